@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the tests and the tools need,
+# and only those that are missing. Usage: install-deps.sh [GROUP...]
+# Groups: build (the default), windows.
+set -euo pipefail
+
+build_packages=(
+    g++ make cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    perl libpalm-perl
+    xvfb xauth fonts-dejavu-core
+    hyperfine time
+)
+windows_packages=(
+    g++-mingw-w64-x86-64-posix wine64 wine
+)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(build)
+wanted=()
+for group in "${groups[@]}"; do
+    case "$group" in
+        build) wanted+=("${build_packages[@]}") ;;
+        windows) wanted+=("${windows_packages[@]}") ;;
+        *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/message_boxes.h"
+
+namespace zentrip {
+
+// The number of records of the database written last.
+extern std::size_t G_RecordCount;
+
+// Writes the waypoint list as a waypoint database at `path` with the creator
+// code `creatorCode`. Returns 1 when the file was written whole, 0 when it was
+// refused or failed (after showing why).
+std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
+                          MessageBoxes& boxes);
+
+}  // namespace zentrip

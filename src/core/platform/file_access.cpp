@@ -1,0 +1,209 @@
+#include "platform/file_access.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace zentrip {
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    std::u8string text(utf8.size(), u8'\0');
+    for (std::size_t i = 0; i < utf8.size(); ++i) text[i] = static_cast<char8_t>(utf8[i]);
+    return std::filesystem::path(text);
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string DescribeError(std::error_code error) { return error.message(); }
+
+namespace {
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+// A file descriptor that closes itself.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { Close(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports the outcome (a close can fail on full disks).
+    std::error_code Close() {
+        if (fd_ < 0) return {};
+#ifdef _WIN32
+        const int result = ::_close(fd_);
+#else
+        const int result = ::close(fd_);
+#endif
+        fd_ = -1;
+        return result == 0 ? std::error_code() : LastError();
+    }
+
+private:
+    int fd_;
+};
+
+int OpenForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    int fd = -1;
+    ::_wsopen_s(&fd, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, 0);
+    return fd;
+#else
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+}
+
+// Creates a new file that did not exist; fails rather than open an old one.
+int CreateExclusively(const std::filesystem::path& path) {
+#ifdef _WIN32
+    int fd = -1;
+    ::_wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYRW,
+                _S_IREAD | _S_IWRITE);
+    return fd;
+#else
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+}
+
+long ReadSome(int fd, char* buffer, std::size_t size) {
+#ifdef _WIN32
+    return ::_read(fd, buffer, static_cast<unsigned>(size));
+#else
+    return static_cast<long>(::read(fd, buffer, size));
+#endif
+}
+
+long WriteSome(int fd, const char* bytes, std::size_t size) {
+#ifdef _WIN32
+    return ::_write(fd, bytes, static_cast<unsigned>(size));
+#else
+    return static_cast<long>(::write(fd, bytes, size));
+#endif
+}
+
+std::error_code WriteAll(int fd, std::string_view bytes) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    while (!bytes.empty()) {
+        const long written = WriteSome(fd, bytes.data(), std::min(bytes.size(), kChunk));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (written == 0) return std::make_error_code(std::errc::no_space_on_device);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+std::error_code FlushToDisk(int fd) {
+#ifdef _WIN32
+    return ::_commit(fd) == 0 ? std::error_code() : LastError();
+#else
+    return ::fsync(fd) == 0 ? std::error_code() : LastError();
+#endif
+}
+
+// A destination that exists must be an ordinary file that may be written.
+std::error_code CheckReplaceable(const std::filesystem::path& destination) {
+    std::error_code error;
+    const auto status = std::filesystem::status(destination, error);
+    if (error || !std::filesystem::exists(status)) return {};  // nothing to replace
+    if (std::filesystem::is_directory(status))
+        return std::make_error_code(std::errc::is_a_directory);
+    using std::filesystem::perms;
+    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
+    if ((status.permissions() & writable) == perms::none)
+        return std::make_error_code(std::errc::permission_denied);
+#ifndef _WIN32
+    if (::access(destination.c_str(), W_OK) != 0) return LastError();
+#endif
+    return {};
+}
+
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& destination,
+                                          unsigned attempt) {
+    static std::mt19937 generator{std::random_device{}()};
+    std::filesystem::path name = destination.filename();
+    name += "." + std::to_string(generator() % 1000000u + attempt) + ".tmp";
+    return destination.parent_path() / (std::filesystem::path(".") += name);
+}
+
+std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    if (::MoveFileExW(from.c_str(), to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return {};
+    return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+#else
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    return error;
+#endif
+}
+
+}  // namespace
+
+std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+    bytes.clear();
+    FileDescriptor file(OpenForReading(path));
+    if (!file.valid()) return LastError();
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error) bytes.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    for (;;) {
+        const long got = ReadSome(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return {};
+}
+
+std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
+                                      std::string_view bytes) {
+    if (auto error = CheckReplaceable(destination)) return error;
+    if (destination.filename().empty()) return std::make_error_code(std::errc::is_a_directory);
+
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryPathBeside(destination, attempt);
+        fd = CreateExclusively(temporary);
+        if (fd < 0 && errno != EEXIST) return LastError();
+    }
+    if (fd < 0) return std::make_error_code(std::errc::file_exists);
+
+    FileDescriptor file(fd);
+    std::error_code error = WriteAll(file.get(), bytes);
+    if (!error) error = FlushToDisk(file.get());
+    const std::error_code closed = file.Close();  // closed before the rename (Windows)
+    if (!error) error = closed;
+    if (!error) error = RenameOver(temporary, destination);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    }
+    return error;
+}
+
+}  // namespace zentrip

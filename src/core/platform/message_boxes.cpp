@@ -1,0 +1,40 @@
+#include "platform/message_boxes.h"
+
+#include "shared_values.h"
+
+namespace zentrip {
+
+Box InfoBox(std::string text) {
+    return Box{std::move(text), Buttons::Ok, Icon::None, std::string(kApplicationTitle)};
+}
+
+const char* NameOf(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok: return "OK";
+        case Buttons::YesNo: return "Yes/No";
+        case Buttons::RetryCancel: return "Retry/Cancel";
+    }
+    return "?";
+}
+
+const char* NameOf(Icon icon) { return icon == Icon::Stop ? "stop" : "none"; }
+
+const char* NameOf(Answer answer) {
+    switch (answer) {
+        case Answer::Ok: return "OK";
+        case Answer::Yes: return "Yes";
+        case Answer::No: return "No";
+        case Answer::Retry: return "Retry";
+        case Answer::Cancel: return "Cancel";
+    }
+    return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << "Box{text=\"" << box.text << "\", buttons=" << NameOf(box.buttons)
+               << ", icon=" << NameOf(box.icon) << ", title=\"" << box.title << "\"}";
+}
+
+std::ostream& operator<<(std::ostream& out, Answer answer) { return out << NameOf(answer); }
+
+}  // namespace zentrip

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace zentrip {
+
+enum class Buttons { Ok, YesNo, RetryCancel };
+enum class Icon { None, Stop };
+enum class Answer { Ok, Yes, No, Retry, Cancel };
+
+// One modal message box. Texts are UTF-8; line breaks inside them are CR LF.
+struct Box {
+    std::string text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    std::string title;
+
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// Shows modal message boxes to the user.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows `box` and returns the button pressed: one of the box's own buttons.
+    virtual Answer Show(const Box& box) = 0;
+};
+
+// Shorthand for the usual box: OK only, no icon, the application title.
+Box InfoBox(std::string text);
+
+const char* NameOf(Buttons buttons);
+const char* NameOf(Icon icon);
+const char* NameOf(Answer answer);
+std::ostream& operator<<(std::ostream& out, const Box& box);
+std::ostream& operator<<(std::ostream& out, Answer answer);
+
+}  // namespace zentrip

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentrip {
+
+// File contents are Windows-1252 bytes, one byte a character; messages and
+// paths are UTF-8. These convert between the two.
+
+// Each byte as its Unicode character in UTF-8. The five bytes that
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
+// control of the same number, so no byte is lost.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// Each UTF-8 character as its Windows-1252 byte, or "?" when the code page
+// cannot hold it; an invalid UTF-8 sequence gives one "?" a byte.
+std::string Utf8ToWindows1252(std::string_view utf8);
+
+// True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
+// above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace zentrip
