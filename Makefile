@@ -36,3 +36,15 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+.PHONY: screenshot package test-windows
+
+screenshot: build
+	@scripts/screenshot.sh build/default docs/screenshot.png
+
+package: build
+	cd build/default && cpack -G DEB
+
+test-windows:
+	@scripts/install-deps.sh windows
+	@scripts/test-windows.sh build/windows
