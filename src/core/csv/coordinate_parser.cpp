@@ -1,9 +1,182 @@
 #include "csv/coordinate_parser.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "shared_values.h"
+#include "text/windows1252.h"
+
 namespace zentrip {
 
-// placeholders until the parser lands
-double ParseCoordinate(std::string_view, MessageBoxes&) { return 0; }
-void ShowInputFormatHelp(const std::string&, MessageBoxes&) {}
+namespace {
+
+// Only the looked-at part of a text after a letter, a sign or a number.
+constexpr std::size_t kWindow = 20;
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// Upper case in Windows-1252: a–z, the accented letters and the four
+// letters whose capitals lie in 0x80–0x9F.
+char UpperCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'a' && byte <= 'z') return static_cast<char>(byte - 0x20);
+    if (byte >= 0xE0 && byte <= 0xFE && byte != 0xF7) return static_cast<char>(byte - 0x20);
+    switch (byte) {
+        case 0x9A:
+            return '\x8A';  // š
+        case 0x9C:
+            return '\x8C';  // œ
+        case 0x9E:
+            return '\x8E';  // ž
+        case 0xFF:
+            return '\x9F';  // ÿ
+        default:
+            return c;
+    }
+}
+
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = UpperCase(c);
+    return upper;
+}
+
+// The at most 20 characters of `text` that follow its first `count` characters.
+std::string_view After(std::string_view text, std::size_t count) {
+    return count >= text.size() ? std::string_view() : text.substr(count, kWindow);
+}
+
+// The text up to and including its first blank, or all of it.
+std::string_view FirstWord(std::string_view text) {
+    const auto blank = text.find(' ');
+    return blank == std::string_view::npos ? text : text.substr(0, blank + 1);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A plain decimal number, whatever the locale: blanks, an optional sign,
+// digits with an optional "." and fraction (either side may be empty, not
+// both), blanks. Anything else, NAN, INF, exponents, hexadecimal and digit
+// grouping included, does not convert.
+std::optional<double> ToNumber(std::string_view text) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto allDigits = [](std::string_view part) {
+        for (char c : part)
+            if (!IsDigit(c)) return false;
+        return true;
+    };
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if (!allDigits(whole) || !allDigits(fraction)) return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: huge when the whole part is not zero, else tiny.
+        const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
+        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+// Shows the message and gives the value of a rejected text.
+double Reject(const std::string& message, MessageBoxes& boxes) {
+    ShowInputFormatHelp(message, boxes);
+    return 0;
+}
+
+bool IsHemisphere(char c) {
+    return c == 'N' || c == 'S' || c == 'E' || c == 'W';
+}
+
+}  // namespace
+
+double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
+    std::string text = UpperCase(Trim(input));
+    if (text.empty()) return Reject("Blank input not allowed", boxes);
+
+    // Hemisphere and sign: a letter or sign in front, or a letter behind
+    // that is moved to the front.
+    double sign = 1;
+    for (;;) {
+        const char first = text.front();
+        if (first == 'N' || first == 'E' || first == '+' || first == 'S' || first == 'W' ||
+            first == '-') {
+            if (first == 'S' || first == 'W' || first == '-') sign = -1;
+            text = std::string(Trim(After(text, 1)));
+            break;
+        }
+        const char last = text.back();
+        if (!IsHemisphere(last)) break;
+        text = std::string(1, last) + ' ' + text.substr(0, text.size() - 1);
+    }
+
+    const std::string_view degreeText = FirstWord(text);
+    const auto parsedDegrees = ToNumber(degreeText);
+    if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), boxes);
+    double degrees = *parsedDegrees;
+    if (std::fabs(degrees) > 180) return Reject("Value for DEG may not exceed 180", boxes);
+    if (degrees < 0) {
+        degrees = -degrees;
+        sign = -1;
+    }
+
+    const std::string_view rest = Trim(After(text, degreeText.size()));
+    if (degreeText.find('.') != std::string_view::npos) {
+        if (!rest.empty()) return Reject("No data allowed after ddd.ddd", boxes);
+        return sign * degrees;
+    }
+    if (rest.empty()) return sign * degrees;
+
+    const std::string_view minutesText = FirstWord(rest);
+    const double minutes = ToNumber(minutesText).value_or(0);
+    if (minutes < 0) return Reject("Value for MIN may not be negative.", boxes);
+    if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", boxes);
+
+    const std::string_view secondsText = Trim(After(rest, minutesText.size()));
+    if (minutesText.find('.') != std::string_view::npos) {
+        if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", boxes);
+        return (degrees + minutes / 60) * sign;
+    }
+
+    const double seconds = ToNumber(secondsText).value_or(0);
+    if (seconds < 0) return Reject("Value for SEC may not be negative.", boxes);
+    if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", boxes);
+    return ((minutes / 60 + degrees) + seconds / 3600) * sign;
+}
+
+void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes) {
+    const Box offer{message + ". Do you want to see examples of valid inputs?", Buttons::YesNo,
+                    Icon::Stop, std::string(kApplicationTitle)};
+    if (boxes.Show(offer) != Answer::Yes) return;
+    const Box examples{
+        "Examples of valid inputs: \r\n"
+        "N 12.3456 (ddd.dddd)\r\n"
+        "E 12 23.56(dd mm.mm)\r\n"
+        "S 12 23 56.15(dd mm ss)\r\n"
+        "-12.2345 (dd.dddd)\r\n",
+        Buttons::Ok, Icon::None, "Help Input format"};
+    boxes.Show(examples);
+}
 
 }  // namespace zentrip
