@@ -30,15 +30,9 @@ void Clear() {
     G_WaypointNotes.clear();
 }
 
-void AddLine(std::string line) {
-    G_TextLines.push_back(std::move(line));
-}
-std::size_t LineCount() {
-    return G_TextLines.size();
-}
-const std::string& Line(std::size_t n) {
-    return Entry(G_TextLines, n);
-}
+void AddLine(std::string line) { G_TextLines.push_back(std::move(line)); }
+std::size_t LineCount() { return G_TextLines.size(); }
+const std::string& Line(std::size_t n) { return Entry(G_TextLines, n); }
 
 void AddRecord(std::string name, double latitude, double longitude, std::string notes) {
     G_WaypointNames.push_back(std::move(name));
@@ -47,21 +41,11 @@ void AddRecord(std::string name, double latitude, double longitude, std::string 
     G_WaypointNotes.push_back(std::move(notes));
 }
 
-std::size_t RecordCount() {
-    return G_Latitudes.size();
-}
-const std::string& Name(std::size_t n) {
-    return Entry(G_WaypointNames, n);
-}
-double Latitude(std::size_t n) {
-    return Entry(G_Latitudes, n);
-}
-double Longitude(std::size_t n) {
-    return Entry(G_Longitudes, n);
-}
-const std::string& Notes(std::size_t n) {
-    return Entry(G_WaypointNotes, n);
-}
+std::size_t RecordCount() { return G_Latitudes.size(); }
+const std::string& Name(std::size_t n) { return Entry(G_WaypointNames, n); }
+double Latitude(std::size_t n) { return Entry(G_Latitudes, n); }
+double Longitude(std::size_t n) { return Entry(G_Longitudes, n); }
+const std::string& Notes(std::size_t n) { return Entry(G_WaypointNotes, n); }
 
 void Reserve(std::size_t records) {
     G_TextLines.reserve(records);
