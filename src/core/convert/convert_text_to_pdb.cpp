@@ -1,9 +1,39 @@
 #include "convert/convert_text_to_pdb.h"
 
+#include <optional>
+
+#include "convert/text_to_pdb_steps.h"
+#include "csv/text_reader.h"
+#include "pdb/pdb_writer.h"
+
 namespace zentrip {
 
-bool ConvertTextToPdb(const std::string&, const std::string&, std::string_view, Platform&) {
-    return false;  // placeholder
+namespace detail {
+
+bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
+                      const std::string& outputPath, std::string_view creatorCode,
+                      Platform& platform) {
+    // The reader and the writer have shown why they stopped.
+    if (steps.readText(inputPath, platform.boxes) != 0) return false;
+    if (steps.writePdb(outputPath, creatorCode, platform.boxes) != 1) return false;
+
+    const std::optional<std::string> name = platform.files.NameOfFileAt(outputPath);
+    if (!name) {
+        platform.boxes.Show(Box{"PDB file not created", Buttons::Ok, Icon::None, "Error"});
+        return false;
+    }
+    platform.boxes.Show(Box{"PDB file successfully created.\r\nYou can now install " + *name +
+                                " on your PDA and use it in Zentrip!",
+                            Buttons::Ok, Icon::None, "Success"});
+    return true;
+}
+
+}  // namespace detail
+
+bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPath,
+                      std::string_view creatorCode, Platform& platform) {
+    const detail::TextToPdbSteps steps{ReadTextFile, WritePdbFile};
+    return detail::ConvertTextToPdb(steps, inputPath, outputPath, creatorCode, platform);
 }
 
 }  // namespace zentrip

@@ -1,11 +1,161 @@
 #include "pdb/pdb_writer.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "csv/waypoint_list.h"
+#include "pdb/double_bytes.h"
+#include "pdb/path_parts.h"
+#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_layout.h"
+#include "platform/file_access.h"
+#include "text/windows1252.h"
+
 namespace zentrip {
 
 std::size_t G_RecordCount = 0;
 
-std::int16_t WritePdbFile(const std::string&, std::string_view, MessageBoxes&) {
-    return 0;  // placeholder until the writer lands
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kFolderSeparator = "\\";
+#else
+constexpr std::string_view kFolderSeparator = "/";
+#endif
+
+// Stores the low `size` bytes of `value` at `offset`, most significant first.
+void PutBigEndian(std::string& file, std::size_t offset, std::uint32_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        file[offset + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// Copies at most `size` bytes of `text` to `offset`; the rest stays as it was.
+void PutText(std::string& file, std::size_t offset, std::string_view text, std::size_t size) {
+    const std::string_view part = text.substr(0, size);
+    std::copy(part.begin(), part.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void PutDouble(std::string& file, std::size_t offset, double value) {
+    DoubleToBytes(value);
+    std::copy(G_DoubleBytes.begin(), G_DoubleBytes.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void PutHeader(std::string& file, std::string_view databaseName, std::string_view creatorCode,
+               std::size_t records) {
+    using namespace pdb;
+    PutText(file, kNameOffset, databaseName, kMaxDatabaseNameLength);
+    PutText(file, kNameOffset + kNameHalfSize, databaseName, kMaxDatabaseNameLength);
+    PutBigEndian(file, kAttributesOffset, kAttributes, 2);
+    PutBigEndian(file, kVersionOffset, kVersion, 2);
+    PutBigEndian(file, kCreationDateOffset, kCreationDate, 4);
+    PutBigEndian(file, kModificationDateOffset, kModificationDate, 4);
+    PutBigEndian(file, kLastBackupDateOffset, kLastBackupDate, 4);
+    PutBigEndian(file, kModificationNumberOffset, kModificationNumber, 4);
+    PutText(file, kTypeOffset, std::string_view(kType.data(), kType.size()), kType.size());
+    PutText(file, kCreatorOffset, creatorCode, kCreatorSize);
+    PutBigEndian(file, kNumRecordsOffset, static_cast<std::uint32_t>(records), 2);
+}
+
+// Entry k points at record k with its whole 32-bit offset; the unique ids
+// 0x8D7000 + k stay distinct for every possible record count.
+void PutEntry(std::string& file, std::size_t records, std::size_t k) {
+    using namespace pdb;
+    const std::size_t entry = EntryOffset(k);
+    PutBigEndian(file, entry + kEntryChunkIdOffset,
+                 static_cast<std::uint32_t>(RecordOffset(records, k)), 4);
+    PutBigEndian(file, entry + kEntryAttributesOffset, kRecordAttributes, 1);
+    PutBigEndian(file, entry + kEntryUniqueIdOffset, kUniqueIdBase + static_cast<std::uint32_t>(k),
+                 3);
+}
+
+void PutRecord(std::string& file, std::size_t records, std::size_t k) {
+    using namespace pdb;
+    const std::size_t record = RecordOffset(records, k);
+    PutText(file, record + kRecordNameOffset, waypoints::Name(k), kRecordNameSize);
+    PutDouble(file, record + kRecordLatitudeOffset, waypoints::Latitude(k));
+    PutDouble(file, record + kRecordLongitudeOffset, waypoints::Longitude(k));
+    PutText(file, record + kRecordNotesOffset, waypoints::Notes(k), kRecordNotesSize);
+}
+
+bool HasPdbSuffix(std::string_view path) {
+    std::string upper(path);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.find(".PDB") != std::string::npos;
+}
+
+bool IsFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    try {
+        std::error_code error;
+        return std::filesystem::is_directory(PathFromUtf8(folder), error);
+    } catch (...) {
+        return false;  // a folder text the system cannot represent names no folder
+    }
+}
+
+// The file name up to its first ".", in the file's code page, cut to 15
+// characters; empty when the name holds no ".".
+std::string DatabaseNameOf(std::string_view fileName) {
+    const std::size_t dot = fileName.find('.');
+    if (dot == std::string_view::npos) return {};
+    std::string name = Utf8ToWindows1252(fileName.substr(0, dot));
+    if (name.size() > pdb::kMaxDatabaseNameLength) name.resize(pdb::kMaxDatabaseNameLength);
+    return name;
+}
+
+std::error_code WriteFile(const std::string& path, std::string_view bytes) {
+    try {
+        return ReplaceFileAtomically(PathFromUtf8(path), bytes);
+    } catch (const std::system_error& error) {
+        return error.code();
+    }
+}
+
+}  // namespace
+
+std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
+    const std::size_t records = waypoints::RecordCount();
+    assert(records <= pdb::kMaxRecords);
+    std::string file(pdb::FileSize(records), '\0');  // zero bytes wherever nothing is put
+    PutHeader(file, databaseName, creatorCode, records);
+    for (std::size_t k = 1; k <= records; ++k) PutEntry(file, records, k);
+    for (std::size_t k = 1; k <= records; ++k) PutRecord(file, records, k);
+    return file;
+}
+
+std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
+                          MessageBoxes& boxes) {
+    const std::string fileName = FileNameOfPath(path);
+    const std::string folder = FolderOfPath(path);
+    if (!HasPdbSuffix(path)) {
+        boxes.Show(InfoBox("Error : Your destination filename must have a '.pdb' suffix."));
+        return 0;
+    }
+    if (!IsFolder(folder)) {
+        boxes.Show(InfoBox("Error Destination File Path " + folder +
+                           " does not exist!  Please enter valid destination path."));
+        return 0;
+    }
+    const std::size_t records = waypoints::RecordCount();
+    if (records > pdb::kMaxRecords) {
+        boxes.Show(InfoBox("Error : " + std::to_string(records) +
+                           " waypoints are too many for one PDB file, which holds at most " +
+                           std::to_string(pdb::kMaxRecords) + ". No file was written."));
+        return 0;
+    }
+    const std::string bytes = PdbFileBytes(DatabaseNameOf(fileName), creatorCode);
+    if (const std::error_code error =
+            WriteFile(folder + std::string(kFolderSeparator) + fileName, bytes)) {
+        boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
+        return 0;
+    }
+    G_RecordCount = records;
+    return 1;
 }
 
 }  // namespace zentrip
