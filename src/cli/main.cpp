@@ -1,6 +1,57 @@
-#include <cstdio>
+// zentrip-convert: converts waypoint text into a waypoint database and back
+// from the command line, with the same conversions and messages as the window.
 
-int main() {
-    std::fputs("zentrip-convert: not ready yet\n", stderr);
-    return 2;
+#include <exception>
+#include <iostream>
+#include <variant>
+
+#include "command_line.h"
+#include "console_message_boxes.h"
+#include "run_conversions.h"
+#include "utf8_arguments.h"
+
+namespace {
+
+using namespace zentrip::cli;
+
+Answering AnsweringFor(const CommandLine& line) {
+    if (line.yes) return Answering::AllYes;
+    return UserAtTerminal() ? Answering::AskUser : Answering::AllNo;
+}
+
+int Run(const CommandLine& line) {
+    switch (line.action) {
+        case CommandLine::Action::Help:
+            std::cout << UsageText();
+            return kExitSuccess;
+        case CommandLine::Action::Version:
+            std::cout << "zentrip-convert " << ZENTRIP_VERSION << "\n";
+            return kExitSuccess;
+        case CommandLine::Action::Convert:
+            break;
+    }
+    ConsoleMessageBoxes boxes(AnsweringFor(line), std::cin, std::cerr);
+    const int status = RunConversions(line, boxes, std::cout, std::cerr);
+    if (!std::cout.flush()) {
+        std::cerr << "zentrip-convert: could not write to standard output\n";
+        return kExitFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseUtf8Console();
+    try {
+        const auto parsed = ParseCommandLine(Utf8Arguments(argc, argv));
+        if (const auto* error = std::get_if<UsageError>(&parsed)) {
+            std::cerr << "zentrip-convert: " << error->message << "\n\n" << UsageText();
+            return kExitUsage;
+        }
+        return Run(std::get<CommandLine>(parsed));
+    } catch (const std::exception& error) {
+        std::cerr << "zentrip-convert: " << error.what() << "\n";
+        return kExitFailed;
+    }
 }

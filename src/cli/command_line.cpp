@@ -1,0 +1,122 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zentrip::cli {
+
+namespace {
+
+constexpr std::string_view kOutputDirOption = "--output-dir";
+
+bool EndsWithPdbInAnyCase(std::string_view path) {
+    constexpr std::string_view suffix = ".pdb";
+    if (path.size() < suffix.size()) return false;
+    const std::string_view end = path.substr(path.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// Records a direction option; a second, different one is an error.
+std::optional<UsageError> SetDirection(CommandLine& line, Direction direction) {
+    if (line.direction != Direction::Guess && line.direction != direction)
+        return UsageError{"--to-pdb and --to-text exclude each other"};
+    line.direction = direction;
+    return std::nullopt;
+}
+
+std::optional<UsageError> SetOutputDir(CommandLine& line, std::string dir) {
+    if (line.outputDir) return UsageError{"--output-dir given twice"};
+    if (dir.empty()) return UsageError{"--output-dir needs a folder"};
+    line.outputDir = std::move(dir);
+    return std::nullopt;
+}
+
+std::optional<UsageError> CheckPaths(const CommandLine& line) {
+    for (const std::string& path : line.paths)
+        if (path.empty()) return UsageError{"an empty path names no file"};
+    if (line.outputDir) {
+        if (line.paths.empty()) return UsageError{"no INPUT to convert into the output folder"};
+        return std::nullopt;
+    }
+    if (line.paths.size() < 2) return UsageError{"INPUT and OUTPUT are both needed"};
+    if (line.paths.size() > 2)
+        return UsageError{"more than INPUT and OUTPUT given (use --output-dir for several inputs)"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::optional<UsageError> error;
+        if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+            line.paths.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            line.action = CommandLine::Action::Help;
+            return line;
+        } else if (argument == "--version") {
+            line.action = CommandLine::Action::Version;
+            return line;
+        } else if (argument == "--to-pdb") {
+            error = SetDirection(line, Direction::ToPdb);
+        } else if (argument == "--to-text") {
+            error = SetDirection(line, Direction::ToText);
+        } else if (argument == "--yes") {
+            line.yes = true;
+        } else if (argument == kOutputDirOption) {
+            if (i + 1 == arguments.size()) return UsageError{"--output-dir needs a folder"};
+            error = SetOutputDir(line, arguments[++i]);
+        } else if (argument.starts_with(std::string(kOutputDirOption) + "=")) {
+            error = SetOutputDir(line, argument.substr(kOutputDirOption.size() + 1));
+        } else {
+            error = UsageError{"unknown option '" + argument + "'"};
+        }
+        if (error) return *error;
+    }
+    if (std::optional<UsageError> error = CheckPaths(line)) return *error;
+    return line;
+}
+
+Direction DirectionFor(Direction requested, std::string_view inputPath) {
+    if (requested != Direction::Guess) return requested;
+    return EndsWithPdbInAnyCase(inputPath) ? Direction::ToText : Direction::ToPdb;
+}
+
+std::string BatchOutputName(std::string_view inputFileName, Direction direction) {
+    const std::size_t dot = inputFileName.find('.');
+    std::string name(dot == std::string_view::npos ? std::string_view()
+                                                   : inputFileName.substr(0, dot + 1));
+    name += direction == Direction::ToText ? "csv" : "pdb";
+    return name;
+}
+
+std::string UsageText() {
+    return "Usage: zentrip-convert [--to-pdb | --to-text] [--yes] INPUT OUTPUT\n"
+           "       zentrip-convert [--to-pdb | --to-text] [--yes] --output-dir DIR INPUT...\n"
+           "\n"
+           "Converts waypoint text into a Zentrip! waypoint database (.pdb) and back.\n"
+           "\n"
+           "  --to-pdb          convert waypoint text into a database\n"
+           "  --to-text         convert a database into waypoint text\n"
+           "                    (without either, an INPUT ending in .pdb becomes text\n"
+           "                    and any other INPUT a database)\n"
+           "  --yes             answer Yes (or Retry) to every question\n"
+           "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
+           "                    name up to its first \".\" followed by pdb or csv\n"
+           "  -h, --help        show this help and exit\n"
+           "  --version         show the version and exit\n"
+           "\n"
+           "Messages and questions go to standard error. Questions are asked when a\n"
+           "terminal is there to answer them, and are answered No (or Cancel) otherwise.\n"
+           "Exit status: 0 on success, 1 when a conversion was refused or failed,\n"
+           "2 on a usage error.\n";
+}
+
+}  // namespace zentrip::cli

@@ -1,0 +1,113 @@
+#include "console_message_boxes.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "shared_values.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace zentrip::cli {
+
+namespace {
+
+struct Choice {
+    Answer yes;  // the affirmative button: Yes or Retry
+    Answer no;   // the other one: No or Cancel
+    char yesKey;
+    char noKey;
+};
+
+Choice ChoiceOf(Buttons buttons) {
+    if (buttons == Buttons::RetryCancel) return {Answer::Retry, Answer::Cancel, 'r', 'c'};
+    return {Answer::Yes, Answer::No, 'y', 'n'};
+}
+
+std::string PromptOf(const Choice& choice) {
+    return std::string("Answer (") + choice.yesKey + "/" + choice.noKey + "): ";
+}
+
+// The text with each CR LF made a newline, ending in exactly one newline.
+std::string ConsoleText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        lines += text[i];
+    }
+    if (!lines.ends_with('\n')) lines += '\n';
+    return lines;
+}
+
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Blanks and a CR (from a Windows console) around the typed answer.
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out)
+    : answering_(answering), in_(in), out_(out) {}
+
+Answer ConsoleMessageBoxes::Show(const Box& box) {
+    const std::string_view title = box.title.empty() ? kApplicationTitle : box.title;
+    out_ << title << ": " << ConsoleText(box.text) << std::flush;
+    if (box.buttons == Buttons::Ok) return Answer::Ok;
+
+    const Choice choice = ChoiceOf(box.buttons);
+    switch (answering_) {
+        case Answering::AllYes:
+            out_ << PromptOf(choice) << choice.yesKey << " (--yes)\n" << std::flush;
+            return choice.yes;
+        case Answering::AllNo:
+            out_ << PromptOf(choice) << choice.noKey << " (no terminal to ask)\n" << std::flush;
+            return choice.no;
+        case Answering::AskUser:
+            return AskUser(box.buttons);
+    }
+    return choice.no;
+}
+
+// Asks until the user gives one of the two answers; the end of the input
+// counts as the negative one.
+Answer ConsoleMessageBoxes::AskUser(Buttons buttons) {
+    const Choice choice = ChoiceOf(buttons);
+    const Answer yesAnswer = choice.yes;
+    const Answer noAnswer = choice.no;
+    const std::string yesWord = Lowered(NameOf(yesAnswer));
+    const std::string noWord = Lowered(NameOf(noAnswer));
+    for (;;) {
+        out_ << PromptOf(choice) << std::flush;
+        std::string line;
+        if (!std::getline(in_, line)) {
+            out_ << "\n" << std::flush;
+            return noAnswer;
+        }
+        const std::string typed = Lowered(Trimmed(line));
+        if (typed == std::string(1, choice.yesKey) || typed == yesWord) return yesAnswer;
+        if (typed == std::string(1, choice.noKey) || typed == noWord) return noAnswer;
+    }
+}
+
+bool UserAtTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0 && _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+}  // namespace zentrip::cli

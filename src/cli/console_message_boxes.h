@@ -1,0 +1,37 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "platform/message_boxes.h"
+
+namespace zentrip::cli {
+
+// How the console answers a question box.
+enum class Answering {
+    AllYes,   // Yes (or Retry), as --yes asks
+    AskUser,  // the user at the terminal types the answer
+    AllNo,    // No (or Cancel): nobody is there to ask
+};
+
+// Message boxes on a console: each box is printed as its title, ": " and its
+// text, with every CR LF of the text printed as a newline. A question then
+// gets its answer as `answering` says, read from `in` when the user is asked.
+class ConsoleMessageBoxes final : public MessageBoxes {
+  public:
+    ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out);
+    Answer Show(const Box& box) override;
+
+  private:
+    Answer AskUser(Buttons buttons);
+
+    Answering answering_;
+    std::istream& in_;
+    std::ostream& out_;
+};
+
+// Whether standard input and standard error are both a terminal, so that a
+// question printed on one can be answered on the other.
+bool UserAtTerminal();
+
+}  // namespace zentrip::cli
