@@ -1,0 +1,371 @@
+#include "pdb/pdb_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "csv/waypoint_list.h"
+#include "platform/file_access.h"
+#include "shared_values.h"
+#include "support/scripted_message_boxes.h"
+#include "support/temp_folder.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <csignal>
+#endif
+
+namespace zentrip {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+
+std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char byte : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
+// `count` times the hex byte `byte`, e.g. Repeat("20", 3) is "20 20 20".
+std::string Repeat(std::string_view byte, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out += ' ';
+        out += byte;
+    }
+    return out;
+}
+
+struct Waypoint {
+    std::string name;
+    double latitude;
+    double longitude;
+    std::string notes;
+};
+
+void FillList(const std::vector<Waypoint>& list) {
+    waypoints::Clear();
+    for (const Waypoint& w : list)
+        waypoints::AddRecord(PadField(w.name, G_NameLength), w.latitude, w.longitude,
+                             PadField(w.notes, G_NotesLength));
+}
+
+// Records named W1, W2, ...
+void FillNumbered(std::size_t count) {
+    waypoints::Clear();
+    waypoints::Reserve(count);
+    for (std::size_t k = 1; k <= count; ++k)
+        waypoints::AddRecord(PadField("W" + std::to_string(k), G_NameLength), 1.0 * k, -2.0,
+                             PadField("", G_NotesLength));
+}
+
+// Every regular file below `folder`, as generic relative paths.
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Expand(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find("{T}"); at != std::string::npos; at = text.find("{T}"))
+        text.replace(at, 3, folder);
+    return text;
+}
+
+struct PathCase {
+    const char* path;                  // {T} stands for the temporary folder
+    std::vector<const char*> folders;  // made before the call
+    const char* message;               // the refusal shown, or nullptr
+    const char* created;               // the file written, relative to {T}
+    const char* databaseName;
+};
+
+const char* const kSuffixMessage = "Error : Your destination filename must have a '.pdb' suffix.";
+
+TEST(WritePdbFile, ChecksThePathAndWritesWhereItPoints) {
+    const std::string isFolder = DescribeError(std::make_error_code(std::errc::is_a_directory));
+    const std::string backupFolderMessage = "Error creating file {T}/Backup.pdb\\. " + isFolder;
+    const PathCase cases[] = {
+        {"{T}/Waypoints\\Trip.PDB", {"Waypoints"}, nullptr, "Waypoints/Trip.PDB", "Trip"},
+        {"{T}/Waypoints/my.trip.pdb", {"Waypoints"}, nullptr, "Waypoints/my.trip.pdb", "my"},
+        {"{T}/Waypoints\\Grand Canyon Trails West.pdb",
+         {"Waypoints"},
+         nullptr,
+         "Waypoints/Grand Canyon Trails West.pdb",
+         "Grand Canyon Tr"},
+        {"{T}/Waypoints/.pdb", {"Waypoints"}, nullptr, "Waypoints/.pdb", ""},
+        {"{T}/Waypoints\\trip.pdb.txt", {"Waypoints"}, nullptr, "Waypoints/trip.pdb.txt", "trip"},
+        {"{T}/Backup.pdb\\trip", {"Backup.pdb"}, nullptr, "Backup.pdb/trip", ""},
+        {"{T}\\trip.pdb", {}, nullptr, "trip.pdb", "trip"},
+        {"{T}/trip.pdb/trip.pdb", {"trip.pdb"}, nullptr, "trip.pdb/trip.pdb", "trip"},
+        {"{T}/Wegpunkte/Z\xC3\xBCrich.pdb",
+         {"Wegpunkte"},
+         nullptr,
+         "Wegpunkte/Z\xC3\xBCrich.pdb",
+         "Z\xFCrich"},
+        {"{T}/Waypoints\\trip.txt", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
+        {"{T}/Waypoints\\", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
+        {"trip.pdb",
+         {},
+         "Error Destination File Path  does not exist!  Please enter valid destination path.",
+         nullptr,
+         nullptr},
+        {"{T}/Missing\\trip.pdb",
+         {},
+         "Error Destination File Path {T}/Missing does not exist!  Please enter valid destination "
+         "path.",
+         nullptr,
+         nullptr},
+        {"{T}/Backup.pdb\\", {"Backup.pdb"}, backupFolderMessage.c_str(), nullptr, nullptr},
+    };
+    FillList({{"A", 45.5, -122.25, "n"}, {"B", 0, 0, ""}});
+    const std::filesystem::path currentFolder = std::filesystem::current_path();
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempFolder temp;
+        const std::string root = Utf8FromPath(temp.path());
+        for (const char* folder : c.folders)
+            std::filesystem::create_directory(temp.path() / folder);
+        const std::string path = Expand(c.path, root);
+        G_RecordCount = 99;
+        ScriptedMessageBoxes boxes;
+        if (c.message) boxes.Expect(InfoBox(Expand(c.message, root)));
+
+        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? 0 : 1);
+
+        EXPECT_EQ(std::filesystem::current_path(), currentFolder);
+        if (!c.created) {
+            EXPECT_EQ(FilesBelow(temp.path()), std::vector<std::string>{});
+            EXPECT_EQ(G_RecordCount, 99u);
+            continue;
+        }
+        EXPECT_EQ(FilesBelow(temp.path()), std::vector<std::string>{c.created});
+        EXPECT_EQ(G_RecordCount, 2u);
+        const std::string file = ReadBytes(root + "/" + c.created);
+        ASSERT_EQ(file.size(), 80u + 304u * 2);
+        std::string name(c.databaseName);
+        name.resize(16, '\0');
+        EXPECT_EQ(Hex(file.substr(0, 32)), Hex(name + name));
+    }
+}
+
+TEST(WritePdbFile, RefusesAFolderThatIsAFile) {
+    TempFolder temp;
+    const std::string notFolder = temp.Write("notes.txt", "keep");
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(InfoBox("Error Destination File Path " + notFolder +
+                         " does not exist!  Please enter valid destination path."));
+    FillList({});
+    EXPECT_EQ(WritePdbFile(notFolder + "/trip.pdb", "zTrp", boxes), 0);
+    EXPECT_EQ(FilesBelow(temp.path()), std::vector<std::string>{"notes.txt"});
+}
+
+struct LayoutCase {
+    const char* label;
+    std::vector<Waypoint> list;
+    std::string bytes;  // the whole file in hex
+};
+
+const std::string kHeaderTail =  // attributes up to the type, for every file
+    "00 08 00 00 BB A4 E3 81 BB A4 E3 92 00 00 00 00 "
+    "00 00 00 10 00 00 00 00 00 00 00 00 44 41 54 41 ";
+const std::string kTripName = "54 72 69 70 " + Repeat("00", 12) + " ";
+
+TEST(WritePdbFile, LaysOutSmallFilesByteForByte) {
+    const LayoutCase cases[] = {
+        {"no records",
+         {},
+         kTripName + kTripName + kHeaderTail + "7A 54 72 70 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"one record",
+         {{"A", 45.5, -122.25, "Hi"}},
+         kTripName + kTripName + kHeaderTail + "7A 54 72 70 00 00 00 00 00 00 00 00 00 01 " +
+             "00 00 00 58 40 8D 70 01 00 00 " +  // entry and gap
+             "41 00 " + Repeat("20", 28) + " 40 46 C0 00 00 00 00 00 C0 5E 90 00 00 00 00 00 " +
+             "48 69 00 " + Repeat("20", 247)},
+        {"two records",
+         {{"Home", 0, 0, ""}, {std::string(40, 'N'), -1, 2, std::string(300, 'x')}},
+         // The first 96 bytes of the two-record example database named Trip.
+         std::string("54 72 69 70 00 00 00 00 00 00 00 00 00 00 00 00 "
+                     "54 72 69 70 00 00 00 00 00 00 00 00 00 00 00 00 "
+                     "00 08 00 00 BB A4 E3 81 BB A4 E3 92 00 00 00 00 "
+                     "00 00 00 10 00 00 00 00 00 00 00 00 44 41 54 41 "
+                     "7A 54 72 70 00 00 00 00 00 00 00 00 00 02 00 00 "
+                     "00 60 40 8D 70 01 00 00 01 88 40 8D 70 02 00 00 ") +
+             // record 1 at 96
+             "48 6F 6D 65 00 " + Repeat("20", 25) + " " + Repeat("00", 16) + " 00 " +
+             Repeat("20", 249) + " " +
+             // record 2 at 392: name and notes cut before their NUL
+             Repeat("4E", 29) + " 00 BF F0 00 00 00 00 00 00 40 00 00 00 00 00 00 00 " +
+             Repeat("78", 249) + " 00"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder temp;
+        FillList(c.list);
+        ScriptedMessageBoxes boxes;
+        ASSERT_EQ(WritePdbFile(temp.File("Trip.pdb"), "zTrp", boxes), 1);
+        EXPECT_EQ(Hex(ReadBytes(temp.File("Trip.pdb"))), c.bytes);
+    }
+}
+
+double DoubleAt(const std::string& file, std::size_t offset) {
+    std::uint64_t bits = 0;
+    for (const unsigned char byte : file.substr(offset, 8)) bits = bits << 8 | byte;
+    return std::bit_cast<double>(bits);
+}
+
+struct Entry {
+    std::size_t k;
+    const char* bytes;  // the record-list entry in hex
+};
+
+struct CountCase {
+    std::size_t records;
+    std::size_t size;
+    const char* numRecords;
+    std::vector<Entry> entries;
+};
+
+TEST(WritePdbFile, PointsEveryEntryAtItsRecordBeyond32767Bytes) {
+    const CountCase cases[] = {
+        {108, 32912, "00 6C", {{1, "00 00 03 B0 40 8D 70 01"}, {108, "00 00 7F 68 40 8D 70 6C"}}},
+        {109, 33216, "00 6D", {{1, "00 00 03 B8 40 8D 70 01"}, {109, "00 00 80 98 40 8D 70 6D"}}},
+        {300,
+         91280,
+         "01 2C",
+         {{255, "00 01 2F 60 40 8D 70 FF"},
+          {256, "00 01 30 88 40 8D 71 00"},
+          {300, "00 01 63 68 40 8D 71 2C"}}},
+        {65535,
+         19922720,
+         "FF FF",
+         {{1, "00 08 00 48 40 8D 70 01"}, {65535, "01 2F FD F8 40 8E 6F FF"}}},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.records);
+        TempFolder temp;
+        FillNumbered(c.records);
+        ScriptedMessageBoxes boxes;
+        ASSERT_EQ(WritePdbFile(temp.File("big.pdb"), "zTrp", boxes), 1);
+        EXPECT_EQ(G_RecordCount, c.records);
+        const std::string file = ReadBytes(temp.File("big.pdb"));
+        ASSERT_EQ(file.size(), c.size);
+        EXPECT_EQ(Hex(file.substr(76, 2)), c.numRecords);
+        for (const Entry& e : c.entries) {
+            const std::string entry = file.substr(78 + 8 * (e.k - 1), 8);
+            EXPECT_EQ(Hex(entry), e.bytes) << "entry " << e.k;
+            std::size_t start = 0;
+            for (const unsigned char byte : entry.substr(0, 4)) start = start * 256 + byte;
+            ASSERT_LE(start + 296, file.size());
+            EXPECT_EQ(file.substr(start, 30), PadField("W" + std::to_string(e.k), 30))
+                << "record " << e.k;
+            EXPECT_EQ(DoubleAt(file, start + 30), 1.0 * e.k) << "latitude " << e.k;
+        }
+    }
+}
+
+TEST(WritePdbFile, ReplacesALongerFileToItsExactSize) {
+    TempFolder temp;
+    const std::string path = temp.Write("trip.pdb", std::string(100000, 'x'));
+    FillNumbered(3);
+    ScriptedMessageBoxes boxes;
+    ASSERT_EQ(WritePdbFile(path, "zTrp", boxes), 1);
+    const std::string file = ReadBytes(path);
+    EXPECT_EQ(file.size(), 80u + 304u * 3);
+    EXPECT_EQ(file.find('x'), std::string::npos);
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"trip.pdb"});
+}
+
+// An old database that a failed write must leave as it was.
+class WritePdbFileFailure : public ::testing::Test {
+  protected:
+    TempFolder temp;
+    const std::string old = "old database";
+    const std::string path = temp.Write("trip.pdb", old);
+
+    void ExpectOldFileKept() {
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(temp.Names(), std::vector<std::string>{"trip.pdb"});
+    }
+};
+
+TEST_F(WritePdbFileFailure, RefusesMoreRecordsThanTheHeaderCounts) {
+    FillNumbered(65536);
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(InfoBox(
+        "Error : 65536 waypoints are too many for one PDB file, which holds at most 65535. No "
+        "file was written."));
+    EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), 0);
+    ExpectOldFileKept();
+}
+
+TEST_F(WritePdbFileFailure, KeepsAWriteProtectedFile) {
+#ifndef _WIN32
+    std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_read);
+    FillNumbered(1);
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(InfoBox("Error creating file " + path + ". " +
+                         DescribeError(std::make_error_code(std::errc::permission_denied))));
+    EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), 0);
+    ExpectOldFileKept();
+#else
+    GTEST_SKIP() << "POSIX permissions";
+#endif
+}
+
+#ifndef _WIN32
+// Lets the process write files of at most `bytes` bytes, failing beyond
+// instead of being killed.
+void LimitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Prints every box to stderr, for a child process that cannot report otherwise.
+class PrintingMessageBoxes final : public MessageBoxes {
+  public:
+    Answer Show(const Box& box) override {
+        std::fprintf(stderr, "[%s|%s]\n", box.text.c_str(), box.title.c_str());
+        return Answer::Ok;
+    }
+};
+#endif
+
+TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
+#ifndef _WIN32
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FillNumbered(10);  // 3,120 bytes, more than the child may write
+    EXPECT_EXIT(
+        {
+            LimitFileSize(1000);
+            PrintingMessageBoxes boxes;
+            std::_Exit(WritePdbFile(path, "zTrp", boxes));
+        },
+        ::testing::ExitedWithCode(0),
+        "^\\[Error creating file [^|]*/trip\\.pdb\\. File too large\\|Zentrip Converter\\]\n$");
+    ExpectOldFileKept();
+#else
+    GTEST_SKIP() << "RLIMIT_FSIZE is POSIX";
+#endif
+}
+
+}  // namespace
+}  // namespace zentrip
