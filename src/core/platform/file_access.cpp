@@ -7,8 +7,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <iterator>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,15 +31,60 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string DescribeError(std::error_code error) { return error.message(); }
+#ifdef _WIN32
+namespace {
+
+std::string Utf8FromWide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int wideSize = static_cast<int>(wide.size());
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideSize, text.data(), size, nullptr,
+                              nullptr);
+    return text;
+}
+
+// The system's text for a Windows error code, in the user's language, without
+// the line break that ends it; empty when the system has none.
+std::string SystemMessage(DWORD code) {
+    wchar_t buffer[512];
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                         0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
+    std::wstring_view text(buffer, length);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+        text.remove_suffix(1);
+    return Utf8FromWide(text);
+}
+
+}  // namespace
+
+// Windows error codes get the system's own text; C runtime (errno) codes the
+// runtime's, which is plain ASCII.
+std::string DescribeError(std::error_code error) {
+    if (error.category() == std::system_category()) {
+        std::string text = SystemMessage(static_cast<DWORD>(error.value()));
+        if (!text.empty()) return text;
+    }
+    return error.message();
+}
+#else
+std::string DescribeError(std::error_code error) {
+    return error.message();
+}
+#endif
 
 namespace {
 
-std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+std::error_code LastError() {
+    return std::error_code(errno, std::generic_category());
+}
 
 // A file descriptor that closes itself.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -55,7 +103,7 @@ public:
         return result == 0 ? std::error_code() : LastError();
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -79,6 +127,18 @@ int CreateExclusively(const std::filesystem::path& path) {
 #else
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
+}
+
+// Why a file did not open for reading. Windows refuses to open a folder as a
+// file with "Permission denied"; that is reported as the folder it is.
+std::error_code OpenForReadingError([[maybe_unused]] const std::filesystem::path& path) {
+    const std::error_code error = LastError();
+#ifdef _WIN32
+    std::error_code ignored;
+    if (error == std::errc::permission_denied && std::filesystem::is_directory(path, ignored))
+        return std::make_error_code(std::errc::is_a_directory);
+#endif
+    return error;
 }
 
 long ReadSome(int fd, char* buffer, std::size_t size) {
@@ -162,7 +222,7 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     bytes.clear();
     FileDescriptor file(OpenForReading(path));
-    if (!file.valid()) return LastError();
+    if (!file.valid()) return OpenForReadingError(path);
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (!error) bytes.reserve(static_cast<std::size_t>(size));

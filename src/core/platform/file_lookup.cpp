@@ -5,15 +5,43 @@
 
 #include "platform/file_access.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zentrip {
 
+namespace {
+
+#ifdef _WIN32
+// The name under which the folder stores the file: Windows finds "TRIP.PDB"
+// and "trip.pdb." for a file trip.pdb, and the user is shown the file's own
+// name. Wildcards would make the lookup a search, so they name no file.
+std::optional<std::string> StoredName(const std::filesystem::path& file) {
+    if (file.native().find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(file.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    ::FindClose(search);
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    return Utf8FromPath(std::filesystem::path(found.cFileName));
+}
+#else
+std::optional<std::string> StoredName(const std::filesystem::path& file) {
+    return Utf8FromPath(file.filename());
+}
+#endif
+
+}  // namespace
+
 std::optional<std::string> SystemFileLookup::NameOfFileAt(const std::string& path) {
-    if (path.empty()) return std::nullopt;
+    // A zero byte would cut the path short and name another file.
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
     try {
         const std::filesystem::path file = PathFromUtf8(path);
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error) || error) return std::nullopt;
-        return Utf8FromPath(file.filename());
+        return StoredName(file);
     } catch (...) {
         // A path the system cannot even represent names no file.
         return std::nullopt;

@@ -1,0 +1,25 @@
+# Cross-compiles for 64-bit Windows with mingw-w64 (the POSIX thread model,
+# which std::thread and std::mutex need) and runs the results under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZENTRIP_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZENTRIP_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZENTRIP_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZENTRIP_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${ZENTRIP_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The runtime goes into every .exe, so nothing beyond the system's own DLLs
+# is needed next to it: libgcc, libstdc++ and winpthread linked statically.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Wide-character Windows calls by default; no min/max macros from windows.h.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+
+find_program(ZENTRIP_WINE NAMES wine wine64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ZENTRIP_WINE})

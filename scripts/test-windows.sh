@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Cross-builds the core, zentrip-convert.exe and their tests for 64-bit Windows
+# with mingw-w64 and runs the tests under Wine. Usage: test-windows.sh BUILD_DIR
+# Needs no terminal and no display; the Wine prefix lives inside BUILD_DIR.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build/windows}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
+
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver; do
+    command -v "$tool" >/dev/null ||
+        { echo "test-windows: $tool is missing; run scripts/install-deps.sh windows" >&2; exit 1; }
+done
+
+export WINEPREFIX="$build/wineprefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts, no window system.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+unset DISPLAY WAYLAND_DISPLAY
+
+# One Wine server for the whole run, so that each test process starts fast;
+# stopped at the end, whatever happens.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+
+cmake -S "$here" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZENTRIP_BUILD_APP=OFF -DZENTRIP_BUILD_TESTS=ON \
+    -DZENTRIP_WERROR="${ZENTRIP_WERROR:-OFF}" >/dev/null
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)"
