@@ -1,0 +1,155 @@
+#include "csv/coordinate_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/scripted_message_boxes.h"
+
+namespace zentrip {
+namespace {
+
+using testing::ScriptedMessageBoxes;
+
+Box OfferOfExamples(const std::string& message) {
+    return {message + ". Do you want to see examples of valid inputs?", Buttons::YesNo, Icon::Stop,
+            "Zentrip Converter"};
+}
+
+struct Case {
+    std::string input;
+    double value;                        // the result when the text is accepted
+    std::optional<std::string> message;  // the message when it is rejected (the result is 0)
+};
+
+Case Accepts(std::string input, double value) {
+    return {std::move(input), value, std::nullopt};
+}
+Case Rejects(std::string input, std::string message) {
+    return {std::move(input), 0.0, std::move(message)};
+}
+
+const std::string kDeg = "Value for DEG may not exceed 180";
+const std::string kMinNegative = "Value for MIN may not be negative.";
+const std::string kMinTooLarge = "Value for MIN may not exceed 59.999...";
+const std::string kSecNegative = "Value for SEC may not be negative.";
+const std::string kSecTooLarge = "Value for SEC may not exceed 59.999...";
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        // The three forms, with letters and signs in front or behind.
+        Accepts("N 12.3456", 12.3456),
+        Accepts("-12.2345", -12.2345),
+        Accepts("12.5", 12.5),
+        Accepts("E 12 23.56", 12.392666666666667),
+        Accepts("S 12 23 56.15", -12.398930555555555),
+        Accepts("30 03 N", 30.05),
+        Accepts("31 15 E", 31.25),
+        Accepts("12.5S", -12.5),
+        Accepts("n 12", 12),
+        Accepts("s 12", -12),
+        Accepts("  w 12  ", -12),
+        Accepts("N -12", -12),
+        Accepts("+-12", -12),
+        Accepts("--12", -12),
+        Accepts("12 30 15", 12.504166666666666),
+        // The 180-degree limit holds for the degree number alone, latitude or not.
+        Accepts("180", 180),
+        Accepts("-180", -180),
+        Rejects("180.5", kDeg),
+        Rejects("S 181", kDeg),
+        Accepts("180 30", 180.5),
+        Accepts("95", 95),
+        // Blank and unreadable degrees.
+        Rejects("", "Blank input not allowed"),
+        Rejects("   ", "Blank input not allowed"),
+        Rejects("N", "Invalid data : "),
+        Rejects("-", "Invalid data : "),
+        Rejects("abc", "Invalid data : ABC"),
+        Rejects("AB 12", "Invalid data : AB "),  // the degree text keeps its blank
+        Rejects("\xE9"
+                "5",
+                "Invalid data : \xC3\x89"
+                "5"),  // Windows-1252 text upper-cased, quoted as UTF-8
+        // Text after a decimal number.
+        Rejects("12.5 30", "No data allowed after ddd.ddd"),
+        Rejects("12 30.5 15", "No data allowed after ddd mm.mm"),
+        // Minutes and seconds limits; unreadable ones count as 0.
+        Rejects("12 60", kMinTooLarge),
+        Accepts("12 59.9999", 12.999998333333334),
+        Rejects("12 -5", kMinNegative),
+        Rejects("12 30 60", kSecTooLarge),
+        Rejects("12 30 -1", kSecNegative),
+        Accepts("12 XY", 12),
+        Accepts("12 30 XY", 12.5),
+        // Only the 20 characters after a letter are read.
+        Accepts("N 12.5" + std::string(15, ' ') + "30", 12.5),
+        Rejects("N 12.5" + std::string(14, ' ') + "30", "No data allowed after ddd.ddd"),
+        // Plain decimal numbers only, with "." whatever the locale.
+        Accepts("12.", 12),
+        Accepts(".5", 0.5),
+        Accepts("N .5", 0.5),
+        Accepts("12 30.", 12.5),
+        Accepts("  +12.5  ", 12.5),
+        Rejects(".", "Invalid data : ."),
+        Rejects("12,5", "Invalid data : 12,5"),
+        Rejects("1.2.3", "Invalid data : 1.2.3"),
+        Rejects("NAN", "Invalid data : AN"),
+        Rejects("+NAN", "Invalid data : NAN"),
+        Rejects("INF", "Invalid data : INF"),
+        Rejects("-infinity", "Invalid data : INFINITY"),
+        Rejects("1E5", "Invalid data : 1E5"),
+        Rejects("0x1A", "Invalid data : 0X1A"),
+        Rejects("N + 5", "Invalid data : + "),
+        Accepts("12 3E1", 12),       // an exponent is no number of minutes
+        Accepts("12 30 3E1", 12.5),  // nor of seconds
+        // Numbers too long for a double are still numbers.
+        Rejects("1" + std::string(400, '0'), kDeg),
+        Accepts("0." + std::string(400, '0') + "1", 0),
+    };
+    return cases;
+}
+
+TEST(ParseCoordinate, GivesTheDegreesOrTheMessageOfEachInput) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE("input '" + c.input + "'");
+        ScriptedMessageBoxes boxes;
+        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
+        EXPECT_EQ(ParseCoordinate(c.input, boxes), c.value);
+    }
+}
+
+TEST(ParseCoordinate, WestOfZeroIsANegativeZero) {
+    ScriptedMessageBoxes boxes;
+    const double value = ParseCoordinate("W 0", boxes);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(std::signbit(value));
+}
+
+TEST(ShowInputFormatHelp, ShowsTheExamplesOnlyAfterYes) {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(OfferOfExamples("Value for MIN may not be negative."), Answer::Yes)
+        .Expect({"Examples of valid inputs: \r\n"
+                 "N 12.3456 (ddd.dddd)\r\n"
+                 "E 12 23.56(dd mm.mm)\r\n"
+                 "S 12 23 56.15(dd mm ss)\r\n"
+                 "-12.2345 (dd.dddd)\r\n",
+                 Buttons::Ok, Icon::None, "Help Input format"});
+    EXPECT_EQ(ParseCoordinate("12 -5", boxes), 0);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    // "negative." and ". Do you..." make two points in a row.
+    EXPECT_NE(boxes.shown()[0].text.find("negative.. Do you"), std::string::npos);
+}
+
+TEST(ShowInputFormatHelp, ShowsNothingMoreAfterNo) {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(OfferOfExamples("Blank input not allowed"), Answer::No);
+    ShowInputFormatHelp("Blank input not allowed", boxes);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zentrip

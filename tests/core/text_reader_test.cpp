@@ -1,0 +1,277 @@
+#include "csv/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "csv/waypoint_list.h"
+#include "platform/file_access.h"
+#include "support/scripted_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace zentrip {
+namespace {
+
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+
+// A record as the user wrote it: name and notes without their padding.
+struct Record {
+    std::string name;
+    double latitude;
+    double longitude;
+    std::string notes;
+    friend bool operator==(const Record&, const Record&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Record& r) {
+        return out << "{'" << r.name << "', " << r.latitude << ", " << r.longitude << ", '"
+                   << r.notes << "'}";
+    }
+};
+
+std::string TextOf(const std::string& field) {
+    return field.substr(0, field.find('\0'));
+}
+
+std::vector<Record> Records() {
+    std::vector<Record> records;
+    for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n)
+        records.push_back({TextOf(waypoints::Name(n)), waypoints::Latitude(n),
+                           waypoints::Longitude(n), TextOf(waypoints::Notes(n))});
+    return records;
+}
+
+std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) lines.push_back(waypoints::Line(n));
+    return lines;
+}
+
+Box OfferOfExamples(const std::string& message) {
+    return {message + ". Do you want to see examples of valid inputs?", Buttons::YesNo, Icon::Stop,
+            "Zentrip Converter"};
+}
+
+class TextReader : public ::testing::Test {
+  protected:
+    // The file name is not ASCII, so the boxes show that the path is quoted as given.
+    std::int16_t Read(std::string_view bytes, MessageBoxes& boxes) {
+        path_ = folder_.Write(
+            "Wegpunkte f\xC3\xBCr S\xC3\xBC"
+            "d.csv",
+            bytes);
+        return ReadTextFile(path_, boxes);
+    }
+    // Reads a file that shows no box.
+    std::vector<Record> RecordsOf(std::string_view bytes) {
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(Read(bytes, boxes), 0);
+        return Records();
+    }
+    Box LineProblem(int n) const {
+        return {"Problem in line " + std::to_string(n) + " of source data file " + path_ +
+                    ".  Please make sure that you selected to correct delimiter in the options "
+                    "setting.",
+                Buttons::RetryCancel, Icon::None, "Input file error"};
+    }
+
+    TempFolder folder_;
+    std::string path_ = folder_.File(
+        "Wegpunkte f\xC3\xBCr S\xC3\xBC"
+        "d.csv");
+};
+
+TEST_F(TextReader, ReadsEveryKindOfLineEnd) {
+    const std::vector<Record> expected = {{"A", 1, -2, "x"}, {"B", 3, -4, ""}};
+    for (const std::string bytes : {"A,1,2,x\r\nB,3,4\r\n", "A,1,2,x\nB,3,4\n", "A,1,2,x\nB,3,4",
+                                    "A,1,2,x\r\nB,3,4", "A,1,2,x\n\r\nB,3,4\r\r\n"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(RecordsOf(bytes), expected);
+    }
+    // A carriage return alone ends no line: it is dropped.
+    EXPECT_EQ(RecordsOf("A,1,2,x\rB,3,4\r"), (std::vector<Record>{{"A", 1, -2, "xB,3,4"}}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A,1,2,xB,3,4"}));
+}
+
+TEST_F(TextReader, FilesOfBlankLinesGiveNoRecord) {
+    for (const std::string bytes : {"", "\n", "  \r\n \n\n   "}) {
+        SCOPED_TRACE("'" + bytes + "'");
+        EXPECT_EQ(RecordsOf(bytes), std::vector<Record>{});
+        EXPECT_EQ(waypoints::LineCount(), 0u);
+    }
+}
+
+TEST_F(TextReader, BlankLinesAreSkippedAndNotCounted) {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(LineProblem(1), Answer::Retry);
+    EXPECT_EQ(Read("\n   \r\n  5  \n\n\tB,1,2\n", boxes), 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"5", "\tB,1,2"}));
+    EXPECT_EQ(Records(), (std::vector<Record>{{"5", 0, -5, ""}, {"\tB", 1, -2, ""}}));
+}
+
+TEST_F(TextReader, CutsEachLineIntoItsFields) {
+    struct Case {
+        std::string line;
+        Record record;
+    };
+    const std::vector<Case> cases = {
+        {"Cairo Egypt,30 03 N,31 15 E,More notes", {"Cairo Egypt", 30.05, 31.25, "More notes"}},
+        {"San Francisco CA,37.75,-122.68,Some notes",
+         {"San Francisco CA", 37.75, -122.68, "Some notes"}},
+        {"Home,N 12,W 3", {"Home", 12, -3, ""}},
+        {"Home,N 12,W 3,", {"Home", 12, -3, ""}},
+        {"A,1,2,x,y", {"A", 1, -2, "x,y"}},
+        {"  Home , N 12 , W 3 , notes  ", {"Home ", 12, -3, " notes"}},
+        {",N 12,W 3", {"", 12, -3, ""}},
+        {"\"A, B\",1,2", {"\"A", 0, -1, "2"}},  // quotes are ordinary text: latitude ' B"' fails
+        {"A,-1,5", {"A", -1, -5, ""}},
+        // Short of a second comma: no latitude, the longitude from after the first comma.
+        {"A,5", {"A", 0, -5, ""}},
+        {"A,E 5", {"A", 0, 5, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptedMessageBoxes boxes;
+        if (c.line.starts_with('"'))
+            boxes.Expect(OfferOfExamples("Invalid data : B\""), Answer::No);
+        EXPECT_EQ(Read(c.line, boxes), 0);
+        EXPECT_EQ(Records(), std::vector<Record>{c.record});
+    }
+}
+
+TEST_F(TextReader, NegatesLongitudesThatDoNotNameEast) {
+    struct Case {
+        std::string longitude;
+        double value;
+    };
+    const std::vector<Case> cases = {
+        {"0", 0},
+        {"5", -5},
+        {"-5", -5},
+        {"W 31 15", -31.25},
+        {"31 15 W", -31.25},
+        {"N 5", -5},
+        {"E 31 15", 31.25},
+        {" e 31 15 ", 31.25},
+        {"31 15 E", 31.25},
+        {"31.25e", 31.25},
+        {"+5", 5},
+        {"+-5", -5},
+        {"E -5", -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.longitude + "'");
+        EXPECT_EQ(RecordsOf("A,1," + c.longitude), (std::vector<Record>{{"A", 1, c.value, ""}}));
+    }
+}
+
+TEST_F(TextReader, MakesNamesAndNotesFixedWidth) {
+    EXPECT_EQ(RecordsOf(std::string(40, 'n') + ",1,2," + std::string(300, 'x')).size(), 1u);
+    EXPECT_EQ(waypoints::Name(1), std::string(29, 'n') + '\0');
+    EXPECT_EQ(waypoints::Notes(1), std::string(249, 'x') + '\0');
+    RecordsOf("Home,1,2");
+    EXPECT_EQ(waypoints::Name(1), std::string("Home") + '\0' + std::string(25, ' '));
+    EXPECT_EQ(waypoints::Notes(1), std::string(1, '\0') + std::string(249, ' '));
+}
+
+TEST_F(TextReader, StoresZeroForARejectedCoordinateAndGoesOn) {
+    // Within a line: the line problem box, then the latitude's, then the longitude's.
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(OfferOfExamples("Invalid data : XYZ"), Answer::No)
+        .Expect(LineProblem(2), Answer::Retry)
+        .Expect(OfferOfExamples("Invalid data : Q"), Answer::No)
+        .Expect(OfferOfExamples("Invalid data : Y"), Answer::No)
+        .Expect(OfferOfExamples("Invalid data : Z"), Answer::No);
+    EXPECT_EQ(Read("A,xyz,2\nq\nB,y,z\nC,1,2", boxes), 0);
+    EXPECT_EQ(Records(),
+              (std::vector<Record>{
+                  {"A", 0, -2, ""}, {"q", 0, 0, ""}, {"B", 0, 0, ""}, {"C", 1, -2, ""}}));
+}
+
+TEST_F(TextReader, CancelInTheLineProblemBoxStopsAtThatLine) {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(LineProblem(2), Answer::Cancel);
+    EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), 1);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A,1,2", "7", "C,3,4"}));
+    EXPECT_EQ(Records(), (std::vector<Record>{{"A", 1, -2, ""}}));
+}
+
+TEST_F(TextReader, RetryInTheLineProblemBoxKeepsThatLine) {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(LineProblem(2), Answer::Retry);
+    EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), 0);
+    EXPECT_EQ(Records(),
+              (std::vector<Record>{{"A", 1, -2, ""}, {"7", 0, -7, ""}, {"C", 3, -4, ""}}));
+}
+
+TEST_F(TextReader, AFileThatDoesNotOpenLeavesTheListEmpty) {
+    RecordsOf("A,1,2\nB,3,4");
+    ASSERT_EQ(waypoints::RecordCount(), 2u);
+
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(
+        InfoBox("Error opening input file. " +
+                DescribeError(std::make_error_code(std::errc::no_such_file_or_directory))));
+    EXPECT_EQ(ReadTextFile(folder_.File("missing.csv"), boxes), 1);
+    EXPECT_EQ(waypoints::LineCount(), 0u);
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+TEST_F(TextReader, AFolderIsRefusedWithTheSystemsReason) {
+    // The reason differs between systems; the box is checked by its start.
+    struct Recorder final : MessageBoxes {
+        Answer Show(const Box& box) override {
+            shown.push_back(box);
+            return Answer::Ok;
+        }
+        std::vector<Box> shown;
+    } recorder;
+    EXPECT_EQ(ReadTextFile(Utf8FromPath(folder_.path()), recorder), 1);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_TRUE(recorder.shown[0].text.starts_with("Error opening input file. "));
+    EXPECT_GT(recorder.shown[0].text.size(), std::string("Error opening input file. ").size());
+    EXPECT_EQ(recorder.shown[0].buttons, Buttons::Ok);
+    EXPECT_EQ(recorder.shown[0].title, "Zentrip Converter");
+}
+
+TEST_F(TextReader, ReadsUtf8FilesIntoWindows1252) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xEF\xBB\xBFZ\xC3\xBCrich,1,2", "Z\xFCrich"},
+        {"byte-order mark, ASCII",
+         "\xEF\xBB\xBF"
+         "A,1,2",
+         "A"},
+        {"UTF-8 without mark", "Z\xC3\xBCrich,1,2", "Z\xFCrich"},
+        {"Windows-1252", "Z\xFCrich \x80,1,2", "Z\xFCrich \x80"},
+        {"beyond the code page", "\xCE\xB1 \xE2\x82\xAC,1,2", "? \x80"},
+        {"mark before bytes that are no UTF-8", "\xEF\xBB\xBFZ\xFCrich,1,2", "Z?rich"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RecordsOf(c.bytes), (std::vector<Record>{{c.name, 1, -2, ""}}));
+    }
+}
+
+TEST_F(TextReader, RefusesMoreWaypointLinesThanADatabaseHolds) {
+    std::string lines;
+    for (int n = 0; n < 65535; ++n) lines += "A,1,2\n";
+    EXPECT_EQ(RecordsOf(lines + "\n \n").size(), 65535u);  // blank lines do not count
+
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(
+        InfoBox("The input file " + path_ +
+                " has 65536 waypoint lines, more than the 65535 that a PDB file can hold."));
+    EXPECT_EQ(Read(lines + "B,3,4", boxes), 1);
+    EXPECT_EQ(waypoints::LineCount(), 0u);
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+}  // namespace
+}  // namespace zentrip
