@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -36,10 +37,28 @@ DigitPattern ParsePattern(std::string_view pattern) {
     return parsed;
 }
 
+// True when `magnitude` lies exactly halfway between two numbers of
+// `decimals` places: its exact binary value then has exactly decimals + 1
+// decimal places, the last one a 5.
+bool IsExactTie(double magnitude, std::size_t decimals) {
+    if (magnitude == 0) return false;
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    while ((mantissa & 1) == 0) {
+        mantissa >>= 1;
+        ++exponent;
+    }
+    return exponent == -static_cast<int>(decimals) - 1;
+}
+
 // The magnitude in fixed notation with `decimals` places, rounded; never
 // depends on the locale.
 std::string FixedDigits(double magnitude, std::size_t decimals) {
     const int precision = static_cast<int>(decimals);
+    // Halves round away from zero, as people round, not to the even digit.
+    if (IsExactTie(magnitude, decimals)) magnitude = std::nextafter(magnitude, HUGE_VAL);
     std::array<char, 64> small;
     auto [end, error] = std::to_chars(small.data(), small.data() + small.size(), magnitude,
                                       std::chars_format::fixed, precision);

@@ -1,0 +1,351 @@
+#include "pdb/pdb_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <locale>
+#include <optional>
+
+#include "pdb/pdb_layout.h"
+#include "platform/file_access.h"
+#include "shared_values.h"
+#include "support/pdb_bytes.h"
+#include "support/scripted_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace zentrip {
+namespace {
+
+using testing::DatabaseBytes;
+using testing::DatabaseLayout;
+using testing::DoubleBytes;
+using testing::PutBigEndian;
+using testing::RawRecordBytes;
+using testing::ReadBytes;
+using testing::RecordBytes;
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+
+// Reports a file at `path` even when there is none, so that a later failure
+// to read it shows; other paths are looked up for real.
+class PretendedFile final : public FileLookup {
+  public:
+    explicit PretendedFile(std::string path) : path_(std::move(path)) {}
+    std::optional<std::string> NameOfFileAt(const std::string& path) override {
+        if (path == path_) return Utf8FromPath(PathFromUtf8(path).filename());
+        return system_.NameOfFileAt(path);
+    }
+
+  private:
+    std::string path_;
+    SystemFileLookup system_;
+};
+
+Box CreatorBox(const std::string& shownCreator) {
+    return InfoBox(
+        "The PDB file was not created by Zentrip and can not be converted.\r\n"
+        "The creatorId for this PDB file is " +
+        shownCreator + " and the expected creatorId for Zentrip is zTrp");
+}
+
+Box EndsBox(int waypoint) {
+    return InfoBox(
+        "The PDB file is damaged and can not be converted.\r\n"
+        "The file ends before the end of waypoint " +
+        std::to_string(waypoint) + ".");
+}
+
+Box NotANumberBox(int waypoint, const std::string& coordinate) {
+    return InfoBox("The PDB file is damaged and can not be converted.\r\nWaypoint " +
+                   std::to_string(waypoint) + " has a " + coordinate + " that is not a number.");
+}
+
+Box OverwriteQuestion(const std::string& name) {
+    return Box{"Destination file " + name + " already exist!  Overwrite?", Buttons::YesNo,
+               Icon::None, "Confirmation"};
+}
+
+class PdbReaderTest : public ::testing::Test {
+  protected:
+    std::int16_t Read(const std::string& input, const std::string& output,
+                      std::size_t* records = nullptr) {
+        return ReadPdbFile(input, output, G_CreatorId, boxes, lookup, records);
+    }
+    // Reads `database` into out.csv and gives the text, failing the test
+    // when the conversion does not succeed.
+    std::string Converted(const std::string& database) {
+        const std::string output = folder.File("out.csv");
+        std::filesystem::remove(PathFromUtf8(output));
+        EXPECT_EQ(Read(folder.Write("in.pdb", database), output), 0);
+        return ReadBytes(output);
+    }
+
+    TempFolder folder;
+    SystemFileLookup lookup;
+    ScriptedMessageBoxes boxes;
+};
+
+TEST_F(PdbReaderTest, WritesOneLinePerRecordInRecordOrder) {
+    const std::string database =
+        DatabaseBytes({RecordBytes("Home", 45.5, -122.25, "Front door, blue"),
+                       RecordBytes("Summit", -33.86882, 151.2093, ""),
+                       RecordBytes("", 0.0, -0.0000004, "no name")});
+    std::size_t records = 99;
+    ASSERT_EQ(Read(folder.Write("in.pdb", database), folder.File("out.csv"), &records), 0);
+    EXPECT_EQ(ReadBytes(folder.File("out.csv")),
+              "Home,45.500000,-122.250000,Front door, blue\r\n"
+              "Summit,-33.868820,151.209300,\r\n"
+              ",0.000000,-0.000000,no name\r\n");
+    EXPECT_EQ(records, 3u);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+}
+
+TEST_F(PdbReaderTest, DecodesTheStoredCoordinateBytes) {
+    const std::string latitude("\x40\x46\x80\x00\x00\x00\x00\x00", 8);
+    const std::string longitude("\xC0\x5E\x9A\xD7\x73\x18\xFC\x50", 8);
+    EXPECT_EQ(Converted(DatabaseBytes({RawRecordBytes("Point", latitude, longitude, "")})),
+              "Point,45.000000,-122.419400,\r\n");
+}
+
+TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteOutsidePrintableAscii) {
+    const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+    const std::string notes250(pdb::kRecordNotesSize, 'n');
+    const struct {
+        std::string name, notes, line;
+    } cases[] = {
+        {thirty, "x", thirty + ",1.500000,-2.250000,x\r\n"},
+        {"Z\xFCrich", "after", "Z,1.500000,-2.250000,after\r\n"},
+        {"Tab\there", "Del\x7Fmore", "Tab,1.500000,-2.250000,Del\r\n"},
+        {"Line\r\nbreak", "End~ ok", "Line,1.500000,-2.250000,End~ ok\r\n"},
+        {"full notes", notes250, "full notes,1.500000,-2.250000," + notes250 + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A second record shows that each field used up exactly its width.
+        EXPECT_EQ(Converted(DatabaseBytes({RecordBytes(c.name, 1.5, -2.25, c.notes),
+                                           RecordBytes("next", 3.0, 4.0, "n")})),
+                  c.line + "next,3.000000,4.000000,n\r\n");
+    }
+}
+
+TEST_F(PdbReaderTest, ACreatorOtherThanTheExpectedOneIsRefusedAndNothingIsWritten) {
+    const struct {
+        std::string creator, shown;
+    } cases[] = {
+        {"ztrp", "ztrp"},  // letter case counts
+        {"zTRP", "zTRP"},
+        {std::string("zT\0p", 4), "zTp"},  // a zero byte is left out, the rest still counts
+        {std::string("\0\0\0\0", 4), ""},
+        {"memo", "memo"},            // another application's database
+        {"z\xE9rp", "z\xC3\xA9rp"},  // shown as the character it stands for
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        DatabaseLayout layout;
+        layout.creator = c.creator;
+        const std::string input =
+            folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "b")}, layout));
+        boxes.Expect(CreatorBox(c.shown));
+        EXPECT_EQ(Read(input, folder.File("out.csv")), 1);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
+    }
+}
+
+TEST_F(PdbReaderTest, AFileThatEndsBeforeItsCreatorFailsTheCreatorCheck) {
+    const std::string full = DatabaseBytes({});
+    const struct {
+        std::size_t size;
+        std::string shown;
+    } cases[] = {{0, ""}, {pdb::kCreatorOffset, ""}, {pdb::kCreatorOffset + 3, "zTr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        boxes.Expect(CreatorBox(c.shown));
+        EXPECT_EQ(Read(folder.Write("in.pdb", full.substr(0, c.size)), folder.File("out.csv")), 1);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
+    }
+}
+
+TEST_F(PdbReaderTest, ZeroBytesInTheCreatorAreDroppedBeforeTheComparison) {
+    DatabaseLayout layout;
+    layout.creator = std::string("z\0Tp", 4);
+    const std::string input =
+        folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "b")}, layout));
+    EXPECT_EQ(ReadPdbFile(input, folder.File("out.csv"), "zTp", boxes, lookup), 0);
+    EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,2.000000,b\r\n");
+}
+
+TEST_F(PdbReaderTest, ADatabaseWithoutRecordsGivesAnEmptyTextFile) {
+    const std::string database = DatabaseBytes({});
+    for (const std::size_t size : {database.size(), pdb::kHeaderSize}) {
+        SCOPED_TRACE(size);
+        std::size_t records = 99;
+        const std::string output = folder.File("out" + std::to_string(size) + ".csv");
+        ASSERT_EQ(Read(folder.Write("in.pdb", database.substr(0, size)), output, &records), 0);
+        EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(output)));
+        EXPECT_EQ(ReadBytes(output), "");
+        EXPECT_EQ(records, 0u);
+    }
+}
+
+TEST_F(PdbReaderTest, TheFirstRecordOffsetIsTheWhole32BitsOfTheFirstEntry) {
+    const struct { std::size_t offset; } cases[] = {{40000}, {70000}, {0x01000100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        DatabaseLayout layout;
+        layout.firstRecordOffset = c.offset;
+        EXPECT_EQ(Converted(DatabaseBytes(
+                      {RecordBytes("Far", 10.25, -20.5, "away"), RecordBytes("Farther", 1, 2, "")},
+                      layout)),
+                  "Far,10.250000,-20.500000,away\r\nFarther,1.000000,2.000000,\r\n");
+    }
+}
+
+TEST_F(PdbReaderTest, AnOffsetInsideTheHeaderReadsFromTheEndOfTheFirstOffset) {
+    std::string database = DatabaseBytes({RecordBytes("ignored", 1, 2, "")});
+    PutBigEndian(database, pdb::EntryOffset(1) + pdb::kEntryChunkIdOffset, 0, 4);
+    // The record is then read from the end of that offset on: the entry's
+    // attributes give the name "@", the coordinates come from the real
+    // record's name and numbers, its notes from the zero bytes after 1.0.
+    EXPECT_EQ(Converted(database), "@,0.000000,0.000000,\r\n");
+}
+
+TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
+    const std::vector<std::string> three = {
+        RecordBytes("one", 1, 2, ""), RecordBytes("two", 3, 4, ""), RecordBytes("three", 5, 6, "")};
+    const std::string whole = DatabaseBytes(three);
+    const std::size_t latitudeOf2 = pdb::RecordOffset(3, 2) + pdb::kRecordLatitudeOffset;
+    const std::size_t longitudeOf1 = pdb::RecordOffset(3, 1) + pdb::kRecordLongitudeOffset;
+    std::string nanIn2 = whole;
+    nanIn2.replace(latitudeOf2, 8, DoubleBytes(std::numeric_limits<double>::quiet_NaN()));
+    std::string infIn1 = whole;
+    infIn1.replace(longitudeOf1, 8, DoubleBytes(-std::numeric_limits<double>::infinity()));
+    std::string farOffset = DatabaseBytes({three[0]});
+    PutBigEndian(farOffset, pdb::EntryOffset(1), 1000000, 4);
+    std::string moreThanStored = DatabaseBytes({three[0]});
+    PutBigEndian(moreThanStored, pdb::kNumRecordsOffset, 2, 2);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        Box box;
+    } cases[] = {
+        {"ends in the count", whole.substr(0, pdb::kNumRecordsOffset + 1), EndsBox(1)},
+        {"ends in the first entry", whole.substr(0, pdb::EntryOffset(1) + 3), EndsBox(1)},
+        {"ends before the first record", whole.substr(0, pdb::RecordOffset(3, 1)), EndsBox(1)},
+        {"ends one byte short", whole.substr(0, whole.size() - 1), EndsBox(3)},
+        {"ends inside the second record", whole.substr(0, pdb::RecordOffset(3, 2) + 100),
+         EndsBox(2)},
+        {"offset past the end", farOffset, EndsBox(1)},
+        {"count above the records stored", moreThanStored, EndsBox(2)},
+        {"latitude not a number", nanIn2, NotANumberBox(2, "latitude")},
+        {"longitude infinite", infIn1, NotANumberBox(1, "longitude")},
+        {"bad number before the cut", nanIn2.substr(0, pdb::RecordOffset(3, 3) + 5),
+         NotANumberBox(2, "latitude")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Expect(c.box);
+        std::size_t records = 99;
+        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), folder.File("out.csv"), &records), 1);
+        EXPECT_EQ(records, 0u);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
+    }
+}
+
+TEST_F(PdbReaderTest, AMissingInputIsReportedAndTheDestinationLeftAlone) {
+    const std::string output = folder.Write("out.csv", "old");
+    boxes.Expect(InfoBox("Could not find the input PDB file"));
+    EXPECT_EQ(Read(folder.File("none.pdb"), output), 1);
+    // A folder is not a database either.
+    boxes.Expect(InfoBox("Could not find the input PDB file"));
+    EXPECT_EQ(Read(Utf8FromPath(folder.path()), output), 1);
+    EXPECT_EQ(ReadBytes(output), "old");
+}
+
+TEST_F(PdbReaderTest, AnInputThatCannotBeOpenedIsReportedWithTheSystemsDescription) {
+    PretendedFile gone(folder.File("gone.pdb"));
+    boxes.Expect(InfoBox("Error opening input file. No such file or directory"));
+    EXPECT_EQ(
+        ReadPdbFile(folder.File("gone.pdb"), folder.File("out.csv"), G_CreatorId, boxes, gone), 1);
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST_F(PdbReaderTest, AnExistingDestinationIsReplacedOnlyAfterYes) {
+    const std::string input = folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "")}));
+    const std::string output = folder.Write("out.csv", "old text");
+
+    boxes.Expect(OverwriteQuestion("out.csv"), Answer::No);
+    EXPECT_EQ(Read(input, output), 1);
+    EXPECT_EQ(ReadBytes(output), "old text");
+
+    boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes);
+    EXPECT_EQ(Read(input, output), 0);
+    EXPECT_EQ(ReadBytes(output), "a,1.000000,2.000000,\r\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+}
+
+TEST_F(PdbReaderTest, TheOldDestinationSurvivesAConversionThatFailsAfterYes) {
+    DatabaseLayout otherApplication;
+    otherApplication.creator = "memo";
+    const std::string good = DatabaseBytes({RecordBytes("a", 1, 2, "")});
+    const struct {
+        const char* what;
+        std::string bytes;
+        Box box;
+    } cases[] = {
+        {"wrong creator", DatabaseBytes({}, otherApplication), CreatorBox("memo")},
+        {"damaged", good.substr(0, good.size() - 10), EndsBox(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string output = folder.Write("out.csv", "keep me");
+        boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes).Expect(c.box);
+        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), output), 1);
+        EXPECT_EQ(ReadBytes(output), "keep me");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+    }
+
+    PretendedFile gone(folder.File("gone.pdb"));
+    const std::string output = folder.Write("out.csv", "keep me");
+    boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes)
+        .Expect(InfoBox("Error opening input file. No such file or directory"));
+    EXPECT_EQ(ReadPdbFile(folder.File("gone.pdb"), output, G_CreatorId, boxes, gone), 1);
+    EXPECT_EQ(ReadBytes(output), "keep me");
+}
+
+TEST_F(PdbReaderTest, ADestinationThatCannotBeWrittenIsReportedAndKept) {
+    const std::string input = folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "")}));
+
+    boxes.Expect(InfoBox("Error creating output file. No such file or directory"));
+    EXPECT_EQ(Read(input, folder.File("missing/out.csv")), 1);
+
+    std::filesystem::create_directory(folder.path() / "sub");
+    boxes.Expect(InfoBox("Error creating output file. Is a directory"));
+    EXPECT_EQ(Read(input, folder.File("sub")), 1);
+
+    const std::string locked = folder.Write("locked.csv", "old");
+    std::filesystem::permissions(PathFromUtf8(locked), std::filesystem::perms::owner_read);
+    boxes.Expect(OverwriteQuestion("locked.csv"), Answer::Yes)
+        .Expect(InfoBox("Error creating output file. Permission denied"));
+    EXPECT_EQ(Read(input, locked), 1);
+    EXPECT_EQ(ReadBytes(locked), "old");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "locked.csv", "sub"}));
+}
+
+TEST_F(PdbReaderTest, CoordinatesKeepThePointUnderADecimalCommaLocale) {
+#ifndef _WIN32
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    const std::locale previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
+    const std::string text = Converted(DatabaseBytes({RecordBytes("a", 1234.5, -0.25, "")}));
+    std::locale::global(previousGlobal);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(text, "a,1234.500000,-0.250000,\r\n");
+#else
+    GTEST_SKIP() << "locale names differ on this system";
+#endif
+}
+
+}  // namespace
+}  // namespace zentrip
