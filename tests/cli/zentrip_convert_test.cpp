@@ -1,0 +1,447 @@
+// Runs the real zentrip-convert with its streams redirected to files, paths
+// double-quoted, so that the same commands work under sh and under cmd.exe.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdb/pdb_layout.h"
+#include "platform/file_access.h"
+#include "support/temp_folder.h"
+
+#ifndef _WIN32
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+using zentrip::testing::ReadBytes;
+using zentrip::testing::TempFolder;
+namespace pdb = zentrip::pdb;
+
+using Arguments = std::vector<std::string>;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+int ExitStatus(int raw) {
+#ifdef _WIN32
+    return raw;
+#else
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+}
+
+// --- A waypoint database built byte by byte ------------------------------
+
+struct Waypoint {
+    std::string name;
+    double latitude;
+    double longitude;
+    std::string notes;
+};
+
+void PutBigEndian(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[offset + i] = static_cast<char>((value >> (8 * (size - 1 - i))) & 0xFF);
+}
+
+std::string WaypointDatabase(const std::vector<Waypoint>& waypoints) {
+    const std::size_t n = waypoints.size();
+    std::string bytes(pdb::FileSize(n), '\0');
+    bytes.replace(pdb::kNameOffset, 4, "trip");
+    bytes.replace(pdb::kTypeOffset, 4, "DATA");
+    bytes.replace(pdb::kCreatorOffset, 4, "zTrp");
+    PutBigEndian(bytes, pdb::kNumRecordsOffset, n, 2);
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Waypoint& waypoint = waypoints[k - 1];
+        const std::size_t record = pdb::RecordOffset(n, k);
+        PutBigEndian(bytes, pdb::EntryOffset(k) + pdb::kEntryChunkIdOffset, record, 4);
+        bytes.replace(record + pdb::kRecordNameOffset, waypoint.name.size(), waypoint.name);
+        PutBigEndian(bytes, record + pdb::kRecordLatitudeOffset,
+                     std::bit_cast<std::uint64_t>(waypoint.latitude), 8);
+        PutBigEndian(bytes, record + pdb::kRecordLongitudeOffset,
+                     std::bit_cast<std::uint64_t>(waypoint.longitude), 8);
+        bytes.replace(record + pdb::kRecordNotesOffset, waypoint.notes.size(), waypoint.notes);
+    }
+    return bytes;
+}
+
+const std::vector<Waypoint> kTwoWaypoints = {{"Home", 45.0, -122.4194, "Front door"},
+                                             {"Summit", -33.5, 18.25, "Cairn, then left"}};
+constexpr std::string_view kTwoWaypointsText =
+    "Home,45.000000,-122.419400,Front door\r\n"
+    "Summit,-33.500000,18.250000,Cairn, then left\r\n";
+
+// --- The fixture -------------------------------------------------------------
+
+class ZentripConvertTest : public ::testing::Test {
+  protected:
+    // Runs the program in the current folder, or in `folder` when given, with
+    // `typed` as its standard input (a file, so never a terminal).
+    Outcome Convert(const Arguments& arguments, const std::string& folder = "",
+                    std::string_view typed = "") {
+        const std::string in = io.Write("stdin.txt", typed);
+        const std::string out = io.File("stdout.txt");
+        const std::string err = io.File("stderr.txt");
+        std::string command = Quoted(ZENTRIP_CONVERT_EXE);
+        for (const std::string& argument : arguments) command += " " + Quoted(argument);
+        command += " <" + Quoted(in) + " >" + Quoted(out) + " 2>" + Quoted(err);
+#ifdef _WIN32
+        if (!folder.empty()) command = "cd /d " + Quoted(folder) + " && " + command;
+        command = "\"" + command + "\"";  // cmd.exe strips one pair of outer quotes
+#else
+        if (!folder.empty()) command = "cd " + Quoted(folder) + " && " + command;
+#endif
+        Outcome run;
+        run.status = ExitStatus(std::system(command.c_str()));
+        run.out = ReadBytes(out);
+        run.err = ReadBytes(err);
+        return run;
+    }
+
+    TempFolder work;  // the files being converted
+    TempFolder io;    // the runs' standard streams
+};
+
+std::string ProjectVersion() {
+    const std::string cmake = ReadBytes(std::string(ZENTRIP_SOURCE_DIR) + "/CMakeLists.txt");
+    std::smatch match;
+    const std::regex project(R"(project\(ZentripConverter VERSION ([0-9.]+))");
+    return std::regex_search(cmake, match, project) ? match[1].str() : "no version found";
+}
+
+std::size_t LinesIn(std::string_view text) {
+    std::size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
+    const std::string csv = work.Write("a.csv", "A,1,2\n");
+    const std::string pdbFile = work.File("a.pdb");
+    const std::string folder = work.path().string();
+    struct Case {
+        Arguments arguments;
+        std::string complaint;
+    };
+    const std::vector<Case> cases = {
+        {{}, "INPUT and OUTPUT are both needed"},
+        {{csv}, "INPUT and OUTPUT are both needed"},
+        {{csv, pdbFile, work.File("b.pdb")}, "more than INPUT and OUTPUT given"},
+        {{"--to-pdb", "--to-text", csv, pdbFile}, "--to-pdb and --to-text exclude each other"},
+        {{"--frobnicate", csv, pdbFile}, "unknown option '--frobnicate'"},
+        {{"-y", csv, pdbFile}, "unknown option '-y'"},
+        {{csv, "--output-dir"}, "--output-dir needs a folder"},
+        {{"--output-dir=", csv}, "--output-dir needs a folder"},
+        {{"--output-dir", folder}, "no INPUT to convert"},
+        {{"--output-dir", folder, "--output-dir", folder, csv}, "--output-dir given twice"},
+        {{"", pdbFile}, "an empty path names no file"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+        SCOPED_TRACE("arguments:" + shown);
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
+        EXPECT_NE(
+            run.err.find("Usage: zentrip-convert [--to-pdb | --to-text] [--yes] INPUT OUTPUT"),
+            std::string::npos);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
+    }
+}
+
+TEST_F(ZentripConvertTest, HelpAndVersionGoToStandardOutput) {
+    for (const std::string help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const Outcome run = Convert({"--to-pdb", help});  // wins over the missing paths
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(
+            run.out.starts_with("Usage: zentrip-convert [--to-pdb | --to-text] [--yes] "
+                                "INPUT OUTPUT\n"
+                                "       zentrip-convert [--to-pdb | --to-text] [--yes] "
+                                "--output-dir DIR INPUT...\n"))
+            << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    const Outcome version = Convert({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zentrip-convert " + ProjectVersion() + "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(ZentripConvertTest, ConvertsTheBundledExampleBothWays) {
+    const std::string example = std::string(ZENTRIP_SOURCE_DIR) + "/data/example.csv";
+    const std::string database = work.File("example.pdb");
+    const std::string text = work.File("example.csv");
+
+    const Outcome toPdb = Convert({example, database});
+    EXPECT_EQ(toPdb.status, 0) << toPdb.err;
+    EXPECT_EQ(toPdb.out, "Wrote 12 waypoints to " + database + "\n");
+    // The success box: its title, ": ", and each CR LF of its text a newline.
+    EXPECT_EQ(toPdb.err,
+              "Success: PDB file successfully created.\n"
+              "You can now install example.pdb on your PDA and use it in Zentrip!\n");
+    EXPECT_EQ(ReadBytes(database).size(), pdb::FileSize(12));
+
+    const Outcome toText = Convert({database, text});
+    EXPECT_EQ(toText.status, 0) << toText.err;
+    EXPECT_EQ(toText.out, "Wrote 12 waypoints to " + text + "\n");
+    EXPECT_EQ(toText.err, "");
+    const std::string lines = ReadBytes(text);
+    EXPECT_EQ(LinesIn(lines), 12u);
+    EXPECT_TRUE(
+        lines.starts_with("San Francisco CA,37.750000,-122.680000,Some notes\r\n"
+                          "Cairo Egypt,30.050000,"))
+        << lines;
+}
+
+TEST_F(ZentripConvertTest, DatabaseToTextMakesRelativePathsAbsolute) {
+    work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    const Outcome run = Convert({"trip.pdb", "trip.csv"}, work.path().string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string written =
+        zentrip::Utf8FromPath(std::filesystem::canonical(work.path()) / "trip.csv");
+    EXPECT_EQ(run.out, "Wrote 2 waypoints to " + written + "\n");
+    EXPECT_EQ(ReadBytes(work.File("trip.csv")), kTwoWaypointsText);
+}
+
+// A missing input shows which way the program went: the database reader and
+// the text reader complain in different words.
+TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
+    constexpr std::string_view toText = "Zentrip Converter: Could not find the input PDB file\n";
+    constexpr std::string_view toPdb = "Zentrip Converter: Error opening input file. ";
+    struct Case {
+        std::string option;
+        std::string input;
+        std::string_view reader;
+    };
+    const std::vector<Case> cases = {
+        {"", "trip.pdb", toText},
+        {"", "TRIP.PDB", toText},
+        {"", "trip.Pdb", toText},
+        {"", "trip.pdb.csv", toPdb},
+        {"", "trippdb", toPdb},
+        {"", "trip.txt", toPdb},
+        {"--to-text", "trip.csv", toText},
+        {"--to-pdb", "trip.pdb", toPdb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + c.input);
+        Arguments arguments = {work.File(c.input), work.File("out.x")};
+        if (!c.option.empty()) arguments.insert(arguments.begin(), c.option);
+        const Outcome run = Convert(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.starts_with(c.reader)) << run.err;
+        EXPECT_NE(run.err.find("zentrip-convert: " + work.File(c.input) + " not converted\n"),
+                  std::string::npos);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(ZentripConvertTest, ExistingOutputIsReplacedOnlyWithYes) {
+    const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    const std::string text = work.Write("trip.csv", "old text\r\n");
+    const std::string question =
+        "Confirmation: Destination file trip.csv already exist!  Overwrite?\n";
+
+    const Outcome noTerminal = Convert({database, text});
+    EXPECT_EQ(noTerminal.status, 1);
+    EXPECT_EQ(noTerminal.err, question + "Answer (y/n): n (no terminal to ask)\n" +
+                                  "zentrip-convert: " + database + " not converted\n");
+    EXPECT_EQ(noTerminal.out, "");
+    EXPECT_EQ(ReadBytes(text), "old text\r\n");
+
+    const Outcome yes = Convert({"--yes", database, text});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(yes.err, question + "Answer (y/n): y (--yes)\n");
+    EXPECT_EQ(yes.out, "Wrote 2 waypoints to " + text + "\n");
+    EXPECT_EQ(ReadBytes(text), kTwoWaypointsText);
+}
+
+TEST_F(ZentripConvertTest, RetryQuestionIsCancelledWithoutTerminalAndRetriedWithYes) {
+    const std::string input = work.Write("trip.csv", "Nowhere\nA,1,2\n");
+    const std::string output = work.File("trip.pdb");
+    const std::string box = "Input file error: Problem in line 1 of source data file " + input +
+                            ".  Please make sure that you selected to correct delimiter in the "
+                            "options setting.\n";
+
+    const Outcome noTerminal = Convert({input, output});
+    EXPECT_EQ(noTerminal.status, 1);
+    EXPECT_TRUE(noTerminal.err.starts_with(box + "Answer (r/c): c (no terminal to ask)\n"))
+        << noTerminal.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"trip.csv"});
+
+    const Outcome yes = Convert({"--yes", input, output});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_TRUE(yes.err.starts_with(box + "Answer (r/c): r (--yes)\n")) << yes.err;
+    EXPECT_EQ(yes.out, "Wrote 2 waypoints to " + output + "\n");
+    EXPECT_EQ(ReadBytes(output).size(), pdb::FileSize(2));
+}
+
+TEST_F(ZentripConvertTest, RefusesToConvertAFileOntoItself) {
+    const std::string bytes = WaypointDatabase(kTwoWaypoints);
+    const std::string database = work.Write("trip.pdb", bytes);
+    const Outcome run = Convert({"--yes", "--to-text", database, database});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "zentrip-convert: " + database + " not converted: it is its own output file\n");
+    EXPECT_EQ(ReadBytes(database), bytes);
+}
+
+TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFailure) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the command passes UTF-8 names, which cmd.exe would read as ANSI";
+#else
+    TempFolder sources;
+    const std::string bad = sources.Write("bad.csv", "no comma here\n");
+    const std::string missing = sources.File("missing.csv");
+    const std::string a = sources.Write("a.csv", "A,1,2\n");
+    const std::string twin = sources.Write("a.txt", "Twin,3,4\n");
+    const std::string dotted = sources.Write("b.trip.csv", "B,1,2\nC,3,4\n");
+    const std::string utf8 = sources.Write("Zürich.csv", "Zurich,47 22 N,8 33 E,Lake\n");
+    const std::string database = sources.Write("db.PDB", WaypointDatabase(kTwoWaypoints));
+    const std::string folder = work.path().string();
+
+    const Outcome run =
+        Convert({"--output-dir", folder, bad, missing, a, twin, dotted, utf8, database});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"Zürich.pdb", "a.pdb", "b.pdb", "db.csv"}));
+    EXPECT_EQ(run.out, "Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+                           "Wrote 2 waypoints to " + work.File("b.pdb") + "\n" +
+                           "Wrote 1 waypoint to " + work.File("Zürich.pdb") + "\n" +
+                           "Wrote 2 waypoints to " + work.File("db.csv") + "\n");
+    for (const std::string& failed : {bad, missing}) {
+        EXPECT_NE(run.err.find("zentrip-convert: " + failed + " not converted\n"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_NE(run.err.find("zentrip-convert: " + twin + " not converted: " + work.File("a.pdb") +
+                           " is the output of an earlier input\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(work.File("db.csv")), kTwoWaypointsText);
+    EXPECT_EQ(ReadBytes(work.File("a.pdb")).size(), pdb::FileSize(1));  // not the twin's
+
+    // A name without "." gives just the new suffix.
+    TempFolder texts;
+    const std::string bare = sources.Write("backup", WaypointDatabase(kTwoWaypoints));
+    const Outcome toText = Convert({"--to-text", "--output-dir", texts.path().string(), bare});
+    EXPECT_EQ(toText.status, 0) << toText.err;
+    EXPECT_EQ(texts.Names(), std::vector<std::string>{"csv"});
+#endif
+}
+
+TEST_F(ZentripConvertTest, BatchIntoAMissingFolderConvertsNothing) {
+    const std::string input = work.Write("a.csv", "A,1,2\n");
+    const std::string folder = work.File("absent");
+    const Outcome run = Convert({"--output-dir", folder, input});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zentrip-convert: the output folder " + folder + " does not exist\n");
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
+}
+
+// --- A user at a terminal ------------------------------------------------------
+
+#ifndef _WIN32
+struct TerminalRun {
+    int status = -1;
+    std::string screen;  // everything the terminal showed, CRs removed
+};
+
+// Runs the program on a pseudo-terminal on which the user types `typed`.
+TerminalRun RunAtTerminal(const Arguments& arguments, const std::string& typed) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(ZENTRIP_CONVERT_EXE)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(ZENTRIP_CONVERT_EXE, argv.data());
+        _exit(127);
+    }
+    TerminalRun run;
+    if (child < 0) return run;
+    EXPECT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    char buffer[4096];
+    for (;;) {
+        pollfd ready{terminal, POLLIN, 0};
+        // A guard against a program that waits for more input than typed.
+        if (poll(&ready, 1, 30000) <= 0) {
+            ADD_FAILURE() << "the program hangs at the terminal:\n" << run.screen;
+            kill(child, SIGKILL);
+            break;
+        }
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // EIO once the program has ended
+        for (ssize_t i = 0; i < got; ++i)
+            if (buffer[i] != '\r') run.screen += buffer[i];
+    }
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    close(terminal);
+    run.status = ExitStatus(raw);
+    return run;
+}
+#endif
+
+TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX pseudo-terminal";
+#else
+    const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    const std::string text = work.File("trip.csv");
+    const std::string question =
+        "Confirmation: Destination file trip.csv already exist!  Overwrite?\nAnswer (y/n): ";
+    struct Case {
+        std::string typed;
+        int prompts;  // an answer that is neither yes nor no is asked again
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"y\n", 1, true},      {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
+        {"\n n \n", 2, false}, {"", 1, false},  // the end of the input counts as No
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("typed: " + c.typed);
+        work.Write("trip.csv", "old text\r\n");
+        const TerminalRun run =
+            RunAtTerminal({database, text}, c.typed + (c.typed.empty() ? "\x04" : ""));
+        EXPECT_EQ(run.status, c.replaced ? 0 : 1) << run.screen;
+        EXPECT_NE(run.screen.find(question), std::string::npos) << run.screen;
+        std::size_t prompts = 0;
+        for (std::size_t at = run.screen.find("Answer (y/n): "); at != std::string::npos;
+             at = run.screen.find("Answer (y/n): ", at + 1))
+            ++prompts;
+        EXPECT_EQ(prompts, static_cast<std::size_t>(c.prompts)) << run.screen;
+        EXPECT_EQ(ReadBytes(text), c.replaced ? std::string(kTwoWaypointsText) : "old text\r\n");
+    }
+#endif
+}
+
+}  // namespace
