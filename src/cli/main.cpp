@@ -42,7 +42,7 @@ int Run(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseUtf8Console();
+    const Utf8Console console;
     try {
         const auto parsed = ParseCommandLine(Utf8Arguments(argc, argv));
         if (const auto* error = std::get_if<UsageError>(&parsed)) {

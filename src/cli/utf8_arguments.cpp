@@ -38,9 +38,12 @@ std::vector<std::string> Utf8Arguments(int, char**) {
     return arguments;
 }
 
-void UseUtf8Console() {
-    ::SetConsoleOutputCP(CP_UTF8);
-    ::SetConsoleCP(CP_UTF8);
+Utf8Console::Utf8Console() : previousCodePage_(::GetConsoleOutputCP()) {
+    if (previousCodePage_ != 0) ::SetConsoleOutputCP(CP_UTF8);
+}
+
+Utf8Console::~Utf8Console() {
+    if (previousCodePage_ != 0) ::SetConsoleOutputCP(previousCodePage_);
 }
 
 #else
@@ -49,7 +52,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void UseUtf8Console() {}
+Utf8Console::Utf8Console() = default;
+Utf8Console::~Utf8Console() = default;
 
 #endif
 

@@ -10,7 +10,18 @@ namespace zentrip::cli {
 // argv as the system gives it.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
-// Lets the console show UTF-8 output (Windows); nothing to do elsewhere.
-void UseUtf8Console();
+// While it lives, the console shows the program's UTF-8 output (Windows: the
+// console's output code page is UTF-8 and is restored afterwards; elsewhere
+// there is nothing to do).
+class Utf8Console {
+  public:
+    Utf8Console();
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+    ~Utf8Console();
+
+  private:
+    unsigned int previousCodePage_ = 0;
+};
 
 }  // namespace zentrip::cli
