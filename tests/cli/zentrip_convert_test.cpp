@@ -301,6 +301,32 @@ TEST_F(ZentripConvertTest, RetryQuestionIsCancelledWithoutTerminalAndRetriedWith
     EXPECT_EQ(ReadBytes(output).size(), pdb::FileSize(2));
 }
 
+// The examples box's text ends in CR LF itself: printed, it ends in one
+// newline, not two.
+TEST_F(ZentripConvertTest, BoxTextEndingInALineBreakEndsInOneNewline) {
+    const std::string input = work.Write("trip.csv", "A,abc,2\n");
+    const std::string output = work.File("trip.pdb");
+    const std::string question =
+        "Zentrip Converter: Invalid data : ABC. Do you want to see examples of valid inputs?\n";
+    const std::string success =
+        "Success: PDB file successfully created.\n"
+        "You can now install trip.pdb on your PDA and use it in Zentrip!\n";
+
+    const Outcome yes = Convert({"--yes", input, output});
+    EXPECT_EQ(yes.status, 0);
+    EXPECT_EQ(yes.err, question + "Answer (y/n): y (--yes)\n" +
+                           "Help Input format: Examples of valid inputs: \n"
+                           "N 12.3456 (ddd.dddd)\n"
+                           "E 12 23.56(dd mm.mm)\n"
+                           "S 12 23 56.15(dd mm ss)\n"
+                           "-12.2345 (dd.dddd)\n" +
+                           success);
+
+    const Outcome noTerminal = Convert({input, output});
+    EXPECT_EQ(noTerminal.status, 0);
+    EXPECT_EQ(noTerminal.err, question + "Answer (y/n): n (no terminal to ask)\n" + success);
+}
+
 TEST_F(ZentripConvertTest, RefusesToConvertAFileOntoItself) {
     const std::string bytes = WaypointDatabase(kTwoWaypoints);
     const std::string database = work.Write("trip.pdb", bytes);
