@@ -17,9 +17,10 @@ namespace zentrip::cli {
 
 namespace {
 
+// The two answers of a question box and the keys that give them.
 struct Choice {
-    Answer yes;  // the affirmative button: Yes or Retry
-    Answer no;   // the other one: No or Cancel
+    Answer yes;  // Yes or Retry
+    Answer no;   // No or Cancel
     char yesKey;
     char noKey;
 };
@@ -57,6 +58,24 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Asks until the user gives one of the two answers, as its key or its word;
+// the end of the input counts as the negative one.
+Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
+    const std::string yesWord = Lowered(NameOf(choice.yes));
+    const std::string noWord = Lowered(NameOf(choice.no));
+    for (;;) {
+        out << PromptOf(choice) << std::flush;
+        std::string line;
+        if (!std::getline(in, line)) {
+            out << "\n" << std::flush;
+            return choice.no;
+        }
+        const std::string typed = Lowered(Trimmed(line));
+        if (typed == std::string(1, choice.yesKey) || typed == yesWord) return choice.yes;
+        if (typed == std::string(1, choice.noKey) || typed == noWord) return choice.no;
+    }
+}
+
 }  // namespace
 
 ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out)
@@ -76,30 +95,9 @@ Answer ConsoleMessageBoxes::Show(const Box& box) {
             out_ << PromptOf(choice) << choice.noKey << " (no terminal to ask)\n" << std::flush;
             return choice.no;
         case Answering::AskUser:
-            return AskUser(box.buttons);
+            return AskUser(choice, in_, out_);
     }
     return choice.no;
-}
-
-// Asks until the user gives one of the two answers; the end of the input
-// counts as the negative one.
-Answer ConsoleMessageBoxes::AskUser(Buttons buttons) {
-    const Choice choice = ChoiceOf(buttons);
-    const Answer yesAnswer = choice.yes;
-    const Answer noAnswer = choice.no;
-    const std::string yesWord = Lowered(NameOf(yesAnswer));
-    const std::string noWord = Lowered(NameOf(noAnswer));
-    for (;;) {
-        out_ << PromptOf(choice) << std::flush;
-        std::string line;
-        if (!std::getline(in_, line)) {
-            out_ << "\n" << std::flush;
-            return noAnswer;
-        }
-        const std::string typed = Lowered(Trimmed(line));
-        if (typed == std::string(1, choice.yesKey) || typed == yesWord) return yesAnswer;
-        if (typed == std::string(1, choice.noKey) || typed == noWord) return noAnswer;
-    }
 }
 
 bool UserAtTerminal() {

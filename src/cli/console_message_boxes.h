@@ -23,8 +23,6 @@ class ConsoleMessageBoxes final : public MessageBoxes {
     Answer Show(const Box& box) override;
 
   private:
-    Answer AskUser(Buttons buttons);
-
     Answering answering_;
     std::istream& in_;
     std::ostream& out_;
