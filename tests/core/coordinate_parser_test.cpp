@@ -106,6 +106,10 @@ const std::vector<Case>& Cases() {
         Rejects("N + 5", "Invalid data : + "),
         Accepts("12 3E1", 12),       // an exponent is no number of minutes
         Accepts("12 30 3E1", 12.5),  // nor of seconds
+        // Long numbers round as the compiler rounds the same literal.
+        Accepts("12.3456789012345", 12.3456789012345),
+        Accepts("12.345678901234567", 12.345678901234567),
+        Accepts("0.1000000000000000055511151231257827", 0.1000000000000000055511151231257827),
         // Numbers too long for a double are still numbers.
         Rejects("1" + std::string(400, '0'), kDeg),
         Accepts("0." + std::string(400, '0') + "1", 0),

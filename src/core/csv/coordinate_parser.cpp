@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -16,10 +17,9 @@ namespace {
 constexpr std::size_t kWindow = 20;
 
 std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 // Upper case in Windows-1252: a–z, the accented letters and the four
@@ -63,39 +63,52 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool AllDigits(std::string_view text) {
+    for (char c : text)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr std::size_t kExactDigits = 15;  // 10^15 < 2^53: any 15 digits are an exact double
+
+// The value of `digits`, a checked "whole.fraction" text, correctly rounded.
+double DecimalValue(std::string_view digits, std::string_view whole, std::string_view fraction) {
+    if (whole.size() + fraction.size() <= kExactDigits) {
+        // Both operands exact, so the one division rounds correctly.
+        std::uint64_t mantissa = 0;
+        for (char c : whole) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        for (char c : fraction) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        return static_cast<double>(mantissa) / kPowersOfTen[fraction.size()];
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                              std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: huge when the whole part is not zero, else tiny.
+        const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
+        return huge ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return value;
+}
+
 // A plain decimal number, whatever the locale: blanks, an optional sign,
 // digits with an optional "." and fraction (either side may be empty, not
 // both), blanks. Anything else, NAN, INF, exponents, hexadecimal and digit
 // grouping included, does not convert.
 std::optional<double> ToNumber(std::string_view text) {
     text = Trim(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
     const auto point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const auto allDigits = [](std::string_view part) {
-        for (char c : part)
-            if (!IsDigit(c)) return false;
-        return true;
-    };
-    if (whole.empty() && fraction.empty()) return std::nullopt;
-    if (!allDigits(whole) || !allDigits(fraction)) return std::nullopt;
-
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
-        // Too many digits for a double: huge when the whole part is not zero, else tiny.
-        const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
-        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (error != std::errc() || end != text.data() + text.size()) {
+    if ((whole.empty() && fraction.empty()) || !AllDigits(whole) || !AllDigits(fraction))
         return std::nullopt;
-    }
+    const double value = DecimalValue(text, whole, fraction);
     return negative ? -value : value;
 }
 
@@ -109,27 +122,38 @@ bool IsHemisphere(char c) {
     return c == 'N' || c == 'S' || c == 'E' || c == 'W';
 }
 
+// +1 for "N", "E" and "+", -1 for "S", "W" and "-".
+std::optional<double> SignOf(char c) {
+    if (c == 'N' || c == 'E' || c == '+') return 1.0;
+    if (c == 'S' || c == 'W' || c == '-') return -1.0;
+    return std::nullopt;
+}
+
+struct Hemisphere {
+    double sign;
+    std::string_view rest;  // the text after the letter or sign
+};
+
+// The sign from a letter or sign in front, or from a letter behind, which
+// counts as moved to the front with a blank after it ("30 03 N" reads as
+// "N 30 03 "). Only the 20 characters after the letter or sign are kept,
+// that blank being the first of them.
+Hemisphere TakeHemisphere(std::string_view text) {
+    if (const auto sign = SignOf(text.front())) return {*sign, Trim(After(text, 1))};
+    if (IsHemisphere(text.back())) {
+        const std::string_view before = text.substr(0, text.size() - 1);
+        return {*SignOf(text.back()), Trim(before.substr(0, kWindow - 1))};
+    }
+    return {1, text};
+}
+
 }  // namespace
 
 double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
-    std::string text = UpperCase(Trim(input));
-    if (text.empty()) return Reject("Blank input not allowed", boxes);
+    const std::string upper = UpperCase(Trim(input));
+    if (upper.empty()) return Reject("Blank input not allowed", boxes);
 
-    // Hemisphere and sign: a letter or sign in front, or a letter behind
-    // that is moved to the front.
-    double sign = 1;
-    for (;;) {
-        const char first = text.front();
-        if (first == 'N' || first == 'E' || first == '+' || first == 'S' || first == 'W' ||
-            first == '-') {
-            if (first == 'S' || first == 'W' || first == '-') sign = -1;
-            text = std::string(Trim(After(text, 1)));
-            break;
-        }
-        const char last = text.back();
-        if (!IsHemisphere(last)) break;
-        text = std::string(1, last) + ' ' + text.substr(0, text.size() - 1);
-    }
+    auto [sign, text] = TakeHemisphere(upper);
 
     const std::string_view degreeText = FirstWord(text);
     const auto parsedDegrees = ToNumber(degreeText);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "csv/coordinate_parser.h"
 #include "csv/waypoint_list.h"
@@ -19,10 +18,9 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 bool HasNonAscii(std::string_view bytes) {
@@ -40,20 +38,29 @@ std::string AsWindows1252(std::string bytes) {
     return bytes;
 }
 
-// The non-blank lines of `text`, trimmed: a line feed ends a line, a
-// carriage return counts for nothing wherever it stands.
-std::vector<std::string_view> SplitLines(std::string& text) {
-    std::erase(text, '\r');
-    std::vector<std::string_view> lines;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, end));
-        if (!line.empty()) lines.push_back(line);
+// A line without its carriage returns, which count for nothing wherever
+// they stand; the usual one, before the line feed, costs no copy.
+std::string_view WithoutCarriageReturns(std::string_view line, std::string& scratch) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.find('\r') == std::string_view::npos) return line;
+    scratch.assign(line);
+    std::erase(scratch, '\r');
+    return scratch;
+}
+
+// Stores the non-blank lines of `text` in G_TextLines, trimmed; a line feed
+// ends a line.
+void StoreLines(std::string_view text) {
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    waypoints::Reserve(std::min(breaks + 1, pdb::kMaxRecords + 1));
+    std::string scratch;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = Trim(WithoutCarriageReturns(text.substr(0, end), scratch));
+        if (!line.empty()) waypoints::AddLine(std::string(line));
         if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
+        text.remove_prefix(end + 1);
     }
-    return lines;
 }
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
@@ -120,16 +127,14 @@ std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes)
         boxes.Show(InfoBox("Error opening input file. " + DescribeError(error)));
         return 1;
     }
-    std::string text = AsWindows1252(std::move(bytes));
-    const std::vector<std::string_view> lines = SplitLines(text);
-    if (lines.size() > pdb::kMaxRecords) {
-        boxes.Show(InfoBox("The input file " + InputTextFile + " has " +
-                           std::to_string(lines.size()) + " waypoint lines, more than the " +
-                           std::to_string(pdb::kMaxRecords) + " that a PDB file can hold."));
+    StoreLines(AsWindows1252(std::move(bytes)));
+    if (const std::size_t count = waypoints::LineCount(); count > pdb::kMaxRecords) {
+        waypoints::Clear();
+        boxes.Show(InfoBox("The input file " + InputTextFile + " has " + std::to_string(count) +
+                           " waypoint lines, more than the " + std::to_string(pdb::kMaxRecords) +
+                           " that a PDB file can hold."));
         return 1;
     }
-    waypoints::Reserve(lines.size());
-    for (const std::string_view line : lines) waypoints::AddLine(std::string(line));
 
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, InputTextFile, boxes)) return 1;

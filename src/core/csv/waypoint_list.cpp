@@ -61,9 +61,11 @@ namespace zentrip {
 
 std::string PadField(std::string_view text, int width) {
     const auto size = static_cast<std::size_t>(width);
-    std::string field(text.substr(0, size - 1));
-    field += '\0';
-    field.resize(size, ' ');
+    // One allocation: blanks of the full width, then the text and its NUL.
+    std::string field(size, ' ');
+    const std::string_view kept = text.substr(0, size - 1);
+    kept.copy(field.data(), kept.size());
+    field[kept.size()] = '\0';
     return field;
 }
 

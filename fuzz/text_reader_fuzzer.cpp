@@ -1,0 +1,57 @@
+// Any file content is read without a fault, and the waypoint list it leaves
+// is consistent: records in step with the lines, fields at their widths.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "csv/text_reader.h"
+#include "csv/waypoint_list.h"
+#include "platform/file_access.h"
+#include "shared_values.h"
+#include "support/answering_message_boxes.h"
+
+namespace {
+
+const std::filesystem::path& InputPath() {
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("text_reader_fuzzer-" + std::to_string(std::random_device{}()) + ".csv");
+    return path;
+}
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        Check(static_cast<bool>(out));
+    }
+    // Odd sizes answer Cancel and No, so both ways through the boxes are taken.
+    zentrip::testing::AnsweringMessageBoxes boxes(size % 2 == 0);
+    const std::int16_t result = zentrip::ReadTextFile(zentrip::Utf8FromPath(InputPath()), boxes);
+
+    namespace waypoints = zentrip::waypoints;
+    Check(result == 0 || result == 1);
+    Check(waypoints::RecordCount() <= waypoints::LineCount());
+    if (result == 0) Check(waypoints::RecordCount() == waypoints::LineCount());
+    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
+        const std::string& line = waypoints::Line(n);
+        Check(!line.empty() && line.front() != ' ' && line.back() != ' ');
+        Check(line.find_first_of("\r\n") == std::string::npos);
+    }
+    for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n) {
+        Check(waypoints::Name(n).size() == zentrip::G_NameLength);
+        Check(waypoints::Notes(n).size() == zentrip::G_NotesLength);
+        Check(std::isfinite(waypoints::Latitude(n)) && std::isfinite(waypoints::Longitude(n)));
+    }
+    return 0;
+}
