@@ -1,0 +1,74 @@
+#include "default_editor_form.h"
+
+#include "form_style.h"
+#include "main_form.h"
+
+namespace zentrip {
+namespace {
+
+constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
+
+// `text` without its leading and trailing blanks (spaces only).
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+DefaultEditorForm::DefaultEditorForm(DefaultEditorContext context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName(QStringLiteral("Form_DefaultEditor"));
+    setWindowTitle(QStringLiteral("Choose Default Editor"));
+    setFont(FormFont());
+    setFixedSize(TwipRect(0, 0, 8205, 1635).size());
+
+    textDefaultEditor_.setParent(this);
+    textDefaultEditor_.setObjectName(QStringLiteral("Text_DefaultEditor"));
+    textDefaultEditor_.setGeometry(TwipRect(120, 600, 6975, 375));
+    textDefaultEditor_.setText(QStringLiteral("wordpad"));
+
+    command1_.setParent(this);
+    command1_.setObjectName(QStringLiteral("Command1"));
+    command1_.setGeometry(TwipRect(7200, 600, 855, 375));
+    command1_.setText(QStringLiteral("Browse"));
+
+    command2_.setParent(this);
+    command2_.setObjectName(QStringLiteral("Command2"));
+    command2_.setGeometry(TwipRect(120, 1200, 1095, 375));
+    command2_.setText(QStringLiteral("Apply"));
+    command2_.setDefault(true);
+
+    setTabOrder(&textDefaultEditor_, &command1_);
+    setTabOrder(&command1_, &command2_);
+    connect(&command1_, &QPushButton::clicked, this, [this] { Browse(); });
+    connect(&command2_, &QPushButton::clicked, this, [this] { Apply(); });
+
+    // Load.
+    textDefaultEditor_.setText(QString::fromStdString(G_DefaultEditor));
+}
+
+void DefaultEditorForm::Browse() {
+    const std::optional<std::string> chosen =
+        context_.dialogs.ChooseFile({"", lastChosen_, "", "Choose editor to use"});
+    if (!chosen) return;  // Cancel keeps the command as it is.
+    lastChosen_ = *chosen;
+    textDefaultEditor_.setText(QString::fromStdString(TrimBlanks(*chosen)));
+}
+
+void DefaultEditorForm::Apply() {
+    const std::string command = TrimBlanks(textDefaultEditor_.text().toStdString());
+    if (command.empty()) {
+        context_.boxes.Show(InfoBox("No editor selected. (Use 'notepad' if you are unsure"));
+        return;
+    }
+    G_DefaultEditor = command;
+    context_.settings.Write(kDefaultEditorSection, kDefaultEditorKey, command);
+    // Stored where start-up reads it too, so the command survives any way of leaving.
+    context_.settings.Write(kMainFormSection, kDefaultEditorKey, command);
+    accept();
+}
+
+}  // namespace zentrip

@@ -1,0 +1,342 @@
+#include "main_form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QStandardPaths>
+
+#include "convert/convert_pdb_to_text.h"
+#include "convert/convert_text_to_pdb.h"
+#include "default_editor_form.h"
+#include "form_style.h"
+#include "shared_values.h"
+
+namespace zentrip {
+
+std::string G_DefaultEditor = "notepad";
+
+namespace {
+
+constexpr std::string_view kOptionPdbToTextKey = "Option_PDBtoText";
+constexpr std::string_view kOptionTextToPdbKey = "Option_TextToPDB";
+constexpr std::string_view kInputFileKey = "TB_InputFile";
+constexpr std::string_view kOutputFileKey = "TB_OutputFile";
+constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
+
+constexpr std::string_view kDefaultInputFile = "C:\\Program Files\\Palm";
+constexpr std::string_view kDefaultEditor = "notepad";
+
+constexpr std::string_view kPdbInputFilter = "PDB file (*.pdb)|*.pdb|";
+constexpr std::string_view kTextInputFilter =
+    "Text file (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*";
+constexpr std::string_view kTextOutputFilter =
+    "Text (*.txt)|*.txt|Comma delimited text (*.csv)|*.csv|All Files (*.*)|*.*";
+constexpr std::string_view kPdbOutputFilter = "PDB file (*.pdb|*.pdb|";
+
+struct LabelSpec {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    bool bold;
+};
+
+// The window's labels, placed in twips.
+constexpr LabelSpec kLabels[] = {
+    {"Label3", "Instructions :", 360, 240, 1215, 255, true},
+    {"Label4",
+     "This application creates waypoint databases for the PalmOS application called Zentrip!", 1800,
+     240, 7455, 255, false},
+    {"Label7", "It can also convert exising waypoint database (PDB) files back to text format.",
+     1800, 480, 7455, 255, false},
+    {"Label5",
+     "The input can be either an existing PDB waypoint database, or a comma delimited text "
+     "(CSV) file.",
+     1800, 720, 7455, 255, false},
+    {"Label6_0",
+     "The output can also be either a PDB waypoint database, or a comma delimited text (CSV) "
+     "file.",
+     1800, 960, 7575, 255, false},
+    {"Label6_1", "The format of the text source file is as follows:", 1800, 1200, 7455, 255, false},
+    {"Label9_1", "<WaypointName>, <Latitude>, <Longitude>,<Notes>", 2760, 1440, 4815, 255, false},
+    {"Label11", "Example :", 1920, 1680, 735, 375, false},
+    {"Label9_0", "San Francisco CA,37.75,-122.68,Some notes", 2760, 1680, 4815, 255, false},
+    {"Label10", "Cairo Egypt,30 03 N,31 15 E,More notes", 2760, 1920, 4815, 255, false},
+    {"Label6_2",
+     "Waypoint PDB databases that you created on the Palm is backed up on the PC after a "
+     "Hotsync, and ",
+     1800, 2280, 7455, 255, false},
+    {"Label6_3",
+     "can be converted to text format by this application if you locate it in the backup "
+     "directory.",
+     1800, 2520, 7095, 255, false},
+    {"Label1", "Input File", 240, 3120, 1695, 255, true},
+    {"Label2", "Output File", 240, 3960, 1695, 255, true},
+    {"Label8", "Conversion type:", 240, 4800, 1455, 255, true},
+};
+
+bool IsPathSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\';
+#else
+    return c == '\\' || c == '/';
+#endif
+}
+
+#ifdef _WIN32
+constexpr char kAppendedSeparator = '\\';
+#else
+constexpr char kAppendedSeparator = '/';
+#endif
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void Place(QWidget& control, QWidget& parent, const char* name, const QRect& rect,
+           bool bold = false) {
+    control.setParent(&parent);
+    control.setObjectName(QString::fromLatin1(name));
+    control.setGeometry(rect);
+    control.setFont(FormFont(bold));
+}
+
+}  // namespace
+
+std::string FolderPrefixOfPath(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsPathSeparator(path[i - 1])) return std::string(path.substr(0, i));
+    }
+    return {};
+}
+
+std::string CutAfterFirstFullStop(std::string_view name) {
+    const std::size_t stop = name.find('.');
+    if (stop == std::string_view::npos) return {};
+    return std::string(name.substr(0, stop + 1));
+}
+
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && !IsPathSeparator(path.back())) path += kAppendedSeparator;
+    path += name;
+    return path;
+}
+
+ConversionCommands SystemConversionCommands() {
+    return ConversionCommands{ConvertPdbToText, ConvertTextToPdb};
+}
+
+OutputFolders SystemOutputFolders() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    return OutputFolders{
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(),
+        QDir::toNativeSeparators(documents).toStdString(), [](const std::string& folder) {
+            const QFileInfo info(QString::fromStdString(folder));
+            return info.isDir() && info.isWritable();
+        }};
+}
+
+MainForm::MainForm(MainFormContext context, QWidget* parent)
+    : QMainWindow(parent), context_(std::move(context)) {
+    BuildControls();
+    BuildMenu();
+    SetFocusOrder();
+    ConnectEvents();
+    StartUp();
+}
+
+MainForm::~MainForm() = default;
+
+ConversionMode MainForm::Mode() const {
+    return textToPdb_.isChecked() ? ConversionMode::TextToPdb : ConversionMode::PdbToText;
+}
+
+void MainForm::BuildControls() {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Zentrip! Waypoint converter V1.2"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/zentrip-converter.png")));
+    setFont(FormFont());
+    client_.setObjectName(QStringLiteral("MainFormClient"));
+    client_.setFixedSize(TwipRect(0, 0, 10050, 5925).size());
+    setCentralWidget(&client_);
+
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const LabelSpec& spec = kLabels[i];
+        QLabel& label = labels_[i];
+        Place(label, client_, spec.name, TwipRect(spec.left, spec.top, spec.width, spec.height),
+              spec.bold);
+        // Plain text: "<WaypointName>" must show as typed, not as a tag.
+        label.setTextFormat(Qt::PlainText);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label.setText(QString::fromUtf8(spec.caption));
+    }
+
+    Place(inputFile_, client_, "TB_InputFile", TwipRect(240, 3480, 8775, 375));
+    Place(browseInput_, client_, "CB_BrowseInput", TwipRect(9120, 3480, 735, 375));
+    browseInput_.setText(QStringLiteral("Browse"));
+    Place(outputFile_, client_, "TB_OutputFile", TwipRect(240, 4320, 8775, 375));
+    Place(browseOutput_, client_, "CB_BrowseOutput", TwipRect(9120, 4320, 735, 375));
+    browseOutput_.setText(QStringLiteral("Browse"));
+
+    Place(pdbToText_, client_, "Option_PDBtoText", TwipRect(240, 5160, 1335, 255));
+    pdbToText_.setText(QStringLiteral("PDB to Text"));
+    Place(textToPdb_, client_, "Option_TextToPDB", TwipRect(240, 5400, 1335, 375));
+    textToPdb_.setText(QStringLiteral("Text to PDB"));
+    modeGroup_.setExclusive(true);
+    modeGroup_.addButton(&pdbToText_, static_cast<int>(ConversionMode::PdbToText));
+    modeGroup_.addButton(&textToPdb_, static_cast<int>(ConversionMode::TextToPdb));
+    pdbToText_.setChecked(true);
+
+    Place(convertNow_, client_, "CB_ConvertNow", TwipRect(2400, 5400, 1455, 375), true);
+    convertNow_.setText(QStringLiteral("Convert now "));
+    Place(exit_, client_, "CB_Exit", TwipRect(9120, 5400, 735, 375), true);
+    exit_.setText(QStringLiteral("Exit"));
+
+    // Enter presses the focused button, and Convert now everywhere else.
+    for (QPushButton* button : {&browseInput_, &browseOutput_, &convertNow_, &exit_}) {
+        button->setAutoDefault(true);
+    }
+    convertNow_.setDefault(true);
+}
+
+void MainForm::BuildMenu() {
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("Menu_Options"));
+    QAction* selectEditor = options->addAction(QStringLiteral("Select editor"));
+    selectEditor->setObjectName(QStringLiteral("Menu_SelectEditor"));
+    connect(selectEditor, &QAction::triggered, this, [this] { SelectEditor(); });
+}
+
+void MainForm::SetFocusOrder() {
+    const std::array<QWidget*, 8> order = {&inputFile_,    &browseInput_, &outputFile_,
+                                           &browseOutput_, &convertNow_,  &textToPdb_,
+                                           &pdbToText_,    &exit_};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void MainForm::ConnectEvents() {
+    connect(&modeGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) ChangeMode(static_cast<ConversionMode>(id));
+    });
+    connect(&inputFile_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { WriteMainFormKey(kInputFileKey, text); });
+    connect(&outputFile_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { WriteMainFormKey(kOutputFileKey, text); });
+    connect(&browseInput_, &QPushButton::clicked, this, [this] { BrowseInput(); });
+    connect(&browseOutput_, &QPushButton::clicked, this, [this] { BrowseOutput(); });
+    connect(&convertNow_, &QPushButton::clicked, this, [this] { ConvertNow(); });
+    connect(&exit_, &QPushButton::clicked, this, [this] { Exit(); });
+}
+
+void MainForm::StartUp() {
+    SettingsStore& settings = context_.settings;
+    // Any stored text other than "False" selects PDB to text, the default.
+    mode_ = settings.Read(kMainFormSection, kOptionPdbToTextKey, kTrueText) == kFalseText
+                ? ConversionMode::TextToPdb
+                : ConversionMode::PdbToText;
+    // Selecting the stored mode is no mode change: mode_ already holds it.
+    (mode_ == ConversionMode::TextToPdb ? textToPdb_ : pdbToText_).setChecked(true);
+    inputFile_.setText(FromUtf8(settings.Read(kMainFormSection, kInputFileKey, kDefaultInputFile)));
+    outputFile_.setText(FromUtf8(settings.Read(kMainFormSection, kOutputFileKey, "")));
+    G_DefaultEditor = settings.Read(kMainFormSection, kDefaultEditorKey, kDefaultEditor);
+}
+
+void MainForm::ChangeMode(ConversionMode clicked) {
+    if (clicked == mode_) return;
+    mode_ = clicked;
+    // Each box writes its own key as it changes, so the store follows the swap.
+    const QString oldInput = inputFile_.text();
+    inputFile_.setText(outputFile_.text());
+    outputFile_.setText(oldInput);
+    const bool toText = clicked == ConversionMode::PdbToText;
+    SettingsStore& settings = context_.settings;
+    settings.Write(kMainFormSection, toText ? kOptionPdbToTextKey : kOptionTextToPdbKey, kTrueText);
+    settings.Write(kMainFormSection, toText ? kOptionTextToPdbKey : kOptionPdbToTextKey,
+                   kFalseText);
+}
+
+void MainForm::BrowseInput() {
+    const std::string oldInput = inputFile_.text().toStdString();
+    const bool toText = Mode() == ConversionMode::PdbToText;
+    const std::string_view filter = toText ? kPdbInputFilter : kTextInputFilter;
+    const std::string_view newExtension = toText ? "csv" : "pdb";
+
+    const std::optional<std::string> chosen =
+        context_.dialogs.ChooseFile({std::string(filter), oldInput, "", ""});
+    if (!chosen) return;  // Cancel keeps both boxes as they are.
+    inputFile_.setText(FromUtf8(*chosen));
+    if (*chosen == oldInput) return;
+
+    const std::string name =
+        CutAfterFirstFullStop(context_.platform.files.NameOfFileAt(*chosen).value_or("")) +
+        std::string(newExtension);
+    outputFile_.setText(FromUtf8(PathInFolder(OutputFolder(), name)));
+}
+
+void MainForm::BrowseOutput() {
+    const bool toText = Mode() == ConversionMode::PdbToText;
+    const std::string_view filter = toText ? kTextOutputFilter : kPdbOutputFilter;
+    const std::string output = outputFile_.text().toStdString();
+    FileLookup& files = context_.platform.files;
+
+    std::string preset;
+    if (const auto existing = files.NameOfFileAt(output)) {
+        preset = *existing;
+    } else {
+        preset = CutAfterFirstFullStop(
+                     files.NameOfFileAt(inputFile_.text().toStdString()).value_or("")) +
+                 (toText ? "csv" : "pdb");
+    }
+
+    const std::optional<std::string> chosen =
+        context_.dialogs.ChooseFile({std::string(filter), FolderPrefixOfPath(output), preset, ""});
+    if (!chosen) return;  // Cancel keeps the output box as it is.
+    outputFile_.setText(FromUtf8(*chosen));
+    WriteMainFormKey(kOutputFileKey, outputFile_.text());
+}
+
+void MainForm::ConvertNow() {
+    const std::string input = inputFile_.text().toStdString();
+    const std::string output = outputFile_.text().toStdString();
+    if (Mode() == ConversionMode::TextToPdb) {
+        context_.commands.textToPdb(input, output, G_CreatorId, context_.platform);
+    } else {
+        context_.commands.pdbToText(input, output, G_CreatorId, G_DefaultEditor, context_.platform);
+    }
+}
+
+void MainForm::Exit() {
+    context_.settings.Write(kMainFormSection, kDefaultEditorKey, G_DefaultEditor);
+    context_.endProgram();
+}
+
+void MainForm::SelectEditor() {
+    if (!editorForm_) {
+        editorForm_ = std::make_unique<DefaultEditorForm>(
+            DefaultEditorContext{context_.platform.boxes, context_.dialogs, context_.settings},
+            this);
+    }
+    editorForm_->exec();
+}
+
+void MainForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        convertNow_.click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainForm::WriteMainFormKey(std::string_view key, const QString& value) {
+    context_.settings.Write(kMainFormSection, key, value.toStdString());
+}
+
+std::string MainForm::OutputFolder() const {
+    const OutputFolders& folders = context_.folders;
+    return folders.isWritable(folders.program) ? folders.program : folders.documents;
+}
+
+}  // namespace zentrip

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "file_dialogs.h"
+#include "path_box.h"
+#include "platform/platform.h"
+#include "settings_store.h"
+
+namespace zentrip {
+
+class DefaultEditorForm;
+
+// The editor command with which a converted text file is opened. Start-up
+// reads it, the editor dialog changes it, Exit stores it.
+extern std::string G_DefaultEditor;
+
+// The folder part of `path` up to and including its last separator: "\", and
+// outside Windows "/" as well. Empty when the path holds no separator.
+std::string FolderPrefixOfPath(std::string_view path);
+
+// `name` up to and including its first "."; empty when it holds none.
+std::string CutAfterFirstFullStop(std::string_view name);
+
+// `name` in `folder`, with a separator between them unless the folder ends in one.
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
+enum class ConversionMode { PdbToText, TextToPdb };
+
+// The two conversion commands that Convert now runs.
+struct ConversionCommands {
+    std::function<bool(const std::string&, const std::string&, std::string_view, const std::string&,
+                       Platform&)>
+        pdbToText;
+    std::function<bool(const std::string&, const std::string&, std::string_view, Platform&)>
+        textToPdb;
+};
+ConversionCommands SystemConversionCommands();
+
+// Where a derived output path goes: the program folder when it may be
+// written, else the user's documents folder.
+struct OutputFolders {
+    // The folder of the program's executable, no closing separator except a root.
+    std::string program;
+    std::string documents;
+    std::function<bool(const std::string& folder)> isWritable;
+};
+OutputFolders SystemOutputFolders();
+
+// Everything the main window works with beyond its own controls.
+struct MainFormContext {
+    Platform platform;
+    FileDialogs& dialogs;
+    SettingsStore& settings;
+    ConversionCommands commands;
+    OutputFolders folders;
+    // Ends the program at once.
+    std::function<void()> endProgram;
+};
+
+// The program's main window: the two paths, the conversion mode, Convert now
+// and Exit, with an Options menu that opens the editor dialog.
+class MainForm final : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainForm(MainFormContext context, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // The mode as the option buttons show it now.
+    ConversionMode Mode() const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void BuildControls();
+    void BuildMenu();
+    void SetFocusOrder();
+    void ConnectEvents();
+    void StartUp();
+
+    void ChangeMode(ConversionMode clicked);
+    void BrowseInput();
+    void BrowseOutput();
+    void ConvertNow();
+    void Exit();
+    void SelectEditor();
+
+    void WriteMainFormKey(std::string_view key, const QString& value);
+    std::string OutputFolder() const;
+
+    MainFormContext context_;
+    ConversionMode mode_ = ConversionMode::PdbToText;
+
+    QWidget client_;
+    std::array<QLabel, 15> labels_;
+    PathBox inputFile_;
+    QPushButton browseInput_;
+    PathBox outputFile_;
+    QPushButton browseOutput_;
+    QRadioButton pdbToText_;
+    QRadioButton textToPdb_;
+    QButtonGroup modeGroup_;
+    QPushButton convertNow_;
+    QPushButton exit_;
+    std::unique_ptr<DefaultEditorForm> editorForm_;
+};
+
+}  // namespace zentrip

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_dialogs.h"
+#include "platform/file_lookup.h"
+#include "platform/message_boxes.h"
+
+namespace zentrip::testing {
+
+// Records every box and answers from a script, then with the box's first button.
+class RecordingMessageBoxes final : public MessageBoxes {
+  public:
+    Answer Show(const Box& box) override {
+        shown.push_back(box);
+        if (answers.empty()) return box.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::vector<Box> shown;
+    std::deque<Answer> answers;
+};
+
+// Records every dialog opened and gives back the scripted choices in turn;
+// nothing (Cancel) once the script is used up.
+class ScriptedFileDialogs final : public FileDialogs {
+  public:
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        if (choices.empty()) return std::nullopt;
+        std::optional<std::string> choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+    std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<std::string>> choices;
+};
+
+// A file system of named files only: path -> bare name.
+class FakeFileLookup final : public FileLookup {
+  public:
+    std::optional<std::string> NameOfFileAt(const std::string& path) override {
+        const auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return found->second;
+    }
+    std::map<std::string, std::string> files;
+};
+
+// Points the per-user settings at a fresh folder for the whole test program.
+class TemporarySettingsFolder {
+  public:
+    TemporarySettingsFolder() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+    }
+
+  private:
+    QTemporaryDir folder_;
+};
+
+// The stored text at "section/key", or "<absent>".
+inline QString Stored(const QString& sectionAndKey) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
+                       QStringLiteral("Zentrip"));
+    return settings.value(sectionAndKey, QStringLiteral("<absent>")).toString();
+}
+
+inline void ClearStore() {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
+                       QStringLiteral("Zentrip"));
+    settings.clear();
+    settings.sync();
+}
+
+inline void Store(const QString& sectionAndKey, const QString& value) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
+                       QStringLiteral("Zentrip"));
+    settings.setValue(sectionAndKey, value);
+    settings.sync();
+}
+
+}  // namespace zentrip::testing

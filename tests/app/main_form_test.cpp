@@ -1,0 +1,552 @@
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "app_fakes.h"
+#include "main_form.h"
+#include "support/fake_launcher.h"
+
+namespace zentrip::testing {
+namespace {
+
+constexpr int kPdbToText = static_cast<int>(ConversionMode::PdbToText);
+constexpr int kTextToPdb = static_cast<int>(ConversionMode::TextToPdb);
+const std::string kDocuments = "/home/user/Documents";
+
+// The main window over fakes: the calls of the conversion commands are
+// recorded as "PdbToText in | out | creator | editor" or "TextToPdb in | out | creator".
+struct Harness {
+    RecordingMessageBoxes boxes;
+    FakeFileLookup files;
+    FakeLauncher launcher;
+    ScriptedFileDialogs dialogs;
+    SettingsStore settings;
+    std::vector<std::string> calls;
+    int endings = 0;
+    std::string programFolder = "/opt/zentrip";
+    bool programFolderWritable = true;
+
+    std::unique_ptr<MainForm> Open() {
+        ConversionCommands commands{
+            [this](const std::string& in, const std::string& out, std::string_view creator,
+                   const std::string& editor, Platform&) {
+                calls.push_back("PdbToText " + in + " | " + out + " | " + std::string(creator) +
+                                " | " + editor);
+                return true;
+            },
+            [this](const std::string& in, const std::string& out, std::string_view creator,
+                   Platform&) {
+                calls.push_back("TextToPdb " + in + " | " + out + " | " + std::string(creator));
+                return true;
+            }};
+        OutputFolders folders{programFolder, kDocuments, [this](const std::string& folder) {
+                                  return folder == programFolder && programFolderWritable;
+                              }};
+        return std::make_unique<MainForm>(
+            MainFormContext{Platform{boxes, files, launcher}, dialogs, settings,
+                            std::move(commands), std::move(folders), [this] { ++endings; }});
+    }
+};
+
+template <typename Control>
+Control& Find(QWidget& form, const char* name) {
+    auto* control = form.findChild<Control*>(QString::fromLatin1(name));
+    if (control == nullptr) qFatal("no control %s", name);
+    return *control;
+}
+
+QLineEdit& Input(QWidget& form) {
+    return Find<QLineEdit>(form, "TB_InputFile");
+}
+QLineEdit& Output(QWidget& form) {
+    return Find<QLineEdit>(form, "TB_OutputFile");
+}
+QRadioButton& Option(QWidget& form, int mode) {
+    return Find<QRadioButton>(form, mode == kTextToPdb ? "Option_TextToPDB" : "Option_PDBtoText");
+}
+
+void StoreMode(int mode) {
+    Store(QStringLiteral("MainForm/Option_PDBtoText"),
+          mode == kTextToPdb ? QStringLiteral("False") : QStringLiteral("True"));
+}
+
+void StorePaths(const QString& input, const QString& output) {
+    Store(QStringLiteral("MainForm/TB_InputFile"), input);
+    Store(QStringLiteral("MainForm/TB_OutputFile"), output);
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { ClearStore(); }
+
+    void firstStartOnAnEmptyStore() {
+        Harness harness;
+        G_DefaultEditor = "left over";
+        auto form = harness.Open();
+        form->show();
+
+        QCOMPARE(form->windowTitle(), QStringLiteral("Zentrip! Waypoint converter V1.2"));
+        QVERIFY(Option(*form, kPdbToText).isChecked());
+        QVERIFY(!Option(*form, kTextToPdb).isChecked());
+        QCOMPARE(Input(*form).text(), QStringLiteral("C:\\Program Files\\Palm"));
+        QCOMPARE(Output(*form).text(), QString());
+        QCOMPARE(G_DefaultEditor, std::string("notepad"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")),
+                 QStringLiteral("C:\\Program Files\\Palm"));
+        QVERIFY(!form->windowIcon().isNull());
+        QVERIFY(harness.dialogs.requests.empty());
+        QVERIFY(harness.boxes.shown.empty());
+        QVERIFY(harness.calls.empty());
+
+        // The menu bar sits above the client area, which keeps its size.
+        QCOMPARE(form->centralWidget()->size(), QSize(670, 395));
+        QVERIFY(form->menuBar()->geometry().bottom() < form->centralWidget()->geometry().top());
+    }
+
+    void controlsAreLaidOutFromTwips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Label3") << "Label3" << QRect(24, 16, 81, 17) << true << "Instructions :";
+        QTest::newRow("Label6_0") << "Label6_0" << QRect(120, 64, 505, 17) << false
+                                  << "The output can also be either a PDB waypoint database, or "
+                                     "a comma delimited text (CSV) file.";
+        QTest::newRow("Label9_1") << "Label9_1" << QRect(184, 96, 321, 17) << false
+                                  << "<WaypointName>, <Latitude>, <Longitude>,<Notes>";
+        QTest::newRow("Label11") << "Label11" << QRect(128, 112, 49, 25) << false << "Example :";
+        QTest::newRow("Label6_2") << "Label6_2" << QRect(120, 152, 497, 17) << false
+                                  << "Waypoint PDB databases that you created on the Palm is "
+                                     "backed up on the PC after a Hotsync, and ";
+        QTest::newRow("Label8") << "Label8" << QRect(16, 320, 97, 17) << true << "Conversion type:";
+        QTest::newRow("TB_InputFile")
+            << "TB_InputFile" << QRect(16, 232, 585, 25) << false << "C:\\Program Files\\Palm";
+        QTest::newRow("CB_BrowseOutput")
+            << "CB_BrowseOutput" << QRect(608, 288, 49, 25) << false << "Browse";
+        QTest::newRow("Option_TextToPDB")
+            << "Option_TextToPDB" << QRect(16, 360, 89, 25) << false << "Text to PDB";
+        QTest::newRow("CB_ConvertNow")
+            << "CB_ConvertNow" << QRect(160, 360, 97, 25) << true << "Convert now ";
+        QTest::newRow("CB_Exit") << "CB_Exit" << QRect(608, 360, 49, 25) << true << "Exit";
+    }
+
+    void controlsAreLaidOutFromTwips() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, bold);
+        QFETCH(QString, text);
+        Harness harness;
+        auto form = harness.Open();
+        auto* control = form->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->font().bold(), bold);
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+        QCOMPARE(control->property("text").toString(), text);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
+    void focusOrderAndOneSelectedOption() {
+        Harness harness;
+        auto form = harness.Open();
+        const char* order[] = {"TB_InputFile",     "CB_BrowseInput", "TB_OutputFile",
+                               "CB_BrowseOutput",  "CB_ConvertNow",  "Option_TextToPDB",
+                               "Option_PDBtoText", "CB_Exit"};
+        for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+            QCOMPARE(Find<QWidget>(*form, order[i]).nextInFocusChain()->objectName(),
+                     QString::fromLatin1(order[i + 1]));
+        }
+        Option(*form, kTextToPdb).click();
+        QVERIFY(Option(*form, kTextToPdb).isChecked());
+        QVERIFY(!Option(*form, kPdbToText).isChecked());
+        QCOMPARE(form->Mode(), ConversionMode::TextToPdb);
+    }
+
+    void restoresTheStoredModeAndPaths_data() {
+        QTest::addColumn<QString>("storedOption");
+        QTest::addColumn<bool>("textToPdb");
+        QTest::newRow("True") << "True" << false;
+        QTest::newRow("False") << "False" << true;
+        QTest::newRow("neither counts as true") << "yes" << false;
+        QTest::newRow("lower case counts as true") << "false" << false;
+    }
+
+    void restoresTheStoredModeAndPaths() {
+        QFETCH(QString, storedOption);
+        QFETCH(bool, textToPdb);
+        Store(QStringLiteral("MainForm/Option_PDBtoText"), storedOption);
+        StorePaths(QStringLiteral("/a/in.csv"), QStringLiteral("/b/out.pdb"));
+        Store(QStringLiteral("MainForm/G_DefaultEditor"), QStringLiteral("gedit"));
+        Harness harness;
+        auto form = harness.Open();
+
+        QCOMPARE(form->Mode(), textToPdb ? ConversionMode::TextToPdb : ConversionMode::PdbToText);
+        QVERIFY(Option(*form, textToPdb ? kTextToPdb : kPdbToText).isChecked());
+        // Selecting the stored mode swaps nothing and writes no option key.
+        QCOMPARE(Input(*form).text(), QStringLiteral("/a/in.csv"));
+        QCOMPARE(Output(*form).text(), QStringLiteral("/b/out.pdb"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/Option_PDBtoText")), storedOption);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Option_TextToPDB")), QStringLiteral("<absent>"));
+        QCOMPARE(G_DefaultEditor, std::string("gedit"));
+    }
+
+    void modeChangeSwapsThePathsWhenTheDirectionChanges() {
+        StoreMode(kPdbToText);
+        StorePaths(QStringLiteral("C:\\a\\trip.pdb"), QStringLiteral("C:\\b\\trip.csv"));
+        Harness harness;
+        auto form = harness.Open();
+
+        Option(*form, kTextToPdb).click();
+        QCOMPARE(Input(*form).text(), QStringLiteral("C:\\b\\trip.csv"));
+        QCOMPARE(Output(*form).text(), QStringLiteral("C:\\a\\trip.pdb"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")),
+                 QStringLiteral("C:\\b\\trip.csv"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_OutputFile")),
+                 QStringLiteral("C:\\a\\trip.pdb"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/Option_TextToPDB")), QStringLiteral("True"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/Option_PDBtoText")), QStringLiteral("False"));
+
+        // A click on the option already selected changes nothing.
+        Option(*form, kTextToPdb).click();
+        QCOMPARE(Input(*form).text(), QStringLiteral("C:\\b\\trip.csv"));
+        QCOMPARE(Output(*form).text(), QStringLiteral("C:\\a\\trip.pdb"));
+
+        // A restart shows the same paths in the same boxes and the same mode.
+        form.reset();
+        auto restarted = harness.Open();
+        QCOMPARE(restarted->Mode(), ConversionMode::TextToPdb);
+        QCOMPARE(Input(*restarted).text(), QStringLiteral("C:\\b\\trip.csv"));
+        QCOMPARE(Output(*restarted).text(), QStringLiteral("C:\\a\\trip.pdb"));
+
+        Option(*restarted, kPdbToText).click();
+        QCOMPARE(Input(*restarted).text(), QStringLiteral("C:\\a\\trip.pdb"));
+        QCOMPARE(Output(*restarted).text(), QStringLiteral("C:\\b\\trip.csv"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/Option_PDBtoText")), QStringLiteral("True"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/Option_TextToPDB")), QStringLiteral("False"));
+    }
+
+    void pathBoxesStoreEveryChange() {
+        Harness harness;
+        auto form = harness.Open();
+        Output(*form).setFocus();
+        QTest::keyClicks(&Output(*form), QStringLiteral("/out/a.csv"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_OutputFile")), QStringLiteral("/out/a.csv"));
+        Input(*form).clear();
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), QString());
+
+        // A file dropped on a box replaces its text with the file's path.
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(QStringLiteral("/data/dropped trip.pdb"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&Input(*form), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Input(*form), &drop);
+        QCOMPARE(Input(*form).text(), QStringLiteral("/data/dropped trip.pdb"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")),
+                 QStringLiteral("/data/dropped trip.pdb"));
+    }
+
+    void browseInputDerivesTheOutputPath_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("programFolder");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("foundName");
+        QTest::addColumn<QString>("output");
+        const QString pdbFilter = QStringLiteral("PDB file (*.pdb)|*.pdb|");
+        QTest::newRow("two full stops")
+            << kPdbToText << "/opt/tools/conv" << true << "/backup/Trip.Way.pdb"
+            << "Trip.Way.pdb"
+            << "/opt/tools/conv/Trip.csv";
+        QTest::newRow("root program folder") << kPdbToText << "/" << true << "/backup/Trip.Way.pdb"
+                                             << "Trip.Way.pdb"
+                                             << "/Trip.csv";
+        QTest::newRow("drive root program folder")
+            << kPdbToText << "C:\\" << true << "D:\\Backup\\Trip.Way.pdb"
+            << "Trip.Way.pdb"
+            << "C:\\Trip.csv";
+#ifdef _WIN32
+        QTest::newRow("drive folder")
+            << kPdbToText << "C:\\Tools\\Conv" << true << "D:\\Backup\\Trip.Way.pdb"
+            << "Trip.Way.pdb"
+            << "C:\\Tools\\Conv\\Trip.csv";
+#endif
+        QTest::newRow("name without full stop")
+            << kTextToPdb << "/opt/tools/conv" << true << "/data/waypoints"
+            << "waypoints"
+            << "/opt/tools/conv/pdb";
+        QTest::newRow("no such file, to text")
+            << kPdbToText << "/opt/tools/conv" << true << "/backup/new.pdb"
+            << ""
+            << "/opt/tools/conv/csv";
+        QTest::newRow("no such file, to pdb")
+            << kTextToPdb << "/opt/tools/conv" << true << "/data/new.csv"
+            << ""
+            << "/opt/tools/conv/pdb";
+        QTest::newRow("program folder not writable")
+            << kPdbToText << "/usr/bin" << false << "/backup/Trip.pdb"
+            << "Trip.pdb"
+            << "/home/user/Documents/Trip.csv";
+        QTest::newRow("same file again") << kPdbToText << "/opt/tools/conv" << true << "/old/in.pdb"
+                                         << "in.pdb"
+                                         << "/keep/this.csv";
+    }
+
+    void browseInputDerivesTheOutputPath() {
+        QFETCH(int, mode);
+        QFETCH(QString, programFolder);
+        QFETCH(bool, writable);
+        QFETCH(QString, chosen);
+        QFETCH(QString, foundName);
+        QFETCH(QString, output);
+        StoreMode(mode);
+        StorePaths(QStringLiteral("/old/in.pdb"), QStringLiteral("/keep/this.csv"));
+        Harness harness;
+        harness.programFolder = programFolder.toStdString();
+        harness.programFolderWritable = writable;
+        if (!foundName.isEmpty())
+            harness.files.files[chosen.toStdString()] = foundName.toStdString();
+        harness.dialogs.choices.push_back(chosen.toStdString());
+        auto form = harness.Open();
+
+        Find<QPushButton>(*form, "CB_BrowseInput").click();
+
+        const std::string filter = mode == kTextToPdb
+                                       ? "Text file (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"
+                                       : "PDB file (*.pdb)|*.pdb|";
+        QCOMPARE(harness.dialogs.requests.size(), std::size_t{1});
+        QVERIFY(harness.dialogs.requests[0] == (FileDialogRequest{filter, "/old/in.pdb", "", ""}));
+        QCOMPARE(Input(*form).text(), chosen);
+        QCOMPARE(Output(*form).text(), output);
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), chosen);
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_OutputFile")), output);
+    }
+
+    void browseOutputPresetsTheName_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("outputExists");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("inputExists");
+        QTest::addColumn<QString>("initialFolder");
+        QTest::addColumn<QString>("preset");
+        QTest::newRow("no output file, to pdb")
+            << kTextToPdb << "/b/missing.pdb" << false << "C:\\data\\trip.csv" << true << "/b/"
+            << "trip.pdb";
+        QTest::newRow("output file exists")
+            << kPdbToText << "C:\\b\\old.csv" << true << "/a/trip.pdb" << true << "C:\\b\\"
+            << "old.csv";
+        QTest::newRow("empty output box")
+            << kPdbToText << "" << false << "/a/Trip.Way.pdb" << true << ""
+            << "Trip.csv";
+        QTest::newRow("no input file either")
+            << kTextToPdb << "" << false << "/nowhere" << false << ""
+            << "pdb";
+    }
+
+    void browseOutputPresetsTheName() {
+        QFETCH(int, mode);
+        QFETCH(QString, output);
+        QFETCH(bool, outputExists);
+        QFETCH(QString, input);
+        QFETCH(bool, inputExists);
+        QFETCH(QString, initialFolder);
+        QFETCH(QString, preset);
+        StoreMode(mode);
+        StorePaths(input, output);
+        Harness harness;
+        const auto nameOf = [](const QString& path) {
+            return FileNameWithoutFolder(path.toStdString());
+        };
+        if (outputExists) harness.files.files[output.toStdString()] = nameOf(output);
+        if (inputExists) harness.files.files[input.toStdString()] = nameOf(input);
+        harness.dialogs.choices.push_back("/c/chosen file");
+        auto form = harness.Open();
+
+        Find<QPushButton>(*form, "CB_BrowseOutput").click();
+
+        const std::string filter =
+            mode == kTextToPdb
+                ? "PDB file (*.pdb|*.pdb|"
+                : "Text (*.txt)|*.txt|Comma delimited text (*.csv)|*.csv|All Files (*.*)|*.*";
+        QCOMPARE(harness.dialogs.requests.size(), std::size_t{1});
+        QVERIFY(harness.dialogs.requests[0] ==
+                (FileDialogRequest{filter, initialFolder.toStdString(), preset.toStdString(), ""}));
+        QCOMPARE(Output(*form).text(), QStringLiteral("/c/chosen file"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_OutputFile")),
+                 QStringLiteral("/c/chosen file"));
+        QCOMPARE(Input(*form).text(), input);
+    }
+
+    void cancelInEitherDialogChangesNothing_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("input") << "CB_BrowseInput";
+        QTest::newRow("output") << "CB_BrowseOutput";
+    }
+
+    void cancelInEitherDialogChangesNothing() {
+        QFETCH(QString, button);
+        StorePaths(QStringLiteral("/a/in.pdb"), QStringLiteral("/b/out.csv"));
+        Harness harness;
+        harness.files.files["/a/in.pdb"] = "in.pdb";
+        harness.files.files["/b/out.csv"] = "out.csv";
+        auto form = harness.Open();
+
+        Find<QPushButton>(*form, button.toLatin1().constData()).click();
+
+        QCOMPARE(harness.dialogs.requests.size(), std::size_t{1});
+        QCOMPARE(Input(*form).text(), QStringLiteral("/a/in.pdb"));
+        QCOMPARE(Output(*form).text(), QStringLiteral("/b/out.csv"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), QStringLiteral("/a/in.pdb"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_OutputFile")), QStringLiteral("/b/out.csv"));
+    }
+
+    void convertNowRunsTheCommandOfTheMode_data() {
+        QTest::addColumn<int>("storedMode");
+        QTest::addColumn<int>("clickedMode");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("pdb to text")
+            << kPdbToText << -1 << false << "PdbToText /a/in | /b/out | zTrp | gedit";
+        QTest::newRow("text to pdb")
+            << kTextToPdb << -1 << false << "TextToPdb /a/in | /b/out | zTrp";
+        QTest::newRow("mode read at the click")
+            << kPdbToText << kTextToPdb << false << "TextToPdb /b/out | /a/in | zTrp";
+        QTest::newRow("Enter in a path box")
+            << kTextToPdb << -1 << true << "TextToPdb /a/in | /b/out | zTrp";
+    }
+
+    void convertNowRunsTheCommandOfTheMode() {
+        QFETCH(int, storedMode);
+        QFETCH(int, clickedMode);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, call);
+        StoreMode(storedMode);
+        StorePaths(QStringLiteral("/a/in"), QStringLiteral("/b/out"));
+        Store(QStringLiteral("MainForm/G_DefaultEditor"), QStringLiteral("gedit"));
+        Harness harness;
+        auto form = harness.Open();
+        if (clickedMode >= 0) Option(*form, clickedMode).click();
+
+        if (byEnter) {
+            QTest::keyClick(&Input(*form), Qt::Key_Return);
+        } else {
+            Find<QPushButton>(*form, "CB_ConvertNow").click();
+        }
+
+        QCOMPARE(harness.calls.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(harness.calls[0]), call);
+    }
+
+    void exitStoresTheEditorAndTheCloseBoxDoesNot() {
+        Harness harness;
+        auto form = harness.Open();
+        form->show();
+        G_DefaultEditor = "kate";
+        form->close();
+        QCOMPARE(Stored(QStringLiteral("MainForm/G_DefaultEditor")), QStringLiteral("<absent>"));
+        QCOMPARE(harness.endings, 0);
+
+        auto again = harness.Open();
+        again->show();
+        G_DefaultEditor = "kate";
+        Find<QPushButton>(*again, "CB_Exit").click();
+        QCOMPARE(Stored(QStringLiteral("MainForm/G_DefaultEditor")), QStringLiteral("kate"));
+        QCOMPARE(harness.endings, 1);
+    }
+
+    void selectEditorOpensTheDialogModally() {
+        Store(QStringLiteral("MainForm/G_DefaultEditor"), QStringLiteral("gedit"));
+        Harness harness;
+        auto form = harness.Open();
+        form->show();
+        QMenu& options = Find<QMenu>(*form, "Menu_Options");
+        QCOMPARE(options.title(), QStringLiteral("Options"));
+        QVERIFY(form->menuBar()->actions().contains(options.menuAction()));
+        auto* selectEditor = form->findChild<QAction*>(QStringLiteral("Menu_SelectEditor"));
+        QVERIFY(selectEditor != nullptr);
+        QCOMPARE(selectEditor->text(), QStringLiteral("Select editor"));
+
+        QStringList seen;
+        QWidget* firstDialog = nullptr;
+        const auto inspectAndClose = [&](const QString& typed) {
+            QTimer::singleShot(0, [&, typed] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal == nullptr) return;
+                if (firstDialog == nullptr) firstDialog = modal;
+                auto& text = Find<QLineEdit>(*modal, "Text_DefaultEditor");
+                seen << modal->objectName() << text.text()
+                     << (modal == firstDialog ? QStringLiteral("same") : QStringLiteral("other"));
+                if (!typed.isEmpty()) text.setText(typed);
+                qobject_cast<QDialog*>(modal)->reject();
+            });
+        };
+        inspectAndClose(QStringLiteral("emacs"));
+        selectEditor->trigger();
+        // Shown again, the dialog keeps the text as the user left it.
+        inspectAndClose(QString());
+        selectEditor->trigger();
+
+        QCOMPARE(seen, (QStringList{"Form_DefaultEditor", "gedit", "same", "Form_DefaultEditor",
+                                    "emacs", "same"}));
+        QCOMPARE(G_DefaultEditor, std::string("gedit"));
+    }
+
+    void folderPrefixOfPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("folders") << "C:\\Palm\\backup\\trip.csv"
+                                 << "C:\\Palm\\backup\\";
+        QTest::newRow("drive root") << "C:\\"
+                                    << "C:\\";
+        QTest::newRow("bare name") << "trip.csv"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
+#ifdef _WIN32
+        QTest::newRow("slash is a plain character") << "C:/Palm/trip.csv"
+                                                    << "";
+#else
+        QTest::newRow("slash separates") << "/home/user/trip.csv"
+                                         << "/home/user/";
+        QTest::newRow("mixed, last one counts") << "/data\\palm/trip.csv"
+                                                << "/data\\palm/";
+#endif
+    }
+
+    void folderPrefixOfPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, prefix);
+        QCOMPARE(QString::fromStdString(FolderPrefixOfPath(path.toStdString())), prefix);
+    }
+
+  private:
+    static std::string FileNameWithoutFolder(const std::string& path) {
+        const std::size_t separator = path.find_last_of("\\/");
+        return separator == std::string::npos ? path : path.substr(separator + 1);
+    }
+
+    TemporarySettingsFolder settingsFolder_;
+};
+
+}  // namespace zentrip::testing
+
+QTEST_MAIN(zentrip::testing::MainFormTest)
+#include "main_form_test.moc"
