@@ -10,7 +10,7 @@ build_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     perl libpalm-perl
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core fonts-liberation2
     hyperfine time
 )
 windows_packages=(
