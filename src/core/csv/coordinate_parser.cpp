@@ -13,7 +13,8 @@ namespace zentrip {
 
 namespace {
 
-// Only the looked-at part of a text after a letter, a sign or a number.
+// How many characters are looked at after a letter or sign, after the
+// degree text and after the minutes text; the rest is dropped unread.
 constexpr std::size_t kWindow = 20;
 
 std::string_view Trim(std::string_view text) {
