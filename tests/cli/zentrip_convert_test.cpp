@@ -44,6 +44,44 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// The program's console output with each line ending in "\n": on Windows the
+// console streams are text streams, and every "\n" reaches the file as CR LF.
+std::string ConsoleText(std::string bytes) {
+#ifdef _WIN32
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+    return text;
+#else
+    return bytes;
+#endif
+}
+
+// The program's output with the newlines it wrote: Windows' text-mode
+// streams turn each into CR LF.
+std::string AsWritten(std::string output) {
+#ifdef _WIN32
+    std::string lines;
+    for (std::size_t i = 0; i < output.size(); ++i)
+        if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n'))
+            lines += output[i];
+    return lines;
+#else
+    return output;
+#endif
+}
+
+// Runs `command` in the system's shell and returns its raw status. On
+// Windows the UTF-8 command goes in as wide text, which cmd.exe reads whole.
+int RunInShell(const std::string& command) {
+#ifdef _WIN32
+    const std::wstring wide = zentrip::PathFromUtf8(command).wstring();
+    return _wsystem(wide.c_str());
+#else
+    return std::system(command.c_str());
+#endif
+}
+
 int ExitStatus(int raw) {
 #ifdef _WIN32
     return raw;
@@ -114,9 +152,9 @@ class ZentripConvertTest : public ::testing::Test {
         if (!folder.empty()) command = "cd " + Quoted(folder) + " && " + command;
 #endif
         Outcome run;
-        run.status = ExitStatus(std::system(command.c_str()));
-        run.out = ReadBytes(out);
-        run.err = ReadBytes(err);
+        run.status = ExitStatus(RunInShell(command));
+        run.out = ConsoleText(ReadBytes(out));
+        run.err = ConsoleText(ReadBytes(err));
         return run;
     }
 
@@ -140,7 +178,7 @@ std::size_t LinesIn(std::string_view text) {
 TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
     const std::string csv = work.Write("a.csv", "A,1,2\n");
     const std::string pdbFile = work.File("a.pdb");
-    const std::string folder = work.path().string();
+    const std::string folder = zentrip::Utf8FromPath(work.path());
     struct Case {
         Arguments arguments;
         std::string complaint;
@@ -220,7 +258,7 @@ TEST_F(ZentripConvertTest, ConvertsTheBundledExampleBothWays) {
 
 TEST_F(ZentripConvertTest, DatabaseToTextMakesRelativePathsAbsolute) {
     work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
-    const Outcome run = Convert({"trip.pdb", "trip.csv"}, work.path().string());
+    const Outcome run = Convert({"trip.pdb", "trip.csv"}, zentrip::Utf8FromPath(work.path()));
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written =
         zentrip::Utf8FromPath(std::filesystem::canonical(work.path()) / "trip.csv");
@@ -338,9 +376,6 @@ TEST_F(ZentripConvertTest, RefusesToConvertAFileOntoItself) {
 }
 
 TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFailure) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the command passes UTF-8 names, which cmd.exe would read as ANSI";
-#else
     TempFolder sources;
     const std::string bad = sources.Write("bad.csv", "no comma here\n");
     const std::string missing = sources.File("missing.csv");
@@ -349,7 +384,7 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     const std::string dotted = sources.Write("b.trip.csv", "B,1,2\nC,3,4\n");
     const std::string utf8 = sources.Write("Zürich.csv", "Zurich,47 22 N,8 33 E,Lake\n");
     const std::string database = sources.Write("db.PDB", WaypointDatabase(kTwoWaypoints));
-    const std::string folder = work.path().string();
+    const std::string folder = zentrip::Utf8FromPath(work.path());
 
     const Outcome run =
         Convert({"--output-dir", folder, bad, missing, a, twin, dotted, utf8, database});
@@ -375,10 +410,10 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     // A name without "." gives just the new suffix.
     TempFolder texts;
     const std::string bare = sources.Write("backup", WaypointDatabase(kTwoWaypoints));
-    const Outcome toText = Convert({"--to-text", "--output-dir", texts.path().string(), bare});
+    const Outcome toText =
+        Convert({"--to-text", "--output-dir", zentrip::Utf8FromPath(texts.path()), bare});
     EXPECT_EQ(toText.status, 0) << toText.err;
     EXPECT_EQ(texts.Names(), std::vector<std::string>{"csv"});
-#endif
 }
 
 TEST_F(ZentripConvertTest, BatchIntoAMissingFolderConvertsNothing) {
