@@ -88,7 +88,7 @@ double DecimalValue(std::string_view digits, std::string_view whole, std::string
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                               std::chars_format::fixed);
     if (error == std::errc::result_out_of_range) {
-        // Too many digits for a double: huge when the whole part is not zero, else tiny.
+        // Too many digits for a double: huge when a digit before the point is not 0, else tiny.
         const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
         return huge ? std::numeric_limits<double>::infinity() : 0.0;
     }
