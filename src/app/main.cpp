@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zentrip"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentrip"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("zentrip-converter"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zentrip.Converter"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zentrip-converter.png")));
 
     zentrip::QtMessageBoxes boxes;
