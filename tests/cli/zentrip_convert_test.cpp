@@ -57,20 +57,6 @@ std::string ConsoleText(std::string bytes) {
 #endif
 }
 
-// The program's output with the newlines it wrote: Windows' text-mode
-// streams turn each into CR LF.
-std::string AsWritten(std::string output) {
-#ifdef _WIN32
-    std::string lines;
-    for (std::size_t i = 0; i < output.size(); ++i)
-        if (!(output[i] == '\r' && i + 1 < output.size() && output[i + 1] == '\n'))
-            lines += output[i];
-    return lines;
-#else
-    return output;
-#endif
-}
-
 // Runs `command` in the system's shell and returns its raw status. On
 // Windows the UTF-8 command goes in as wide text, which cmd.exe reads whole.
 int RunInShell(const std::string& command) {
