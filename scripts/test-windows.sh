@@ -23,9 +23,15 @@ unset DISPLAY WAYLAND_DISPLAY
 # One Wine server for the whole run, so that each test process starts fast;
 # stopped at the end, whatever happens.
 mkdir -p "$WINEPREFIX"
+wineserver -k 2>/dev/null || true  # a server left behind by an interrupted run
+wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+# Creates the prefix on the first run and starts Wine's own background
+# services now, with their output going nowhere: started later by the first
+# test program, they would keep its output pipe open and hang the build step
+# that lists the tests.
+wineboot -i </dev/null >/dev/null 2>&1
 
 cmake -S "$here" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
