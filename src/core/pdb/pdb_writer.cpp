@@ -39,12 +39,6 @@ void PutText(std::string& file, std::size_t offset, std::string_view text, std::
     std::copy(part.begin(), part.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
-void PutDouble(std::string& file, std::size_t offset, double value) {
-    DoubleToBytes(value);
-    std::copy(G_DoubleBytes.begin(), G_DoubleBytes.end(),
-              file.begin() + static_cast<std::ptrdiff_t>(offset));
-}
-
 void PutHeader(std::string& file, std::string_view databaseName, std::string_view creatorCode,
                std::size_t records) {
     using namespace pdb;
@@ -73,13 +67,23 @@ void PutEntry(std::string& file, std::size_t records, std::size_t k) {
                  3);
 }
 
-void PutRecord(std::string& file, std::size_t records, std::size_t k) {
+// Appends a text field of exactly `size` bytes: the list's fields have that
+// width already, anything shorter is filled with zero bytes.
+void AppendField(std::string& file, std::string_view text, std::size_t size) {
+    file += text.substr(0, size);
+    file.resize(file.size() + size - std::min(text.size(), size), '\0');
+}
+
+// Records follow the gap back to back, so each is appended in turn.
+void AppendRecord(std::string& file, [[maybe_unused]] std::size_t records, std::size_t k) {
     using namespace pdb;
-    const std::size_t record = RecordOffset(records, k);
-    PutText(file, record + kRecordNameOffset, waypoints::Name(k), kRecordNameSize);
-    PutDouble(file, record + kRecordLatitudeOffset, waypoints::Latitude(k));
-    PutDouble(file, record + kRecordLongitudeOffset, waypoints::Longitude(k));
-    PutText(file, record + kRecordNotesOffset, waypoints::Notes(k), kRecordNotesSize);
+    assert(file.size() == RecordOffset(records, k) + kRecordNameOffset);
+    AppendField(file, waypoints::Name(k), kRecordNameSize);
+    assert(file.size() == RecordOffset(records, k) + kRecordLatitudeOffset);
+    WriteDoubleBigEndian(file, waypoints::Latitude(k));
+    WriteDoubleBigEndian(file, waypoints::Longitude(k));
+    assert(file.size() == RecordOffset(records, k) + kRecordNotesOffset);
+    AppendField(file, waypoints::Notes(k), kRecordNotesSize);
 }
 
 bool HasPdbSuffix(std::string_view path) {
@@ -121,10 +125,14 @@ std::error_code WriteFile(const std::string& path, std::string_view bytes) {
 std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
     const std::size_t records = waypoints::RecordCount();
     assert(records <= pdb::kMaxRecords);
-    std::string file(pdb::FileSize(records), '\0');  // zero bytes wherever nothing is put
+    std::string file;
+    file.reserve(pdb::FileSize(records));
+    // Header, record list and gap: zero bytes wherever nothing is put.
+    file.resize(pdb::FirstRecordOffset(records), '\0');
     PutHeader(file, databaseName, creatorCode, records);
     for (std::size_t k = 1; k <= records; ++k) PutEntry(file, records, k);
-    for (std::size_t k = 1; k <= records; ++k) PutRecord(file, records, k);
+    for (std::size_t k = 1; k <= records; ++k) AppendRecord(file, records, k);
+    assert(file.size() == pdb::FileSize(records));
     return file;
 }
 

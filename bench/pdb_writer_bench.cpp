@@ -1,0 +1,139 @@
+// The database writer in process: building the bytes alone (no disk), the
+// whole WritePdbFile with its durable replace, and both conversions over
+// files, at 1,000, 16,384 and 65,535 waypoints, so that the growth shows.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "convert/convert_text_to_pdb.h"
+#include "csv/waypoint_list.h"
+#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_layout.h"
+#include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
+#include "platform/file_access.h"
+#include "shared_values.h"
+#include "support/answering_message_boxes.h"
+#include "support/fake_launcher.h"
+
+namespace {
+
+using namespace zentrip;
+
+void FillList(std::int64_t count) {
+    waypoints::Clear();
+    waypoints::Reserve(static_cast<std::size_t>(count));
+    for (std::int64_t k = 1; k <= count; ++k)
+        waypoints::AddRecord(PadField("Waypoint " + std::to_string(k), G_NameLength),
+                             37.0 + k * 1e-6, -122.68,
+                             PadField("Trailhead, parking", G_NotesLength));
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class BenchFolder {
+  public:
+    BenchFolder() : path_(std::filesystem::temp_directory_path() / "zentrip-pdb-writer-bench") {
+        std::filesystem::create_directories(path_);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const char* name) const { return Utf8FromPath(path_ / name); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+void SetCounters(benchmark::State& state, std::int64_t count) {
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(pdb::FileSize(
+                                                     static_cast<std::size_t>(count))));
+    state.SetComplexityN(count);
+}
+
+void BuildPdbBytes(benchmark::State& state) {
+    FillList(state.range(0));
+    for (auto _ : state) {
+        std::string bytes = PdbFileBytes("Trip", G_CreatorId);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    SetCounters(state, state.range(0));
+}
+
+void WritePdbFileToDisk(benchmark::State& state) {
+    FillList(state.range(0));
+    const BenchFolder folder;
+    const std::string path = folder.File("trip.pdb");
+    testing::AnsweringMessageBoxes boxes;
+    for (auto _ : state) {
+        if (WritePdbFile(path, G_CreatorId, boxes) != 1) {
+            state.SkipWithError("the database was not written");
+            break;
+        }
+    }
+    SetCounters(state, state.range(0));
+}
+
+// Writes the list as waypoint text, the way a user's file would look.
+void WriteWaypointText(const std::string& path, std::int64_t count) {
+    std::string text;
+    for (std::int64_t k = 1; k <= count; ++k)
+        text += "Waypoint " + std::to_string(k) + ",37." + std::to_string(k) +
+                ",-122.68,Trailhead, parking\r\n";
+    if (ReplaceFileAtomically(PathFromUtf8(path), text))
+        throw std::runtime_error("cannot write " + path);
+}
+
+void TextToPdb(benchmark::State& state) {
+    const BenchFolder folder;
+    const std::string input = folder.File("trip.csv");
+    WriteWaypointText(input, state.range(0));
+    testing::AnsweringMessageBoxes boxes;
+    SystemFileLookup files;
+    testing::FakeLauncher launcher;
+    Platform platform{boxes, files, launcher};
+    for (auto _ : state) {
+        if (!ConvertTextToPdb(input, folder.File("trip.pdb"), G_CreatorId, platform)) {
+            state.SkipWithError("the database was not written");
+            break;
+        }
+    }
+    SetCounters(state, state.range(0));
+}
+
+void PdbToText(benchmark::State& state) {
+    FillList(state.range(0));
+    const BenchFolder folder;
+    const std::string input = folder.File("trip.pdb");
+    testing::AnsweringMessageBoxes boxes;  // agrees to replace the text of the run before
+    SystemFileLookup files;
+    if (WritePdbFile(input, G_CreatorId, boxes) != 1) {
+        state.SkipWithError("the database was not written");
+        return;
+    }
+    for (auto _ : state) {
+        if (ReadPdbFile(input, folder.File("trip.csv"), G_CreatorId, boxes, files) != 0) {
+            state.SkipWithError("the text was not written");
+            break;
+        }
+    }
+    SetCounters(state, state.range(0));
+}
+
+void WaypointCounts(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(16384)->Arg(65535)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BuildPdbBytes)->Apply(WaypointCounts)->Complexity(benchmark::oN);
+BENCHMARK(WritePdbFileToDisk)->Apply(WaypointCounts)->UseRealTime();
+BENCHMARK(TextToPdb)->Apply(WaypointCounts)->UseRealTime();
+BENCHMARK(PdbToText)->Apply(WaypointCounts)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
