@@ -1,5 +1,6 @@
 #include "run_conversions.h"
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -65,6 +66,18 @@ bool RunJob(const Job& job, Platform& platform, std::ostream& out, std::ostream&
     return true;
 }
 
+// What tells two output paths apart: the path itself, or on Windows, whose
+// file names ignore letter case, the path in lower case.
+std::string OutputKey(const std::string& path) {
+#ifdef _WIN32
+    std::string key = path;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+#else
+    return path;
+#endif
+}
+
 Job SingleJob(const CommandLine& line) {
     return Job{AbsolutePath(line.paths[0]), AbsolutePath(line.paths[1]),
                DirectionFor(line.direction, line.paths[0])};
@@ -91,7 +104,7 @@ int RunBatch(const CommandLine& line, Platform& platform, std::ostream& out, std
     for (const std::string& inputPath : line.paths) {
         const Job job = BatchJob(folder, inputPath, line.direction);
         // Two inputs of one name would silently replace each other's output.
-        if (!outputs.insert(job.output).second) {
+        if (!outputs.insert(OutputKey(job.output)).second) {
             err << kProgram << job.input << " not converted: " << job.output
                 << " is the output of an earlier input\n";
             allConverted = false;
