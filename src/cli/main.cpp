@@ -31,12 +31,14 @@ int Run(const CommandLine& line) {
             break;
     }
     ConsoleMessageBoxes boxes(AnsweringFor(line), std::cin, std::cerr);
-    const int status = RunConversions(line, boxes, std::cout, std::cerr);
-    if (!std::cout.flush()) {
-        std::cerr << "zentrip-convert: could not write to standard output\n";
-        return kExitFailed;
-    }
-    return status;
+    return RunConversions(line, boxes, std::cout, std::cerr);
+}
+
+// A full disk or a closed pipe behind standard output is a failure too.
+int CheckedOutput(int status) {
+    if (std::cout.flush()) return status;
+    std::cerr << "zentrip-convert: could not write to standard output\n";
+    return kExitFailed;
 }
 
 }  // namespace
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
             std::cerr << "zentrip-convert: " << error->message << "\n\n" << UsageText();
             return kExitUsage;
         }
-        return Run(std::get<CommandLine>(parsed));
+        return CheckedOutput(Run(std::get<CommandLine>(parsed)));
     } catch (const std::exception& error) {
         std::cerr << "zentrip-convert: " << error.what() << "\n";
         return kExitFailed;
