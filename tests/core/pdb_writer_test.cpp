@@ -77,8 +77,11 @@ void FillNumbered(std::size_t count) {
 std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.push_back(entry.path().lexically_relative(folder).generic_string());
+        if (entry.is_regular_file()) {
+            std::string name = Utf8FromPath(entry.path().lexically_relative(folder));
+            std::replace(name.begin(), name.end(), '\\', '/');
+            files.push_back(name);
+        }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -351,7 +354,6 @@ class PrintingMessageBoxes final : public MessageBoxes {
 
 TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
 #ifndef _WIN32
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     FillNumbered(10);  // 3,120 bytes, more than the child may write
     EXPECT_EXIT(
         {
