@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -419,20 +420,21 @@ struct TerminalRun {
     std::string screen;  // everything the terminal showed, CRs removed
 };
 
-// Runs the program on a pseudo-terminal on which the user types `typed`.
-TerminalRun RunAtTerminal(const Arguments& arguments, const std::string& typed) {
+// Runs the program on a pseudo-terminal on which the user types `typed`;
+// nothing when the system has no pseudo-terminal to give.
+std::optional<TerminalRun> RunAtTerminal(const Arguments& arguments, const std::string& typed) {
+    std::vector<char*> argv{const_cast<char*>(ZENTRIP_CONVERT_EXE)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {
-        std::vector<char*> argv{const_cast<char*>(ZENTRIP_CONVERT_EXE)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         execv(ZENTRIP_CONVERT_EXE, argv.data());
         _exit(127);
     }
+    if (child < 0) return std::nullopt;
     TerminalRun run;
-    if (child < 0) return run;
     EXPECT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     char buffer[4096];
     for (;;) {
@@ -477,8 +479,10 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
         work.Write("trip.csv", "old text\r\n");
-        const TerminalRun run =
+        const std::optional<TerminalRun> ran =
             RunAtTerminal({database, text}, c.typed + (c.typed.empty() ? "\x04" : ""));
+        if (!ran) GTEST_SKIP() << "no pseudo-terminal available";
+        const TerminalRun& run = *ran;
         EXPECT_EQ(run.status, c.replaced ? 0 : 1) << run.screen;
         EXPECT_NE(run.screen.find(question), std::string::npos) << run.screen;
         std::size_t prompts = 0;
