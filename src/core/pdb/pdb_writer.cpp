@@ -27,10 +27,21 @@ constexpr std::string_view kFolderSeparator = "\\";
 constexpr std::string_view kFolderSeparator = "/";
 #endif
 
+// Field widths that follow from the layout.
+constexpr std::size_t kNumRecordsSize = pdb::kRecordListOffset - pdb::kNumRecordsOffset;
+constexpr std::size_t kChunkIdSize = pdb::kEntryAttributesOffset - pdb::kEntryChunkIdOffset;
+constexpr std::size_t kUniqueIdSize = pdb::kEntrySize - pdb::kEntryUniqueIdOffset;
+
 // Stores the low `size` bytes of `value` at `offset`, most significant first.
 void PutBigEndian(std::string& file, std::size_t offset, std::uint32_t value, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
         file[offset + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// Stores a header constant in as many bytes as its type has.
+template <typename Number>
+void PutNumber(std::string& file, std::size_t offset, Number value) {
+    PutBigEndian(file, offset, value, sizeof value);
 }
 
 // Copies at most `size` bytes of `text` to `offset`; the rest stays as it was.
@@ -44,15 +55,15 @@ void PutHeader(std::string& file, std::string_view databaseName, std::string_vie
     using namespace pdb;
     PutText(file, kNameOffset, databaseName, kMaxDatabaseNameLength);
     PutText(file, kNameOffset + kNameHalfSize, databaseName, kMaxDatabaseNameLength);
-    PutBigEndian(file, kAttributesOffset, kAttributes, 2);
-    PutBigEndian(file, kVersionOffset, kVersion, 2);
-    PutBigEndian(file, kCreationDateOffset, kCreationDate, 4);
-    PutBigEndian(file, kModificationDateOffset, kModificationDate, 4);
-    PutBigEndian(file, kLastBackupDateOffset, kLastBackupDate, 4);
-    PutBigEndian(file, kModificationNumberOffset, kModificationNumber, 4);
+    PutNumber(file, kAttributesOffset, kAttributes);
+    PutNumber(file, kVersionOffset, kVersion);
+    PutNumber(file, kCreationDateOffset, kCreationDate);
+    PutNumber(file, kModificationDateOffset, kModificationDate);
+    PutNumber(file, kLastBackupDateOffset, kLastBackupDate);
+    PutNumber(file, kModificationNumberOffset, kModificationNumber);
     PutText(file, kTypeOffset, std::string_view(kType.data(), kType.size()), kType.size());
     PutText(file, kCreatorOffset, creatorCode, kCreatorSize);
-    PutBigEndian(file, kNumRecordsOffset, static_cast<std::uint32_t>(records), 2);
+    PutBigEndian(file, kNumRecordsOffset, static_cast<std::uint32_t>(records), kNumRecordsSize);
 }
 
 // Entry k points at record k with its whole 32-bit offset; the unique ids
@@ -61,10 +72,10 @@ void PutEntry(std::string& file, std::size_t records, std::size_t k) {
     using namespace pdb;
     const std::size_t entry = EntryOffset(k);
     PutBigEndian(file, entry + kEntryChunkIdOffset,
-                 static_cast<std::uint32_t>(RecordOffset(records, k)), 4);
-    PutBigEndian(file, entry + kEntryAttributesOffset, kRecordAttributes, 1);
+                 static_cast<std::uint32_t>(RecordOffset(records, k)), kChunkIdSize);
+    PutNumber(file, entry + kEntryAttributesOffset, kRecordAttributes);
     PutBigEndian(file, entry + kEntryUniqueIdOffset, kUniqueIdBase + static_cast<std::uint32_t>(k),
-                 3);
+                 kUniqueIdSize);
 }
 
 // Appends a text field of exactly `size` bytes: the list's fields have that
