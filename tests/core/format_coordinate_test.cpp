@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <clocale>
 #include <limits>
 #include <locale>
+#include <random>
 #include <string>
 
 namespace zentrip {
@@ -37,6 +40,49 @@ TEST(FormatCoordinate, WritesTheCoordinatePatternWithSixDecimals) {
     EXPECT_EQ(largest.size(), 309u + 7u);
     EXPECT_EQ(largest.substr(0, 6), "179769");
     EXPECT_EQ(largest.substr(309), ".000000");
+}
+
+// The cut digits of an exact half, one unit of the last place further from zero.
+std::string AwayFromZero(std::string digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] == '.' || digits[i] == '-') continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            return digits;
+        }
+        digits[i] = '0';
+    }
+    digits.insert(digits[0] == '-' ? 1 : 0, "1");
+    return digits;
+}
+
+TEST(FormatCoordinate, AgreesWithTheExactDecimalValueAcrossMagnitudes) {
+    std::mt19937_64 random(20031004);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const double scales[] = {1e-9, 1e-6, 1e-3, 1, 90, 180, 1e6, 1e12, 1e17, 1e30};
+    for (const double scale : scales) {
+        for (int i = 0; i < 2000; ++i) {
+            const double value = unit(random) * scale;
+            // The exact decimal value of the double (no double has more than
+            // 1074 decimal places) tells an exact half, which rounds away
+            // from zero; every other value is rounded correctly.
+            std::array<char, 1500> exact;
+            const auto exactEnd = std::to_chars(exact.data(), exact.data() + exact.size(), value,
+                                                std::chars_format::fixed, 1074)
+                                      .ptr;
+            const std::string digits(exact.data(), exactEnd);
+            const std::size_t seventh = digits.find('.') + 7;
+            const bool half = digits[seventh] == '5' &&
+                              digits.find_first_not_of('0', seventh + 1) == std::string::npos;
+            std::array<char, 400> correct;
+            const auto end = std::to_chars(correct.data(), correct.data() + correct.size(), value,
+                                           std::chars_format::fixed, 6)
+                                 .ptr;
+            std::string expected(correct.data(), end);
+            if (half) expected = AwayFromZero(digits.substr(0, seventh));
+            ASSERT_EQ(FormatCoordinate(value, "###0.000000"), expected) << value;
+        }
+    }
 }
 
 TEST(FormatCoordinate, FollowsOtherDigitPatterns) {

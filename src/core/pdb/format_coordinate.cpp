@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -37,76 +39,147 @@ DigitPattern ParsePattern(std::string_view pattern) {
     return parsed;
 }
 
-// True when `magnitude` lies exactly halfway between two numbers of
-// `decimals` places: its exact binary value then has exactly decimals + 1
-// decimal places, the last one a 5.
-bool IsExactTie(double magnitude, std::size_t decimals) {
-    if (magnitude == 0) return false;
+// A finite, positive double as mantissa * 2^exponent, both exact.
+struct BinaryValue {
+    std::uint64_t mantissa = 0;
     int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
-    while ((mantissa & 1) == 0) {
-        mantissa >>= 1;
-        ++exponent;
+};
+
+BinaryValue Decompose(double magnitude) {
+    constexpr int kMantissaBits = 52;
+    constexpr int kExponentBias = 1023 + kMantissaBits;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> kMantissaBits);
+    BinaryValue value;
+    value.mantissa = bits & ((std::uint64_t{1} << kMantissaBits) - 1);
+    if (biased != 0) value.mantissa |= std::uint64_t{1} << kMantissaBits;
+    value.exponent = (biased == 0 ? 1 : biased) - kExponentBias;  // subnormals share 2^-1074
+    return value;
+}
+
+// True when `magnitude` lies exactly halfway between two numbers of
+// `decimals` places: its exact binary value then ends in 2^-(decimals + 1),
+// that is it has exactly decimals + 1 decimal places, the last one a 5.
+bool IsExactTie(double magnitude, std::size_t decimals) {
+    const BinaryValue value = Decompose(magnitude);
+    if (value.mantissa == 0) return false;
+    return value.exponent + std::countr_zero(value.mantissa) == -static_cast<int>(decimals) - 1;
+}
+
+// Up to 309 integer digits for the largest doubles, a point and the decimals.
+constexpr std::size_t kSmallBuffer = 352;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
+constexpr std::size_t kMaxFastDecimals = std::size(kPowersOfTen) - 1;
+
+// The usual case, exactly and quickly: magnitude = mantissa * 2^-shift, so
+// magnitude * 10^decimals rounded is an integer division with the remainder
+// telling the rounding; halves round away from zero, as people round.
+// Returns the end, or nullptr when the magnitude needs the general way.
+char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t decimals) {
+    if (decimals > kMaxFastDecimals || !(magnitude < 1e18 / kPowersOfTen[decimals])) return nullptr;
+    const BinaryValue value = Decompose(magnitude);
+    const int shift = -value.exponent;
+    if (shift < 1) return nullptr;  // a whole number of 2^52 or more
+    const Uint128 scaled = Uint128{value.mantissa} * kPowersOfTen[decimals];
+    std::uint64_t rounded = 0;
+    if (shift < 128) {
+        rounded = static_cast<std::uint64_t>(scaled >> shift);
+        if ((scaled >> (shift - 1)) & 1) ++rounded;  // the first dropped bit is a half
     }
-    return exponent == -static_cast<int>(decimals) - 1;
+    const std::uint64_t unit = kPowersOfTen[decimals];
+    auto [end, error] = std::to_chars(first, last, rounded / unit);
+    if (error != std::errc() || decimals == 0) return error == std::errc() ? end : nullptr;
+    if (static_cast<std::size_t>(last - end) < decimals + 1) return nullptr;
+    *end++ = '.';
+    std::uint64_t fraction = rounded % unit;
+    for (std::size_t place = decimals; place-- > 0; fraction /= 10)
+        end[place] = static_cast<char>('0' + fraction % 10);
+    return end + decimals;
 }
 
-// The magnitude in fixed notation with `decimals` places, rounded; never
-// depends on the locale.
-std::string FixedDigits(double magnitude, std::size_t decimals) {
-    const int precision = static_cast<int>(decimals);
-    // Halves round away from zero, as people round, not to the even digit.
-    if (IsExactTie(magnitude, decimals)) magnitude = std::nextafter(magnitude, HUGE_VAL);
-    std::array<char, 64> small;
-    auto [end, error] = std::to_chars(small.data(), small.data() + small.size(), magnitude,
-                                      std::chars_format::fixed, precision);
-    if (error == std::errc()) return std::string(small.data(), end);
-    // Very large values have up to 309 integer digits.
-    std::string large(320 + decimals, '\0');
-    auto result = std::to_chars(large.data(), large.data() + large.size(), magnitude,
-                                std::chars_format::fixed, precision);
-    large.resize(static_cast<std::size_t>(result.ptr - large.data()));
-    return large;
-}
-
-// Drops the trailing zeros that only "#" places would show, and the point
-// when no decimal is left.
-void TrimOptionalDecimals(std::string& digits, const DigitPattern& pattern) {
-    const std::size_t point = digits.find('.');
-    if (point == std::string::npos) return;
-    std::size_t keep = digits.size();
-    const std::size_t minimum = point + 1 + pattern.requiredDecimals;
-    while (keep > minimum && digits[keep - 1] == '0') --keep;
-    if (keep == point + 1) keep = point;
-    digits.resize(keep);
-}
-
-void FitIntegerDigits(std::string& digits, const DigitPattern& pattern) {
-    const std::size_t integerDigits = std::min(digits.find('.'), digits.size());
-    if (integerDigits < pattern.minIntegerDigits) {
-        digits.insert(0, pattern.minIntegerDigits - integerDigits, '0');
-    } else if (pattern.minIntegerDigits == 0 && integerDigits == 1 && digits[0] == '0' &&
-               digits.size() > 1) {
-        digits.erase(0, 1);  // "#.00" writes 0.5 as ".50"
+// Drops the final 5 of the digits [first, end) and rounds the rest up,
+// carrying over nines; returns the new end. A carry out of the first digit
+// moves everything one place on, into the room the 5 leaves.
+char* DropHalfRoundingUp(char* first, char* end) {
+    --end;
+    if (end != first && end[-1] == '.') --end;
+    char* digit = end;
+    while (digit != first) {
+        --digit;
+        if (*digit == '.') continue;
+        if (*digit != '9') {
+            ++*digit;
+            return end;
+        }
+        *digit = '0';
     }
+    std::copy_backward(first, end, end + 1);  // 99.99|5 becomes 100.00
+    *first = '1';
+    return end + 1;
+}
+
+// Writes the magnitude rounded to `decimals` places into [first, last);
+// returns the end, or nullptr when it does not fit.
+char* FixedDigits(char* first, char* last, double magnitude, std::size_t decimals) {
+    if (char* end = FixedDigitsFast(first, last, magnitude, decimals)) return end;
+    // An exact half has exactly one more decimal place, a 5, which rounds
+    // away from zero here too rather than to the even digit.
+    const bool half = IsExactTie(magnitude, decimals);
+    const auto [end, error] = std::to_chars(first, last, magnitude, std::chars_format::fixed,
+                                            static_cast<int>(decimals + (half ? 1 : 0)));
+    if (error != std::errc()) return nullptr;
+    return half ? DropHalfRoundingUp(first, end) : end;
+}
+
+// Shapes the fixed digits [first, end) as the pattern asks and appends them,
+// after the sign, to an empty `text`.
+void ShapeDigits(const char* first, const char* end, bool negative, const DigitPattern& pattern,
+                 std::string& text) {
+    const char* point = first;
+    while (point != end && *point != '.') ++point;
+    // Trailing zeros that only "#" places would show go, and the point with
+    // the last of them.
+    if (point != end) {
+        const char* minimum = point + 1 + pattern.requiredDecimals;
+        while (end > minimum && end[-1] == '0') --end;
+        if (end == point + 1) end = point;
+    }
+    const auto integerDigits = static_cast<std::size_t>(point - first);
+    if (pattern.minIntegerDigits == 0 && integerDigits == 1 && *first == '0' && end != point)
+        ++first;  // "#.00" writes 0.5 as ".50"
+
+    if (negative) text += '-';
+    if (integerDigits < pattern.minIntegerDigits)
+        text.append(pattern.minIntegerDigits - integerDigits, '0');
+    text.append(first, end);
 }
 
 }  // namespace
 
 std::string FormatCoordinate(double value, std::string_view pattern) {
+    std::array<char, kSmallBuffer> small;
     if (!std::isfinite(value)) {
-        std::array<char, 8> text;
-        auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-        return error == std::errc() ? std::string(text.data(), end) : std::string();
+        const auto [end, error] = std::to_chars(small.data(), small.data() + small.size(), value);
+        return std::string(small.data(), end);
     }
     const DigitPattern parsed = ParsePattern(pattern);
-    std::string digits = FixedDigits(std::fabs(value), parsed.decimals);
-    TrimOptionalDecimals(digits, parsed);
-    FitIntegerDigits(digits, parsed);
-    if (value < 0) digits.insert(0, 1, '-');
-    return digits;
+    const double magnitude = std::fabs(value);
+    std::string text;
+    if (const char* end =
+            FixedDigits(small.data(), small.data() + small.size(), magnitude, parsed.decimals)) {
+        ShapeDigits(small.data(), end, value < 0, parsed, text);
+        return text;
+    }
+    // A pattern with very many decimal places.
+    std::string large(kSmallBuffer + parsed.decimals, '\0');
+    const char* end =
+        FixedDigits(large.data(), large.data() + large.size(), magnitude, parsed.decimals);
+    ShapeDigits(large.data(), end, value < 0, parsed, text);
+    return text;
 }
 
 }  // namespace zentrip

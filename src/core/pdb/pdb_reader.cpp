@@ -1,10 +1,14 @@
 #include "pdb/pdb_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
-#include <new>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "pdb/double_bytes.h"
 #include "pdb/format_coordinate.h"
@@ -53,10 +57,25 @@ std::string CreatorText(std::string_view file) {
     return text;
 }
 
+// True when any of the eight bytes of `word` lies outside 32 ... 126
+// (bytes above 127 included), tested all at once.
+bool HasUnprintableByte(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    const std::uint64_t below32 = (word - kOnes * 32) & ~word;
+    const std::uint64_t above126 = (word + kOnes * (127 - 126)) | word;
+    return ((below32 | above126) & kHighBits) != 0;
+}
+
 // A text field ends at its first byte outside 32 ... 126.
 std::string_view TextField(std::string_view field) {
-    const auto end = std::find_if_not(field.begin(), field.end(), IsPrintable);
-    return field.substr(0, static_cast<std::size_t>(end - field.begin()));
+    std::size_t length = 0;
+    for (std::uint64_t word; length + sizeof word <= field.size(); length += sizeof word) {
+        std::memcpy(&word, field.data() + length, sizeof word);
+        if (HasUnprintableByte(word)) break;
+    }
+    while (length < field.size() && IsPrintable(field[length])) ++length;
+    return field.substr(0, length);
 }
 
 double CoordinateAt(std::string_view record, std::size_t offset) {
@@ -75,15 +94,30 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
     return boxes.Show(question) == Answer::Yes;
 }
 
-std::error_code ReadInput(const std::string& inputPath, std::string& file) {
-    try {
-        return ReadWholeFile(PathFromUtf8(inputPath), file);
-    } catch (const std::system_error& error) {
-        return error.code();
-    } catch (const std::bad_alloc&) {
-        return std::make_error_code(std::errc::not_enough_memory);
+// The database file, read from front to back through the caller's buffer.
+class DatabaseFile {
+  public:
+    std::error_code Open(const std::string& path) {
+        try {
+            errno = 0;
+            in_.open(PathFromUtf8(path), std::ios::binary);
+        } catch (const std::system_error& error) {
+            return error.code();
+        }
+        if (in_) return {};
+        return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
     }
-}
+    // Reads up to `size` bytes; fewer only at the end of the file.
+    std::size_t Read(char* into, std::size_t size) {
+        in_.read(into, static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(in_.gcount());
+    }
+    // Moves on to `offset`; reads from past the end give nothing.
+    void SkipTo(std::uint64_t offset) { in_.seekg(static_cast<std::streamoff>(offset)); }
+
+  private:
+    std::ifstream in_;
+};
 
 std::error_code WriteOutput(const std::string& outputPath, std::string_view text) {
     try {
@@ -125,31 +159,56 @@ void AppendLine(std::string& text, std::string_view record, double latitude, dou
     text += "\r\n";
 }
 
-// Decodes every record into one line of `text`. Returns nothing on success,
-// else the message that names the first waypoint that cannot be read.
-std::optional<std::string> DecodeRecords(std::string_view file, std::string& text,
-                                         std::size_t& count) {
-    if (file.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
-    count = BigEndianAt(file, kNumRecordsOffset, kNumRecordsSize);
-    if (count == 0) return std::nullopt;
-    if (file.size() < kFirstChunkIdEnd) return EndsInside(1);
+// The header up to the first entry's record offset, or as much of it as the
+// file holds.
+struct Header {
+    std::array<char, kFirstChunkIdEnd> bytes{};
+    std::size_t size = 0;
+    std::string_view view() const { return std::string_view(bytes.data(), size); }
+};
 
-    const std::uint64_t first = std::max<std::uint64_t>(
-        BigEndianAt(file, kFirstChunkIdOffset, kChunkIdSize), kFirstChunkIdEnd);
-    if (first < file.size())
-        text.reserve(std::min<std::uint64_t>(count, (file.size() - first) / kRecordSize) *
-                     kTypicalLineSize);
-    for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
-        const std::uint64_t start = first + kRecordSize * (waypoint - 1);
-        if (start + kRecordSize > file.size()) return EndsInside(waypoint);
-        const std::string_view record = file.substr(static_cast<std::size_t>(start), kRecordSize);
-        const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
-        if (!std::isfinite(latitude)) return NotANumber(waypoint, "latitude");
-        const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
-        if (!std::isfinite(longitude)) return NotANumber(waypoint, "longitude");
-        AppendLine(text, record, latitude, longitude);
+Header ReadHeader(DatabaseFile& file) {
+    Header header;
+    header.size = file.Read(header.bytes.data(), header.bytes.size());
+    return header;
+}
+
+// Decodes `count` records that follow one another from the current position
+// into one line each of `text`. Returns nothing on success, else the message
+// that names the first waypoint that cannot be read.
+std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, std::string& text) {
+    constexpr std::size_t kRecordsPerRead = 4096;  // about a megabyte
+    std::vector<char> buffer(kRecordSize * std::min(count, kRecordsPerRead));
+    text.reserve(count * kTypicalLineSize);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t wanted = std::min(count - done, kRecordsPerRead);
+        const std::size_t got = file.Read(buffer.data(), wanted * kRecordSize) / kRecordSize;
+        for (std::size_t i = 0; i < got; ++i) {
+            const std::size_t waypoint = done + i + 1;
+            const std::string_view record(buffer.data() + i * kRecordSize, kRecordSize);
+            const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
+            if (!std::isfinite(latitude)) return NotANumber(waypoint, "latitude");
+            const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
+            if (!std::isfinite(longitude)) return NotANumber(waypoint, "longitude");
+            AppendLine(text, record, latitude, longitude);
+        }
+        done += got;
+        if (got < wanted) return EndsInside(done + 1);
     }
     return std::nullopt;
+}
+
+// Finds the records after the header and decodes them all.
+std::optional<std::string> DecodeDatabase(DatabaseFile& file, std::string_view header,
+                                          std::string& text, std::size_t& count) {
+    if (header.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
+    count = BigEndianAt(header, kNumRecordsOffset, kNumRecordsSize);
+    if (count == 0) return std::nullopt;
+    if (header.size() < kFirstChunkIdEnd) return EndsInside(1);
+    // Records are never read from before the end of that offset.
+    const std::uint64_t first = BigEndianAt(header, kFirstChunkIdOffset, kChunkIdSize);
+    if (first > kFirstChunkIdEnd) file.SkipTo(first);
+    return DecodeRecords(file, count, text);
 }
 
 }  // namespace
@@ -164,12 +223,13 @@ std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& output
     }
     if (!MayReplaceDestination(outputPath, boxes, files)) return 1;
 
-    std::string file;
-    if (const std::error_code error = ReadInput(inputPath, file)) {
+    DatabaseFile file;
+    if (const std::error_code error = file.Open(inputPath)) {
         ShowMessage(boxes, "Error opening input file. " + DescribeError(error));
         return 1;
     }
-    const std::string creator = CreatorText(file);
+    const Header header = ReadHeader(file);
+    const std::string creator = CreatorText(header.view());
     if (creator != creatorCode) {
         ShowMessage(boxes, CreatorMessage(creator, creatorCode));
         return 1;
@@ -177,11 +237,10 @@ std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& output
 
     std::string text;
     std::size_t count = 0;
-    if (const auto damaged = DecodeRecords(file, text, count)) {
+    if (const auto damaged = DecodeDatabase(file, header.view(), text, count)) {
         ShowMessage(boxes, *damaged);
         return 1;
     }
-    std::string().swap(file);  // the input is no longer needed while the text is written
 
     if (const std::error_code error = WriteOutput(outputPath, text)) {
         ShowMessage(boxes, "Error creating output file. " + DescribeError(error));
