@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -147,6 +148,38 @@ TEST(WindowsPaths, NamesWithABlankAndAccentedLettersSurviveBothDirections) {
     // The lookup gives the name as the folder stores it, whatever case was typed.
     EXPECT_EQ(files.NameOfFileAt(folder + "\\VOYAGE \xC3\xA0 Z\xC3\xBCRICH.PDB"),
               "Voyage \xC3\xA0 Z\xC3\xBCrich.pdb");
+}
+
+// Windows names its locales differently; under German regional settings the
+// decimal separator is a comma, and the text keeps its points both ways.
+TEST(WindowsLocale, TextKeepsItsDecimalPointsUnderGermanRegionalSettings) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "German_Germany.1252"), nullptr);
+    const std::string separator = std::localeconv()->decimal_point;
+    TempFolder temp;
+    const std::string text =
+        temp.Write("trip.csv", "Home,45.5,-122.25,x\r\nPeak,-0.125,7 30 E,\r\n");
+    ScriptedMessageBoxes boxes;
+    SystemFileLookup files;
+    FakeLauncher launcher;
+    Platform platform{boxes, files, launcher};
+    boxes.Expect(
+        Box{"PDB file successfully created.\r\nYou can now install trip.pdb on your PDA "
+            "and use it in Zentrip!",
+            Buttons::Ok, Icon::None, "Success"});
+    const bool toPdb = ConvertTextToPdb(text, temp.File("trip.pdb"), G_CreatorId, platform);
+    boxes.Expect(Box{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,
+                     Icon::None, "Zentrip Converter"},
+                 Answer::No);
+    const bool toText = ConvertPdbToText(temp.File("trip.pdb"), temp.File("back.csv"), G_CreatorId,
+                                         "notepad", platform);
+    std::setlocale(LC_ALL, previous.c_str());
+
+    EXPECT_EQ(separator, ",");
+    EXPECT_TRUE(toPdb);
+    EXPECT_TRUE(toText);
+    EXPECT_EQ(ReadBytes(temp.File("back.csv")),
+              "Home,45.500000,-122.250000,x\r\nPeak,-0.125000,7.500000,\r\n");
 }
 
 TEST(WindowsFileAccess, FailuresAreExplainedInTheSystemsWordsAndKeepTheOldFile) {
