@@ -23,6 +23,7 @@ namespace {
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
 
+#ifndef _WIN32
 // Prints the header fields, then one line a record: unique id, category,
 // attributes and data in hex. Attribute names are lower-cased once each,
 // as the module offers some under two spellings.
@@ -61,7 +62,6 @@ std::string BigEndian(double value) {
     return bytes;
 }
 
-#ifndef _WIN32
 // The standard output of `command`, or nothing when it did not exit with 0.
 std::optional<std::string> OutputOf(const std::string& command) {
     FILE* pipe = ::popen(command.c_str(), "r");
