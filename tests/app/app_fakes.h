@@ -14,12 +14,22 @@
 
 namespace zentrip::testing {
 
-// Records every box and answers from a script, then with the box's first button.
+// Records every box and answers from a script, then with OK or No.
 class RecordingMessageBoxes final : public MessageBoxes {
   public:
     Answer Show(const Box& box) override {
         shown.push_back(box);
-        if (answers.empty()) return box.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+        if (answers.empty()) {
+            switch (box.buttons) {
+                case Buttons::YesNo:
+                    return Answer::No;
+                case Buttons::RetryCancel:
+                    return Answer::Cancel;
+                case Buttons::Ok:
+                    break;
+            }
+            return Answer::Ok;
+        }
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;

@@ -35,6 +35,10 @@ struct Harness {
     std::string programFolder = "/opt/zentrip";
     bool programFolderWritable = true;
 
+    // With the real conversion commands and file lookup in place of the fakes.
+    bool realCommands = false;
+    SystemFileLookup systemFiles;
+
     std::unique_ptr<MainForm> Open() {
         ConversionCommands commands{
             [this](const std::string& in, const std::string& out, std::string_view creator,
@@ -48,11 +52,13 @@ struct Harness {
                 calls.push_back("TextToPdb " + in + " | " + out + " | " + std::string(creator));
                 return true;
             }};
+        if (realCommands) commands = SystemConversionCommands();
         OutputFolders folders{programFolder, kDocuments, [this](const std::string& folder) {
                                   return folder == programFolder && programFolderWritable;
                               }};
+        FileLookup& lookup = realCommands ? static_cast<FileLookup&>(systemFiles) : files;
         return std::make_unique<MainForm>(
-            MainFormContext{Platform{boxes, files, launcher}, dialogs, settings,
+            MainFormContext{Platform{boxes, lookup, launcher}, dialogs, settings,
                             std::move(commands), std::move(folders), [this] { ++endings; }});
     }
 };
@@ -453,6 +459,41 @@ class MainFormTest : public QObject {
 
         QCOMPARE(harness.calls.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(harness.calls[0]), call);
+    }
+
+    void convertsBothWaysWithTheRealCommands() {
+        QTemporaryDir folder;
+        const QString text = folder.filePath(QStringLiteral("trip.csv"));
+        const QString database = folder.filePath(QStringLiteral("trip.pdb"));
+        const QString back = folder.filePath(QStringLiteral("back.csv"));
+        {
+            QFile file(text);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(
+                "San Francisco CA,37.75,-122.68,Some notes\r\nCairo Egypt,30 03 N,31 15 E,\r\n");
+        }
+        StoreMode(kTextToPdb);
+        StorePaths(text, database);
+        Harness harness;
+        harness.realCommands = true;
+        auto form = harness.Open();
+
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        QVERIFY(QFileInfo(database).size() > 0);
+
+        Option(*form, kPdbToText).click();
+        QCOMPARE(Input(*form).text(), database);
+        Output(*form).setText(back);
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+
+        QFile result(back);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(),
+                 QByteArray("San Francisco CA,37.750000,-122.680000,Some notes\r\n"
+                            "Cairo Egypt,30.050000,31.250000,\r\n"));
+        // Both commands reported; the offer to view the text was declined.
+        QCOMPARE(harness.boxes.shown.size(), std::size_t{2});
+        QVERIFY(harness.launcher.commandLines.empty());
     }
 
     void exitStoresTheEditorAndTheCloseBoxDoesNot() {
