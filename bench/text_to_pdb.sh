@@ -40,9 +40,9 @@ for n in 1000 16384 65535; do
         exit 1
     fi
     hyperfine --shell=none --runs 7 --warmup 1 --style none --export-csv "$work/h$n.csv" \
-        -n to_pdb "$convert --yes --to-pdb $text $work/out.pdb" \
-        -n dd "dd if=$pdb of=$work/dd.pdb bs=1M conv=fsync status=none" \
-        -n to_text "$convert --yes --to-text $pdb $work/out.csv" >/dev/null
+        -n to_pdb "'$convert' --yes --to-pdb '$text' '$work/out.pdb'" \
+        -n dd "dd 'if=$pdb' 'of=$work/dd.pdb' bs=1M conv=fsync status=none" \
+        -n to_text "'$convert' --yes --to-text '$pdb' '$work/out.csv'" >/dev/null
     to_pdb=$(median "$work/h$n.csv" to_pdb)
     dd=$(median "$work/h$n.csv" dd)
     to_text=$(median "$work/h$n.csv" to_text)
