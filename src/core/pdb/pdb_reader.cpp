@@ -112,6 +112,8 @@ class DatabaseFile {
         in_.read(into, static_cast<std::streamsize>(size));
         return static_cast<std::size_t>(in_.gcount());
     }
+    // True after a read that the system failed, rather than the end of the file.
+    bool ReadFailed() const { return in_.bad(); }
     // Moves on to `offset`; reads from past the end give nothing.
     void SkipTo(std::uint64_t offset) { in_.seekg(static_cast<std::streamoff>(offset)); }
 
@@ -175,7 +177,7 @@ Header ReadHeader(DatabaseFile& file) {
 
 // Decodes `count` records that follow one another from the current position
 // into one line each of `text`. Returns nothing on success, else the message
-// that names the first waypoint that cannot be read.
+// that names the first waypoint that cannot be read (or the read error).
 std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, std::string& text) {
     constexpr std::size_t kRecordsPerRead = 4096;  // about a megabyte
     std::vector<char> buffer(kRecordSize * std::min(count, kRecordsPerRead));
@@ -193,6 +195,9 @@ std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, 
             AppendLine(text, record, latitude, longitude);
         }
         done += got;
+        if (got < wanted && file.ReadFailed())
+            return "Error reading input file. " +
+                   DescribeError(std::make_error_code(std::errc::io_error));
         if (got < wanted) return EndsInside(done + 1);
     }
     return std::nullopt;
