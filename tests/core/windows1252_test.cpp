@@ -20,7 +20,10 @@ TEST(Windows1252, ConvertsTheLettersBetweenTheTwoForms) {
 
 TEST(Windows1252, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
     // Greek alpha, a CJK character, an emoji, then a lone continuation byte.
-    EXPECT_EQ(Utf8ToWindows1252("a\xCE\xB1" "b\xE4\xB8\xAD" "c\xF0\x9F\x98\x80" "d\x80"),
+    EXPECT_EQ(Utf8ToWindows1252("a\xCE\xB1"
+                                "b\xE4\xB8\xAD"
+                                "c\xF0\x9F\x98\x80"
+                                "d\x80"),
               "a?b?c?d?");
 }
 

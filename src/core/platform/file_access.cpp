@@ -205,9 +205,13 @@ std::error_code CheckReplaceable(const std::filesystem::path& destination) {
 std::filesystem::path TemporaryPathBeside(const std::filesystem::path& destination,
                                           unsigned attempt) {
     static std::mt19937 generator{std::random_device{}()};
-    std::filesystem::path name = destination.filename();
-    name += "." + std::to_string(generator() % 1000000u + attempt) + ".tmp";
-    return destination.parent_path() / (std::filesystem::path(".") += name);
+    // A hidden name beside the destination: ".NAME.NUMBER.tmp".
+    std::filesystem::path name(".");
+    name += destination.filename();
+    name += ".";
+    name += std::to_string(generator() % 1000000u + attempt);
+    name += ".tmp";
+    return destination.parent_path() / name;
 }
 
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
