@@ -11,7 +11,7 @@ build_packages=(
     clang libclang-rt-14-dev
     perl libpalm-perl
     xvfb xauth fonts-dejavu-core fonts-liberation2
-    hyperfine time
+    hyperfine time locales
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine
@@ -33,14 +33,24 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+    if [ ${#missing[@]} -gt 0 ] || ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+    fi
     sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests write text under a decimal-comma locale, so one must exist.
+if [[ " ${groups[*]} " == *" build "* ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    echo "Generating the de_DE.UTF-8 locale for the tests"
+    "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi
