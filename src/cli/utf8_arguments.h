@@ -20,8 +20,10 @@ class Utf8Console {
     Utf8Console& operator=(const Utf8Console&) = delete;
     ~Utf8Console();
 
+#ifdef _WIN32
   private:
     unsigned int previousCodePage_ = 0;
+#endif
 };
 
 }  // namespace zentrip::cli
