@@ -24,7 +24,15 @@ set(CPACK_PACKAGE_CONTACT "Zentrip Converter developers <zentrip-converter@local
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Converts waypoint lists between comma-delimited text and Zentrip! PDB databases")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(WIN32)
+    # `cpack -G NSIS` on Windows: a setup program with a Start menu entry.
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zentrip Converter")
+    set(CPACK_NSIS_DISPLAY_NAME "Zentrip Converter")
+    set(CPACK_NSIS_PACKAGE_NAME "Zentrip Converter")
+    set(CPACK_PACKAGE_EXECUTABLES zentrip-converter "Zentrip Converter")
+else()
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
