@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(waypoints::RecordCount() <= waypoints::LineCount());
     if (result == 0) Check(waypoints::RecordCount() == waypoints::LineCount());
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
-        const std::string& line = waypoints::Line(n);
+        const std::string_view line = waypoints::Line(n);
         Check(!line.empty() && line.front() != ' ' && line.back() != ' ');
-        Check(line.find_first_of("\r\n") == std::string::npos);
+        Check(line.find_first_of("\r\n") == std::string_view::npos);
     }
     for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n) {
         Check(waypoints::Name(n).size() == zentrip::G_NameLength);

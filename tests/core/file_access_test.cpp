@@ -43,6 +43,55 @@ TEST(ReplaceFileAtomically, FailsInAMissingFolderWithTheSystemsDescription) {
     EXPECT_EQ(DescribeError(error), "No such file or directory");
 }
 
+TEST(FileReplacement, PutsThePiecesInPlaceOnlyWhenCommitted) {
+    TempFolder folder;
+    const std::string file = folder.Write("out.pdb", "old");
+    {
+        FileReplacement replacement(PathFromUtf8(file));
+        ASSERT_FALSE(replacement.error());
+        EXPECT_FALSE(replacement.Write("first "));
+        EXPECT_FALSE(replacement.Write(std::string(3 << 20, 'x')));
+        EXPECT_FALSE(replacement.Write(std::string("\0last", 5)));
+        EXPECT_EQ(ReadBytes(file), "old");  // nothing shows before the commit
+        EXPECT_FALSE(replacement.Commit());
+    }
+    EXPECT_EQ(ReadBytes(file), "first " + std::string(3 << 20, 'x') + std::string("\0last", 5));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+}
+
+TEST(FileReplacement, LeavesTheOldFileAndNoTemporaryWhenNotCommitted) {
+    TempFolder folder;
+    const std::string file = folder.Write("out.pdb", "old");
+    {
+        FileReplacement replacement(PathFromUtf8(file));
+        EXPECT_FALSE(replacement.Write("new"));
+        EXPECT_EQ(folder.Names().size(), 2u);  // the old file and the temporary one
+    }
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+    {
+        FileReplacement replacement(folder.path() / "new.pdb");
+        EXPECT_FALSE(replacement.Write("new"));
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+}
+
+TEST(FileReplacement, KeepsTheFirstErrorThroughWritesAndCommit) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "sub");
+    FileReplacement replacement(folder.path() / "sub");
+    EXPECT_EQ(replacement.error(), std::errc::is_a_directory);
+    EXPECT_EQ(replacement.Write("text"), std::errc::is_a_directory);
+    EXPECT_EQ(replacement.Commit(), std::errc::is_a_directory);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "sub"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"sub"});
+
+    FileReplacement committed(folder.path() / "done.pdb");
+    ASSERT_FALSE(committed.Commit());
+    EXPECT_TRUE(committed.Write("late"));  // a committed file takes no more bytes
+    EXPECT_EQ(ReadBytes(folder.File("done.pdb")), "");
+}
+
 TEST(ReadWholeFile, ReadsAllBytesOrSaysWhyNot) {
     TempFolder folder;
     std::string big(300000, '\0');

@@ -284,6 +284,31 @@ TEST(WritePdbFile, PointsEveryEntryAtItsRecordBeyond32767Bytes) {
     }
 }
 
+// Enough records that the file goes out in several pieces: each record lies
+// whole where its entry points, with nothing lost or doubled at a piece's edge.
+TEST(WritePdbFile, WritesEveryRecordOfALargeListWhereItsEntryPoints) {
+    const std::size_t count = 10000;  // about 3 MB
+    TempFolder temp;
+    FillNumbered(count);
+    ScriptedMessageBoxes boxes;
+    ASSERT_EQ(WritePdbFile(temp.File("big.pdb"), "zTrp", boxes), 1);
+    const std::string file = ReadBytes(temp.File("big.pdb"));
+    ASSERT_EQ(file.size(), 80 + 304 * count);
+    const std::string noNotes = PadField("", 250);
+    for (std::size_t k = 1; k <= count; ++k) {
+        SCOPED_TRACE(k);
+        const std::size_t start = 80 + 8 * count + 296 * (k - 1);
+        std::size_t pointed = 0;
+        for (const unsigned char byte : file.substr(78 + 8 * (k - 1), 4))
+            pointed = pointed * 256 + byte;
+        ASSERT_EQ(pointed, start);
+        ASSERT_EQ(file.substr(start, 30), PadField("W" + std::to_string(k), 30));
+        ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k);
+        ASSERT_EQ(DoubleAt(file, start + 38), -2.0);
+        ASSERT_EQ(file.substr(start + 46, 250), noNotes);
+    }
+}
+
 TEST(WritePdbFile, ReplacesALongerFileToItsExactSize) {
     TempFolder temp;
     const std::string path = temp.Write("trip.pdb", std::string(100000, 'x'));

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -31,8 +32,8 @@ struct Record {
     }
 };
 
-std::string TextOf(const std::string& field) {
-    return field.substr(0, field.find('\0'));
+std::string TextOf(std::string_view field) {
+    return std::string(field.substr(0, field.find('\0')));
 }
 
 std::vector<Record> Records() {
@@ -45,7 +46,8 @@ std::vector<Record> Records() {
 
 std::vector<std::string> Lines() {
     std::vector<std::string> lines;
-    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) lines.push_back(waypoints::Line(n));
+    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
+        lines.emplace_back(waypoints::Line(n));
     return lines;
 }
 

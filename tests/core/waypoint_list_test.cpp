@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shared_values.h"
+
 namespace zentrip {
 namespace {
 
@@ -30,6 +32,41 @@ TEST(PadField, MakesEveryTextExactlyTheWidth) {
                      std::to_string(c.width));
         EXPECT_EQ(PadField(c.text, c.width), c.field);
     }
+}
+
+TEST(WaypointList, KeepsLinesAndFixedWidthFieldsInTheirOrder) {
+    waypoints::Clear();
+    const std::vector<std::string> lines = {"first", "", std::string(5000, 'l'), "a\0b"s};
+    for (const std::string& line : lines) waypoints::AddLine(line);
+    const std::vector<std::string> texts = {"", "Home", std::string(29, 'n'), std::string(300, 'x'),
+                                            "a\0b"s};
+    for (const std::string& text : texts) {
+        waypoints::AddPaddedRecord(text, 1.5, -2.5, text);
+        waypoints::AddRecord(text, 3.5, -4.5, text);
+    }
+    ASSERT_EQ(waypoints::LineCount(), lines.size());
+    for (std::size_t n = 1; n <= lines.size(); ++n) EXPECT_EQ(waypoints::Line(n), lines[n - 1]);
+    ASSERT_EQ(waypoints::RecordCount(), 2 * texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE("text of " + std::to_string(texts[i].size()));
+        const std::size_t padded = 2 * i + 1, copied = 2 * i + 2;
+        EXPECT_EQ(waypoints::Name(padded), PadField(texts[i], G_NameLength));
+        EXPECT_EQ(waypoints::Notes(padded), PadField(texts[i], G_NotesLength));
+        EXPECT_EQ(waypoints::Latitude(padded), 1.5);
+        EXPECT_EQ(waypoints::Longitude(padded), -2.5);
+        // Taken as a field: cut to the width, a shorter one filled with zero bytes.
+        std::string name = texts[i].substr(0, G_NameLength);
+        name.resize(G_NameLength, '\0');
+        std::string notes = texts[i].substr(0, G_NotesLength);
+        notes.resize(G_NotesLength, '\0');
+        EXPECT_EQ(waypoints::Name(copied), name);
+        EXPECT_EQ(waypoints::Notes(copied), notes);
+        EXPECT_EQ(waypoints::Latitude(copied), 3.5);
+        EXPECT_EQ(waypoints::Longitude(copied), -4.5);
+    }
+    waypoints::Clear();
+    EXPECT_EQ(waypoints::LineCount(), 0u);
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
 
 }  // namespace

@@ -52,12 +52,12 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 // ends a line.
 void StoreLines(std::string_view text) {
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    waypoints::Reserve(std::min(breaks + 1, pdb::kMaxRecords + 1));
+    waypoints::Reserve(std::min(breaks + 1, pdb::kMaxRecords + 1), text.size());
     std::string scratch;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = Trim(WithoutCarriageReturns(text.substr(0, end), scratch));
-        if (!line.empty()) waypoints::AddLine(std::string(line));
+        if (!line.empty()) waypoints::AddLine(line);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -112,8 +112,7 @@ bool AddRecordOfLine(std::size_t n, const std::string& path, MessageBoxes& boxes
     const double latitude = fields.latitude ? ParseCoordinate(*fields.latitude, boxes) : 0.0;
     double longitude = ParseCoordinate(fields.longitude, boxes);
     if (longitude > 0 && !NamesEast(fields.longitude)) longitude = -longitude;
-    waypoints::AddRecord(PadField(fields.name, G_NameLength), latitude, longitude,
-                         PadField(fields.notes, G_NotesLength));
+    waypoints::AddPaddedRecord(fields.name, latitude, longitude, fields.notes);
     return true;
 }
 

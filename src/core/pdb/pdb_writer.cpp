@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "csv/waypoint_list.h"
 #include "pdb/double_bytes.h"
@@ -86,15 +87,67 @@ void AppendField(std::string& file, std::string_view text, std::size_t size) {
 }
 
 // Records follow the gap back to back, so each is appended in turn.
-void AppendRecord(std::string& file, [[maybe_unused]] std::size_t records, std::size_t k) {
+void AppendRecord(std::string& file, std::size_t k) {
     using namespace pdb;
-    assert(file.size() == RecordOffset(records, k) + kRecordNameOffset);
+    [[maybe_unused]] const std::size_t start = file.size();
+    assert(file.size() - start == kRecordNameOffset);
     AppendField(file, waypoints::Name(k), kRecordNameSize);
-    assert(file.size() == RecordOffset(records, k) + kRecordLatitudeOffset);
+    assert(file.size() - start == kRecordLatitudeOffset);
     WriteDoubleBigEndian(file, waypoints::Latitude(k));
+    assert(file.size() - start == kRecordLongitudeOffset);
     WriteDoubleBigEndian(file, waypoints::Longitude(k));
-    assert(file.size() == RecordOffset(records, k) + kRecordNotesOffset);
+    assert(file.size() - start == kRecordNotesOffset);
     AppendField(file, waypoints::Notes(k), kRecordNotesSize);
+    assert(file.size() - start == kRecordSize);
+}
+
+// How many bytes the writer gathers before it hands them to the file.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// The database's bytes on their way out: gathered in bytes(), and written
+// to `file` a piece at a time. Without a file they all stay in bytes().
+class PdbOutput {
+  public:
+    explicit PdbOutput(FileReplacement* file) : file_(file) {
+        if (file_) bytes_.reserve(kPieceSize + pdb::kRecordSize);
+    }
+    std::string& bytes() { return bytes_; }
+    // The offset in the file of the next byte appended.
+    std::size_t Position() const { return written_ + bytes_.size(); }
+    // Writes the gathered bytes to the file once they make a piece, or
+    // whatever they are when `last`. False when the file failed.
+    bool Flush(bool last) {
+        if (!file_ || (!last && bytes_.size() < kPieceSize)) return true;
+        if (file_->Write(bytes_)) return false;
+        written_ += bytes_.size();
+        bytes_.clear();
+        return true;
+    }
+
+  private:
+    FileReplacement* file_;
+    std::string bytes_;
+    std::size_t written_ = 0;
+};
+
+// Makes the database from the waypoint list into `out`: header, record list
+// and gap first (zero bytes wherever nothing is put), then the records.
+// False when the file failed.
+bool MakePdb(PdbOutput& out, std::string_view databaseName, std::string_view creatorCode) {
+    const std::size_t records = waypoints::RecordCount();
+    assert(records <= pdb::kMaxRecords);
+    std::string& bytes = out.bytes();
+    assert(out.Position() == 0);
+    bytes.resize(pdb::FirstRecordOffset(records), '\0');
+    PutHeader(bytes, databaseName, creatorCode, records);
+    for (std::size_t k = 1; k <= records; ++k) PutEntry(bytes, records, k);
+    for (std::size_t k = 1; k <= records; ++k) {
+        assert(out.Position() == pdb::RecordOffset(records, k));
+        AppendRecord(bytes, k);
+        if (!out.Flush(false)) return false;
+    }
+    assert(out.Position() == pdb::FileSize(records));
+    return out.Flush(true);
 }
 
 bool HasPdbSuffix(std::string_view path) {
@@ -123,9 +176,15 @@ std::string DatabaseNameOf(std::string_view fileName) {
     return name;
 }
 
-std::error_code WriteFile(const std::string& path, std::string_view bytes) {
+// Streams the database into a replacement of the file at `path`.
+std::error_code WriteFile(const std::string& path, std::string_view databaseName,
+                          std::string_view creatorCode) {
     try {
-        return ReplaceFileAtomically(PathFromUtf8(path), bytes);
+        FileReplacement file(PathFromUtf8(path));
+        if (file.error()) return file.error();
+        PdbOutput out(&file);
+        if (!MakePdb(out, databaseName, creatorCode)) return file.error();
+        return file.Commit();
     } catch (const std::system_error& error) {
         return error.code();
     }
@@ -134,17 +193,10 @@ std::error_code WriteFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
-    const std::size_t records = waypoints::RecordCount();
-    assert(records <= pdb::kMaxRecords);
-    std::string file;
-    file.reserve(pdb::FileSize(records));
-    // Header, record list and gap: zero bytes wherever nothing is put.
-    file.resize(pdb::FirstRecordOffset(records), '\0');
-    PutHeader(file, databaseName, creatorCode, records);
-    for (std::size_t k = 1; k <= records; ++k) PutEntry(file, records, k);
-    for (std::size_t k = 1; k <= records; ++k) AppendRecord(file, records, k);
-    assert(file.size() == pdb::FileSize(records));
-    return file;
+    PdbOutput out(nullptr);
+    out.bytes().reserve(pdb::FileSize(waypoints::RecordCount()));
+    MakePdb(out, databaseName, creatorCode);
+    return std::move(out.bytes());
 }
 
 std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
@@ -167,9 +219,8 @@ std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
                            std::to_string(pdb::kMaxRecords) + ". No file was written."));
         return 0;
     }
-    const std::string bytes = PdbFileBytes(DatabaseNameOf(fileName), creatorCode);
-    if (const std::error_code error =
-            WriteFile(folder + std::string(kFolderSeparator) + fileName, bytes)) {
+    if (const std::error_code error = WriteFile(folder + std::string(kFolderSeparator) + fileName,
+                                                DatabaseNameOf(fileName), creatorCode)) {
         boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
         return 0;
     }

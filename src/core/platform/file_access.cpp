@@ -88,6 +88,19 @@ std::error_code LastError() {
     return std::error_code(errno, std::generic_category());
 }
 
+// Closes `fd` unless it is closed already (-1), leaves it -1, and reports
+// the outcome (a close can fail on full disks).
+std::error_code CloseDescriptor(int& fd) {
+    if (fd < 0) return {};
+#ifdef _WIN32
+    const int result = ::_close(fd);
+#else
+    const int result = ::close(fd);
+#endif
+    fd = -1;
+    return result == 0 ? std::error_code() : LastError();
+}
+
 // A file descriptor that closes itself.
 class FileDescriptor {
   public:
@@ -98,16 +111,7 @@ class FileDescriptor {
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Closes now and reports the outcome (a close can fail on full disks).
-    std::error_code Close() {
-        if (fd_ < 0) return {};
-#ifdef _WIN32
-        const int result = ::_close(fd_);
-#else
-        const int result = ::close(fd_);
-#endif
-        fd_ = -1;
-        return result == 0 ? std::error_code() : LastError();
-    }
+    std::error_code Close() { return CloseDescriptor(fd_); }
 
   private:
     int fd_;
@@ -249,31 +253,67 @@ std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& by
     return {};
 }
 
+FileReplacement::FileReplacement(const std::filesystem::path& destination)
+    : destination_(destination) {
+    error_ = CheckReplaceable(destination);
+    if (!error_ && destination.filename().empty())
+        error_ = std::make_error_code(std::errc::is_a_directory);
+    if (!error_) error_ = CreateTemporary();
+}
+
+FileReplacement::~FileReplacement() {
+    CloseTemporary();
+    RemoveTemporary();
+}
+
+std::error_code FileReplacement::Write(std::string_view bytes) {
+    if (!error_ && fd_ < 0) error_ = std::make_error_code(std::errc::bad_file_descriptor);
+    if (!error_) error_ = WriteAll(fd_, bytes);
+    return error_;
+}
+
+std::error_code FileReplacement::Commit() {
+    if (!error_ && fd_ < 0) error_ = std::make_error_code(std::errc::bad_file_descriptor);
+    if (!error_) error_ = FlushToDisk(fd_);
+    const std::error_code closed = CloseTemporary();  // closed before the rename (Windows)
+    if (!error_) error_ = closed;
+    if (!error_) error_ = RenameOver(temporary_, destination_);
+    if (!error_) temporary_.clear();  // it is the destination now
+    RemoveTemporary();
+    return error_;
+}
+
+std::error_code FileReplacement::CreateTemporary() {
+    std::error_code error = std::make_error_code(std::errc::file_exists);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = TemporaryPathBeside(destination_, attempt);
+        fd_ = CreateExclusively(temporary_);
+        if (fd_ >= 0) return {};
+        if (errno != EEXIST) {
+            error = LastError();
+            break;
+        }
+    }
+    temporary_.clear();  // none was made
+    return error;
+}
+
+std::error_code FileReplacement::CloseTemporary() {
+    return CloseDescriptor(fd_);
+}
+
+void FileReplacement::RemoveTemporary() {
+    if (temporary_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(temporary_, ignored);
+    temporary_.clear();
+}
+
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
                                       std::string_view bytes) {
-    if (auto error = CheckReplaceable(destination)) return error;
-    if (destination.filename().empty()) return std::make_error_code(std::errc::is_a_directory);
-
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryPathBeside(destination, attempt);
-        fd = CreateExclusively(temporary);
-        if (fd < 0 && errno != EEXIST) return LastError();
-    }
-    if (fd < 0) return std::make_error_code(std::errc::file_exists);
-
-    FileDescriptor file(fd);
-    std::error_code error = WriteAll(file.get(), bytes);
-    if (!error) error = FlushToDisk(file.get());
-    const std::error_code closed = file.Close();  // closed before the rename (Windows)
-    if (!error) error = closed;
-    if (!error) error = RenameOver(temporary, destination);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    }
-    return error;
+    FileReplacement file(destination);
+    file.Write(bytes);
+    return file.Commit();
 }
 
 }  // namespace zentrip
