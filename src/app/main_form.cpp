@@ -164,14 +164,14 @@ void MainForm::BuildControls() {
     setCentralWidget(&client_);
 
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const LabelSpec& spec = kLabels[i];
+        const LabelSpec& layout = kLabels[i];
         QLabel& label = labels_[i];
-        Place(label, client_, spec.name, TwipRect(spec.left, spec.top, spec.width, spec.height),
-              spec.bold);
+        Place(label, client_, layout.name, TwipRect(layout.left, layout.top, layout.width, layout.height),
+              layout.bold);
         // Plain text: "<WaypointName>" must show as typed, not as a tag.
         label.setTextFormat(Qt::PlainText);
         label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label.setText(QString::fromUtf8(spec.caption));
+        label.setText(QString::fromUtf8(layout.caption));
     }
 
     Place(inputFile_, client_, "TB_InputFile", TwipRect(240, 3480, 8775, 375));
