@@ -166,8 +166,8 @@ void MainForm::BuildControls() {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const LabelSpec& layout = kLabels[i];
         QLabel& label = labels_[i];
-        Place(label, client_, layout.name, TwipRect(layout.left, layout.top, layout.width, layout.height),
-              layout.bold);
+        Place(label, client_, layout.name,
+              TwipRect(layout.left, layout.top, layout.width, layout.height), layout.bold);
         // Plain text: "<WaypointName>" must show as typed, not as a tag.
         label.setTextFormat(Qt::PlainText);
         label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
