@@ -62,15 +62,7 @@ Answer AnswerFor(QMessageBox::StandardButton pressed, Buttons buttons) {
         default:
             break;
     }
-    switch (buttons) {
-        case Buttons::YesNo:
-            return Answer::No;
-        case Buttons::RetryCancel:
-            return Answer::Cancel;
-        case Buttons::Ok:
-            break;
-    }
-    return Answer::Ok;
+    return DecliningAnswer(buttons);
 }
 
 Answer QtMessageBoxes::Show(const Box& box) {

@@ -19,17 +19,7 @@ class RecordingMessageBoxes final : public MessageBoxes {
   public:
     Answer Show(const Box& box) override {
         shown.push_back(box);
-        if (answers.empty()) {
-            switch (box.buttons) {
-                case Buttons::YesNo:
-                    return Answer::No;
-                case Buttons::RetryCancel:
-                    return Answer::Cancel;
-                case Buttons::Ok:
-                    break;
-            }
-            return Answer::Ok;
-        }
+        if (answers.empty()) return DecliningAnswer(box.buttons);
         const Answer answer = answers.front();
         answers.pop_front();
         return answer;

@@ -14,12 +14,13 @@ namespace zentrip::testing {
 // that differs from the next one scripted, or comes when the script is used
 // up, fails the test; so does a scripted box that never came.
 class ScriptedMessageBoxes final : public MessageBoxes {
-public:
+  public:
     ScriptedMessageBoxes() = default;
     ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
     ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
     ~ScriptedMessageBoxes() override {
-        for (const auto& [box, answer] : script_) ADD_FAILURE() << "expected but not shown: " << box;
+        for (const auto& [box, answer] : script_)
+            ADD_FAILURE() << "expected but not shown: " << box;
     }
 
     // The next box must equal `box`; it is answered with `answer`.
@@ -32,7 +33,7 @@ public:
         shown_.push_back(box);
         if (script_.empty()) {
             ADD_FAILURE() << "unexpected " << box;
-            return Declining(box.buttons);
+            return DecliningAnswer(box.buttons);
         }
         auto [expected, answer] = std::move(script_.front());
         script_.pop_front();
@@ -42,16 +43,7 @@ public:
 
     const std::vector<Box>& shown() const { return shown_; }
 
-private:
-    static Answer Declining(Buttons buttons) {
-        switch (buttons) {
-            case Buttons::YesNo: return Answer::No;
-            case Buttons::RetryCancel: return Answer::Cancel;
-            case Buttons::Ok: break;
-        }
-        return Answer::Ok;
-    }
-
+  private:
     std::deque<std::pair<Box, Answer>> script_;
     std::vector<Box> shown_;
 };

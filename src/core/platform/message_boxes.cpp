@@ -8,24 +8,58 @@ Box InfoBox(std::string text) {
     return Box{std::move(text), Buttons::Ok, Icon::None, std::string(kApplicationTitle)};
 }
 
+Answer DecliningAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::RetryCancel:
+            return Answer::Cancel;
+        case Buttons::Ok:
+            break;
+    }
+    return Answer::Ok;
+}
+
+Answer AgreeingAnswer(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::YesNo:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+        case Buttons::Ok:
+            break;
+    }
+    return Answer::Ok;
+}
+
 const char* NameOf(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return "OK";
-        case Buttons::YesNo: return "Yes/No";
-        case Buttons::RetryCancel: return "Retry/Cancel";
+        case Buttons::Ok:
+            return "OK";
+        case Buttons::YesNo:
+            return "Yes/No";
+        case Buttons::RetryCancel:
+            return "Retry/Cancel";
     }
     return "?";
 }
 
-const char* NameOf(Icon icon) { return icon == Icon::Stop ? "stop" : "none"; }
+const char* NameOf(Icon icon) {
+    return icon == Icon::Stop ? "stop" : "none";
+}
 
 const char* NameOf(Answer answer) {
     switch (answer) {
-        case Answer::Ok: return "OK";
-        case Answer::Yes: return "Yes";
-        case Answer::No: return "No";
-        case Answer::Retry: return "Retry";
-        case Answer::Cancel: return "Cancel";
+        case Answer::Ok:
+            return "OK";
+        case Answer::Yes:
+            return "Yes";
+        case Answer::No:
+            return "No";
+        case Answer::Retry:
+            return "Retry";
+        case Answer::Cancel:
+            return "Cancel";
     }
     return "?";
 }
@@ -35,6 +69,8 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
                << ", icon=" << NameOf(box.icon) << ", title=\"" << box.title << "\"}";
 }
 
-std::ostream& operator<<(std::ostream& out, Answer answer) { return out << NameOf(answer); }
+std::ostream& operator<<(std::ostream& out, Answer answer) {
+    return out << NameOf(answer);
+}
 
 }  // namespace zentrip

@@ -21,11 +21,16 @@ struct Box {
 
 // Shows modal message boxes to the user.
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows `box` and returns the button pressed: one of the box's own buttons.
     virtual Answer Show(const Box& box) = 0;
 };
+
+// The answer of a box dismissed without a choice: No, Cancel, or OK.
+Answer DecliningAnswer(Buttons buttons);
+// The answer that goes on: Yes, Retry, or OK.
+Answer AgreeingAnswer(Buttons buttons);
 
 // Shorthand for the usual box: OK only, no icon, the application title.
 Box InfoBox(std::string text);
