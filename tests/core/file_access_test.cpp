@@ -102,6 +102,14 @@ TEST(ReadWholeFile, ReadsAllBytesOrSaysWhyNot) {
     EXPECT_EQ(ReadWholeFile(folder.path() / "none", bytes), std::errc::no_such_file_or_directory);
 }
 
+#ifdef __linux__
+TEST(ReadWholeFile, ReadsAFileWhoseSizeTheSystemDoesNotKnow) {
+    std::string bytes;
+    ASSERT_FALSE(ReadWholeFile("/proc/self/status", bytes));  // its size reads as 0
+    EXPECT_TRUE(bytes.starts_with("Name:")) << bytes;
+}
+#endif
+
 TEST(SystemFileLookup, GivesTheBareNameOfARegularFileOnly) {
     TempFolder folder;
     SystemFileLookup lookup;

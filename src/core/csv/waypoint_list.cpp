@@ -1,9 +1,9 @@
 #include "csv/waypoint_list.h"
 
-#include <algorithm>
 #include <cassert>
 #include <vector>
 
+#include "platform/file_access.h"
 #include "shared_values.h"
 
 namespace zentrip::waypoints {
@@ -22,12 +22,22 @@ struct FieldList {
     std::string bytes;
 
     std::size_t size() const { return bytes.size() / width; }
-    // Room for one more field at the end, filled by the caller.
-    std::span<char> Append() {
-        bytes.resize(bytes.size() + width);
-        return std::span<char>(bytes).last(width);
+    // Appends `text` cut or filled up with zero bytes to the width.
+    void AddCopy(std::string_view text) {
+        const std::string_view kept = text.substr(0, width);
+        bytes += kept;
+        bytes.append(width - kept.size(), '\0');
     }
+    // Appends `text` made fixed-width as PadField makes it.
+    void AddPadded(std::string_view text) { AppendPaddedField(bytes, text, width); }
 };
+
+// Room for `size` bytes, backed by large pages where the system can: the
+// lists of a big file run to megabytes.
+void ReserveLarge(std::string& bytes, std::size_t size) {
+    bytes.reserve(size);
+    PreferLargePages(bytes.data(), bytes.capacity());
+}
 
 // Entry n of each list is element n - 1.
 TextList G_TextLines;
@@ -45,12 +55,6 @@ auto Entry(const List& list, std::size_t n) {
 std::string_view Entry(const FieldList& list, std::size_t n) {
     assert(n >= 1 && n <= list.size());
     return std::string_view(list.bytes).substr((n - 1) * list.width, list.width);
-}
-
-// `text` cut or filled up with zero bytes to the field's width.
-void CopyField(std::string_view text, std::span<char> field) {
-    const std::string_view kept = text.substr(0, field.size());
-    std::fill(std::copy(kept.begin(), kept.end(), field.begin()), field.end(), '\0');
 }
 
 }  // namespace
@@ -80,18 +84,18 @@ std::string_view Line(std::size_t n) {
 }
 
 void AddRecord(std::string_view name, double latitude, double longitude, std::string_view notes) {
-    CopyField(name, G_WaypointNames.Append());
+    G_WaypointNames.AddCopy(name);
     G_Latitudes.push_back(latitude);
     G_Longitudes.push_back(longitude);
-    CopyField(notes, G_WaypointNotes.Append());
+    G_WaypointNotes.AddCopy(notes);
 }
 
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
                      std::string_view notes) {
-    PadFieldInto(name, G_WaypointNames.Append());
+    G_WaypointNames.AddPadded(name);
     G_Latitudes.push_back(latitude);
     G_Longitudes.push_back(longitude);
-    PadFieldInto(notes, G_WaypointNotes.Append());
+    G_WaypointNotes.AddPadded(notes);
 }
 
 std::size_t RecordCount() {
@@ -111,12 +115,12 @@ std::string_view Notes(std::size_t n) {
 }
 
 void Reserve(std::size_t records, std::size_t lineBytes) {
-    G_TextLines.bytes.reserve(lineBytes);
+    ReserveLarge(G_TextLines.bytes, lineBytes);
     G_TextLines.ends.reserve(records);
-    G_WaypointNames.bytes.reserve(records * G_WaypointNames.width);
+    ReserveLarge(G_WaypointNames.bytes, records * G_WaypointNames.width);
     G_Latitudes.reserve(records);
     G_Longitudes.reserve(records);
-    G_WaypointNotes.bytes.reserve(records * G_WaypointNotes.width);
+    ReserveLarge(G_WaypointNotes.bytes, records * G_WaypointNotes.width);
 }
 
 }  // namespace zentrip::waypoints
@@ -124,17 +128,18 @@ void Reserve(std::size_t records, std::size_t lineBytes) {
 namespace zentrip {
 
 std::string PadField(std::string_view text, int width) {
-    std::string field(static_cast<std::size_t>(width), ' ');
-    PadFieldInto(text, field);
+    std::string field;
+    field.reserve(static_cast<std::size_t>(width));
+    AppendPaddedField(field, text, static_cast<std::size_t>(width));
     return field;
 }
 
-void PadFieldInto(std::string_view text, std::span<char> field) {
-    // Blanks of the full width, then the text and its NUL over them.
-    std::fill(field.begin(), field.end(), ' ');
-    const std::string_view kept = text.substr(0, field.size() - 1);
-    std::copy(kept.begin(), kept.end(), field.begin());
-    field[kept.size()] = '\0';
+void AppendPaddedField(std::string& out, std::string_view text, std::size_t width) {
+    // The text and its NUL, then blanks up to the width.
+    const std::string_view kept = text.substr(0, width - 1);
+    out += kept;
+    out += '\0';
+    out.append(width - 1 - kept.size(), ' ');
 }
 
 }  // namespace zentrip

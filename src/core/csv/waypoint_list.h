@@ -10,7 +10,6 @@
 // and Notes return stay valid until the next change to the list.
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,7 +54,7 @@ namespace zentrip {
 // width - 1 characters and a NUL. `width` is at least 1.
 std::string PadField(std::string_view text, int width);
 
-// The same into `field`, whose size is the width (at least 1).
-void PadFieldInto(std::string_view text, std::span<char> field);
+// Appends PadField(text, width) to `out` without making the field apart.
+void AppendPaddedField(std::string& out, std::string_view text, std::size_t width);
 
 }  // namespace zentrip

@@ -1,6 +1,8 @@
 #include "platform/file_access.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -14,6 +16,7 @@
 #include <iterator>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -151,6 +154,9 @@ std::error_code OpenForReadingError([[maybe_unused]] const std::filesystem::path
     return error;
 }
 
+// The most one read asks for (the Windows runtime counts in 32 bits).
+constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+
 long ReadSome(int fd, char* buffer, std::size_t size) {
 #ifdef _WIN32
     return ::_read(fd, buffer, static_cast<unsigned>(size));
@@ -233,13 +239,42 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 
 }  // namespace
 
+void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    // Only the whole large pages inside the range can be advised.
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + size) & ~(kLargePage - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
 std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     bytes.clear();
     FileDescriptor file(OpenForReading(path));
     if (!file.valid()) return OpenForReadingError(path);
+    // As many bytes as the file is said to hold are read in place...
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (!error) bytes.reserve(static_cast<std::size_t>(size));
+    if (!error) {
+        bytes.reserve(static_cast<std::size_t>(size));
+        PreferLargePages(bytes.data(), bytes.capacity());
+        bytes.resize(static_cast<std::size_t>(size));
+    }
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const long got = ReadSome(file.get(), bytes.data() + filled,
+                                  std::min(bytes.size() - filled, kLargestRead));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    // ...and whatever follows (a file that grew, or one of unknown size) is appended.
     char buffer[1 << 16];
     for (;;) {
         const long got = ReadSome(file.get(), buffer, sizeof buffer);

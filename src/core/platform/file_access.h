@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 
 // The system's own description of an error, in UTF-8, e.g. "No such file or directory".
 std::string DescribeError(std::error_code error);
+
+// Asks the system to back the untouched memory [data, data + size) with
+// large pages where it can: filling a buffer of megabytes then costs a few
+// page faults instead of one every 4 KiB. A hint only; elsewhere nothing.
+void PreferLargePages(void* data, std::size_t size);
 
 // Reads the whole file at `path` into `bytes` with a few large reads.
 std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
