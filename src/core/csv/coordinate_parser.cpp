@@ -54,9 +54,17 @@ std::string_view After(std::string_view text, std::size_t count) {
     return count >= text.size() ? std::string_view() : text.substr(count, kWindow);
 }
 
+// Where `c` first stands in `text`, or npos. The texts searched here are
+// mostly a few characters long, too short for a library search to pay off.
+constexpr std::size_t Find(std::string_view text, char c) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return std::string_view::npos;
+}
+
 // The text up to and including its first blank, or all of it.
 std::string_view FirstWord(std::string_view text) {
-    const auto blank = text.find(' ');
+    const auto blank = Find(text, ' ');
     return blank == std::string_view::npos ? text : text.substr(0, blank + 1);
 }
 
@@ -82,7 +90,8 @@ double DecimalValue(std::string_view digits, std::string_view whole, std::string
         std::uint64_t mantissa = 0;
         for (char c : whole) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
         for (char c : fraction) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        return static_cast<double>(mantissa) / kPowersOfTen[fraction.size()];
+        const auto value = static_cast<double>(mantissa);
+        return fraction.empty() ? value : value / kPowersOfTen[fraction.size()];
     }
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
@@ -103,7 +112,7 @@ std::optional<double> ToNumber(std::string_view text) {
     text = Trim(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    const auto point = text.find('.');
+    const auto point = Find(text, '.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -167,7 +176,7 @@ double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
     }
 
     const std::string_view rest = Trim(After(text, degreeText.size()));
-    if (degreeText.find('.') != std::string_view::npos) {
+    if (Find(degreeText, '.') != std::string_view::npos) {
         if (!rest.empty()) return Reject("No data allowed after ddd.ddd", boxes);
         return sign * degrees;
     }
@@ -179,7 +188,7 @@ double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
     if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", boxes);
 
     const std::string_view secondsText = Trim(After(rest, minutesText.size()));
-    if (minutesText.find('.') != std::string_view::npos) {
+    if (Find(minutesText, '.') != std::string_view::npos) {
         if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", boxes);
         return (degrees + minutes / 60) * sign;
     }

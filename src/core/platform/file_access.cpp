@@ -187,6 +187,16 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     return {};
 }
 
+// Starts writing the `size` bytes at `offset` out to the disk without
+// waiting, so that the flush at the end has less left to wait for. A hint only.
+void StartWritingOut([[maybe_unused]] int fd, [[maybe_unused]] std::uintmax_t offset,
+                     [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    ::sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(size),
+                      SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 std::error_code FlushToDisk(int fd) {
 #ifdef _WIN32
     return ::_commit(fd) == 0 ? std::error_code() : LastError();
@@ -304,6 +314,9 @@ FileReplacement::~FileReplacement() {
 std::error_code FileReplacement::Write(std::string_view bytes) {
     if (!error_ && fd_ < 0) error_ = std::make_error_code(std::errc::bad_file_descriptor);
     if (!error_) error_ = WriteAll(fd_, bytes);
+    if (error_) return error_;
+    StartWritingOut(fd_, written_, bytes.size());
+    written_ += bytes.size();
     return error_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -54,6 +55,7 @@ class FileReplacement {
     std::filesystem::path destination_;
     std::filesystem::path temporary_;
     int fd_ = -1;
+    std::uintmax_t written_ = 0;  // bytes in the temporary file
     std::error_code error_;
 };
 
