@@ -90,7 +90,7 @@ void AppendField(std::string& file, std::string_view text, std::size_t size) {
 void AppendRecord(std::string& file, std::size_t k) {
     using namespace pdb;
     [[maybe_unused]] const std::size_t start = file.size();
-    assert(file.size() - start == kRecordNameOffset);
+    static_assert(kRecordNameOffset == 0);
     AppendField(file, waypoints::Name(k), kRecordNameSize);
     assert(file.size() - start == kRecordLatitudeOffset);
     WriteDoubleBigEndian(file, waypoints::Latitude(k));
