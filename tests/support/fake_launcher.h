@@ -9,7 +9,7 @@ namespace zentrip::testing {
 
 // Records the command lines it is asked to start and reports `starts`.
 class FakeLauncher final : public ProgramLauncher {
-public:
+  public:
     explicit FakeLauncher(bool starts = true) : starts_(starts) {}
     bool Launch(const std::string& editorCommand, const std::string& path) override {
         commandLines.push_back(EditorCommandLine(editorCommand, path));
@@ -17,7 +17,7 @@ public:
     }
     std::vector<std::string> commandLines;
 
-private:
+  private:
     bool starts_;
 };
 

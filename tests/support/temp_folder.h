@@ -9,7 +9,7 @@ namespace zentrip::testing {
 
 // A fresh folder that is removed with everything in it at the end of the test.
 class TempFolder {
-public:
+  public:
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -23,7 +23,7 @@ public:
     // The files the folder holds, by name, sorted.
     std::vector<std::string> Names() const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

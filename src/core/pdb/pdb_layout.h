@@ -15,7 +15,7 @@ namespace zentrip::pdb {
 
 // Header, 78 bytes.
 inline constexpr std::size_t kNameOffset = 0;
-inline constexpr std::size_t kNameSize = 32;          // two copies of the 16-byte name
+inline constexpr std::size_t kNameSize = 32;  // two copies of the 16-byte name
 inline constexpr std::size_t kNameHalfSize = 16;
 inline constexpr std::size_t kMaxDatabaseNameLength = 15;
 inline constexpr std::size_t kAttributesOffset = 32;  // 2 bytes
@@ -26,8 +26,8 @@ inline constexpr std::size_t kLastBackupDateOffset = 44;
 inline constexpr std::size_t kModificationNumberOffset = 48;
 inline constexpr std::size_t kAppInfoIdOffset = 52;
 inline constexpr std::size_t kSortInfoIdOffset = 56;
-inline constexpr std::size_t kTypeOffset = 60;        // 4 bytes
-inline constexpr std::size_t kCreatorOffset = 64;     // 4 bytes
+inline constexpr std::size_t kTypeOffset = 60;     // 4 bytes
+inline constexpr std::size_t kCreatorOffset = 64;  // 4 bytes
 inline constexpr std::size_t kCreatorSize = 4;
 inline constexpr std::size_t kUniqueIdSeedOffset = 68;
 inline constexpr std::size_t kNextRecordListIdOffset = 72;
@@ -35,9 +35,9 @@ inline constexpr std::size_t kNumRecordsOffset = 76;  // 2 bytes
 inline constexpr std::size_t kHeaderSize = 78;
 
 // Values written into every header.
-inline constexpr std::uint16_t kAttributes = 0x0008;         // backup flag
+inline constexpr std::uint16_t kAttributes = 0x0008;  // backup flag
 inline constexpr std::uint16_t kVersion = 0;
-inline constexpr std::uint32_t kCreationDate = 0xBBA4E381;   // 2003-10-04 20:52:17
+inline constexpr std::uint32_t kCreationDate = 0xBBA4E381;      // 2003-10-04 20:52:17
 inline constexpr std::uint32_t kModificationDate = 0xBBA4E392;  // 2003-10-04 20:52:34
 inline constexpr std::uint32_t kLastBackupDate = 0;
 inline constexpr std::uint32_t kModificationNumber = 16;
@@ -52,7 +52,7 @@ inline constexpr std::size_t kEntryUniqueIdOffset = 5;    // 3 bytes
 inline constexpr std::uint8_t kRecordAttributes = 0x40;   // dirty, category 0
 inline constexpr std::uint32_t kUniqueIdBase = 0x8D7000;  // id of record k is base + k
 inline constexpr std::size_t kGapSize = 2;
-inline constexpr std::size_t kMaxRecords = 65535;         // numRecords is 16 bits
+inline constexpr std::size_t kMaxRecords = 65535;  // numRecords is 16 bits
 
 // Waypoint record.
 inline constexpr std::size_t kRecordNameOffset = 0;
@@ -65,14 +65,18 @@ inline constexpr std::size_t kRecordSize = kRecordNotesOffset + kRecordNotesSize
 inline constexpr std::size_t kDoubleSize = 8;
 
 // Where things lie in a file of `records` records.
-constexpr std::size_t EntryOffset(std::size_t k) { return kRecordListOffset + kEntrySize * (k - 1); }
+constexpr std::size_t EntryOffset(std::size_t k) {
+    return kRecordListOffset + kEntrySize * (k - 1);
+}
 constexpr std::size_t FirstRecordOffset(std::size_t records) {
     return kRecordListOffset + kEntrySize * records + kGapSize;
 }
 constexpr std::size_t RecordOffset(std::size_t records, std::size_t k) {
     return FirstRecordOffset(records) + kRecordSize * (k - 1);
 }
-constexpr std::size_t FileSize(std::size_t records) { return RecordOffset(records, records + 1); }
+constexpr std::size_t FileSize(std::size_t records) {
+    return RecordOffset(records, records + 1);
+}
 
 static_assert(kRecordSize == 296);
 static_assert(FileSize(0) == 80 && FileSize(1) == 384);

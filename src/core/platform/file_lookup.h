@@ -7,7 +7,7 @@ namespace zentrip {
 
 // Looks paths up in the file system.
 class FileLookup {
-public:
+  public:
     virtual ~FileLookup() = default;
     // The bare name (UTF-8, no folder) of the regular file at `path`, or
     // nothing: for no file, a folder, an empty path or a path the system
@@ -17,7 +17,7 @@ public:
 
 // The lookup of the real file system.
 class SystemFileLookup final : public FileLookup {
-public:
+  public:
     std::optional<std::string> NameOfFileAt(const std::string& path) override;
 };
 

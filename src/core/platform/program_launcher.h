@@ -11,7 +11,7 @@ std::string EditorCommandLine(std::string_view editorCommand, std::string_view p
 
 // Starts a program that opens a file, without waiting for it.
 class ProgramLauncher {
-public:
+  public:
     virtual ~ProgramLauncher() = default;
     // Starts `editorCommand` on `path` in a normal window. Returns true when
     // the program could be started; it is neither awaited nor watched.

@@ -10,7 +10,7 @@ namespace zentrip {
 // path is passed as one further argument; the default "notepad", where no
 // such program exists, opens the file with the desktop's default application.
 class SystemProgramLauncher final : public ProgramLauncher {
-public:
+  public:
     bool Launch(const std::string& editorCommand, const std::string& path) override;
 };
 
