@@ -4,12 +4,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "file_dialogs.h"
-#include "main_form.h"
-#include "platform/file_lookup.h"
-#include "platform/system_program_launcher.h"
-#include "qt_message_boxes.h"
-#include "settings_store.h"
+#include "system_main_window.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -23,14 +18,8 @@ int main(int argc, char* argv[]) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zentrip-converter.png")));
 
-    zentrip::QtMessageBoxes boxes;
-    zentrip::SystemFileLookup files;
-    zentrip::SystemProgramLauncher launcher;
-    zentrip::QtFileDialogs dialogs;
-    zentrip::SettingsStore settings;
-    zentrip::MainForm window(zentrip::MainFormContext{
-        zentrip::Platform{boxes, files, launcher}, dialogs, settings,
-        zentrip::SystemConversionCommands(), zentrip::SystemOutputFolders(), [] {}});
+    zentrip::SystemMainWindow program([] {});
+    zentrip::MainForm& window = program.window();
     window.show();
     QApplication::processEvents();
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
