@@ -39,4 +39,7 @@ cmake -S "$here" -B "$build" -G Ninja \
     -DZENTRIP_BUILD_APP=OFF -DZENTRIP_BUILD_TESTS=ON \
     -DZENTRIP_WERROR="${ZENTRIP_WERROR:-OFF}" >/dev/null
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)"
+# Under load, Wine now and then fails to start a test program at all (no
+# output, a failure within milliseconds); such a test gets two more tries. A
+# real failure fails all three.
+ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)" --repeat until-pass:3

@@ -14,6 +14,7 @@
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "support/temp_folder.h"
+#include "support/windows_process.h"
 
 namespace {
 
@@ -29,49 +30,16 @@ struct Outcome {
     std::string err;
 };
 
-std::wstring Wide(const std::string& utf8) {
-    return PathFromUtf8(utf8).native();
-}
-
 class WindowsConvertTest : public ::testing::Test {
   protected:
-    // An inheritable handle of a new file in `io`, for one of the program's streams.
-    HANDLE StreamFile(const std::string& name, DWORD access, DWORD disposition) {
-        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        const HANDLE file =
-            ::CreateFileW(Wide(io.File(name)).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          &inherited, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(file, INVALID_HANDLE_VALUE) << name;
-        return file;
-    }
-
     // Runs the program on `arguments` (each quoted) with empty standard input
     // and waits for its end.
     Outcome Convert(const std::vector<std::string>& arguments) {
-        std::wstring line =
-            L"\"" + fs::path(PathFromUtf8(ZENTRIP_CONVERT_EXE)).make_preferred().native() + L"\"";
-        for (const std::string& argument : arguments) line += L" \"" + Wide(argument) + L"\"";
-
-        io.Write("stdin.txt", "");
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = StreamFile("stdin.txt", GENERIC_READ, OPEN_EXISTING);
-        startup.hStdOutput = StreamFile("stdout.txt", GENERIC_WRITE, CREATE_ALWAYS);
-        startup.hStdError = StreamFile("stderr.txt", GENERIC_WRITE, CREATE_ALWAYS);
-        PROCESS_INFORMATION started{};
         Outcome run;
-        if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                             nullptr, nullptr, &startup, &started)) {
-            ::WaitForSingleObject(started.hProcess, INFINITE);
-            ::GetExitCodeProcess(started.hProcess, &run.status);
-            ::CloseHandle(started.hThread);
-            ::CloseHandle(started.hProcess);
-        } else {
-            ADD_FAILURE() << "cannot start " << ZENTRIP_CONVERT_EXE;
-        }
-        for (HANDLE stream : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
-            ::CloseHandle(stream);
+        const long status = zentrip::testing::RunWindowsProgram(
+            ZENTRIP_CONVERT_EXE, arguments, "", io.Write("stdin.txt", ""), io.File("stdout.txt"),
+            io.File("stderr.txt"));
+        run.status = static_cast<DWORD>(status);
         run.out = ReadBytes(io.File("stdout.txt"));
         run.err = ReadBytes(io.File("stderr.txt"));
         return run;

@@ -1,5 +1,5 @@
-// Runs the real zentrip-convert with its streams redirected to files, paths
-// double-quoted, so that the same commands work under sh and under cmd.exe.
+// Runs the real zentrip-convert with its streams redirected to files: through
+// the shell on POSIX, started directly from a UTF-16 command line on Windows.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "support/temp_folder.h"
+#include "support/windows_process.h"
 
 #ifndef _WIN32
 #include <poll.h>
@@ -41,10 +42,6 @@ struct Outcome {
     std::string err;
 };
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // The program's console output with each line ending in "\n": on Windows the
 // console streams are text streams, and every "\n" reaches the file as CR LF.
 std::string ConsoleText(std::string bytes) {
@@ -58,24 +55,20 @@ std::string ConsoleText(std::string bytes) {
 #endif
 }
 
-// Runs `command` in the system's shell and returns its raw status. On
-// Windows the UTF-8 command goes in as wide text, which cmd.exe reads whole.
+#ifndef _WIN32
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Runs `command` in the shell and returns the program's exit status.
 int RunInShell(const std::string& command) {
-#ifdef _WIN32
-    const std::wstring wide = zentrip::PathFromUtf8(command).wstring();
-    return _wsystem(wide.c_str());
-#else
     return std::system(command.c_str());
-#endif
 }
 
 int ExitStatus(int raw) {
-#ifdef _WIN32
-    return raw;
-#else
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
 }
+#endif
 
 // --- A waypoint database built byte by byte ------------------------------
 
@@ -129,17 +122,18 @@ class ZentripConvertTest : public ::testing::Test {
         const std::string in = io.Write("stdin.txt", typed);
         const std::string out = io.File("stdout.txt");
         const std::string err = io.File("stderr.txt");
+        Outcome run;
+#ifdef _WIN32
+        // Started directly: cmd.exe under Wine now and then fails to find the program.
+        run.status = static_cast<int>(zentrip::testing::RunWindowsProgram(
+            ZENTRIP_CONVERT_EXE, arguments, folder, in, out, err));
+#else
         std::string command = Quoted(ZENTRIP_CONVERT_EXE);
         for (const std::string& argument : arguments) command += " " + Quoted(argument);
         command += " <" + Quoted(in) + " >" + Quoted(out) + " 2>" + Quoted(err);
-#ifdef _WIN32
-        if (!folder.empty()) command = "cd /d " + Quoted(folder) + " && " + command;
-        command = "\"" + command + "\"";  // cmd.exe strips one pair of outer quotes
-#else
         if (!folder.empty()) command = "cd " + Quoted(folder) + " && " + command;
-#endif
-        Outcome run;
         run.status = ExitStatus(RunInShell(command));
+#endif
         run.out = ConsoleText(ReadBytes(out));
         run.err = ConsoleText(ReadBytes(err));
         return run;

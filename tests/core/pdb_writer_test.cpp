@@ -345,7 +345,6 @@ TEST_F(WritePdbFileFailure, RefusesMoreRecordsThanTheHeaderCounts) {
 }
 
 TEST_F(WritePdbFileFailure, KeepsAWriteProtectedFile) {
-#ifndef _WIN32
     std::filesystem::permissions(PathFromUtf8(path), std::filesystem::perms::owner_read);
     FillNumbered(1);
     ScriptedMessageBoxes boxes;
@@ -353,9 +352,6 @@ TEST_F(WritePdbFileFailure, KeepsAWriteProtectedFile) {
                          DescribeError(std::make_error_code(std::errc::permission_denied))));
     EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), 0);
     ExpectOldFileKept();
-#else
-    GTEST_SKIP() << "POSIX permissions";
-#endif
 }
 
 #ifndef _WIN32
