@@ -22,7 +22,11 @@ test: deps
 	    cmake --preset $$preset >/dev/null; \
 	    cmake --build --preset $$preset; \
 	    ctest --preset $$preset; \
-	done
+	done; \
+	echo "== portable (core only) =="; \
+	cmake --preset portable >/dev/null; \
+	cmake --build --preset portable; \
+	ctest --preset portable
 
 bench: deps
 	cmake --preset bench >/dev/null

@@ -1,10 +1,15 @@
 #include "pdb/format_coordinate.h"
 
+#include "pdb/format_coordinate_arithmetic.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <locale>
 #include <random>
@@ -13,25 +18,27 @@
 namespace zentrip {
 namespace {
 
+struct CoordinateCase {
+    double value;
+    const char* text;
+};
+constexpr CoordinateCase kCoordinateCases[] = {
+    {45.0, "45.000000"},
+    {-122.4194, "-122.419400"},
+    {0.0, "0.000000"},
+    {-0.0, "0.000000"},           // zero carries no sign
+    {-0.0000004, "-0.000000"},    // a negative value keeps its sign
+    {0.25, "0.250000"},           // at least one digit before the point
+    {179.9999996, "180.000000"},  // rounding carries into the integer part
+    {45.0078125, "45.007813"},    // an exact half rounds away from zero
+    {-45.0078125, "-45.007813"},
+    {45.0078124, "45.007812"},
+    {1234567.5, "1234567.500000"},  // no digit grouping
+    {1e20, "100000000000000000000.000000"},
+};
+
 TEST(FormatCoordinate, WritesTheCoordinatePatternWithSixDecimals) {
-    const struct {
-        double value;
-        const char* text;
-    } cases[] = {
-        {45.0, "45.000000"},
-        {-122.4194, "-122.419400"},
-        {0.0, "0.000000"},
-        {-0.0, "0.000000"},           // zero carries no sign
-        {-0.0000004, "-0.000000"},    // a negative value keeps its sign
-        {0.25, "0.250000"},           // at least one digit before the point
-        {179.9999996, "180.000000"},  // rounding carries into the integer part
-        {45.0078125, "45.007813"},    // an exact half rounds away from zero
-        {-45.0078125, "-45.007813"},
-        {45.0078124, "45.007812"},
-        {1234567.5, "1234567.500000"},  // no digit grouping
-        {1e20, "100000000000000000000.000000"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kCoordinateCases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(FormatCoordinate(c.value, "###0.000000"), c.text);
     }
@@ -85,19 +92,21 @@ TEST(FormatCoordinate, AgreesWithTheExactDecimalValueAcrossMagnitudes) {
     }
 }
 
+struct PatternCase {
+    double value;
+    const char* pattern;
+    const char* text;
+};
+constexpr PatternCase kPatternCases[] = {
+    {5.25, "000.00", "005.25"},                          // "0" digits are always shown
+    {1234.5, "00.0", "1234.5"},  {0.5, "#.00", ".50"},   // "#" digits only when significant
+    {12.5, "#.00", "12.50"},     {2.5, "0", "3"},        // no decimals: rounded, no point
+    {-2.5, "#0", "-3"},          {1.5, "0.0##", "1.5"},  // optional decimals drop their zeros
+    {1.23456, "0.0##", "1.235"}, {3.0, "0.##", "3"},
+};
+
 TEST(FormatCoordinate, FollowsOtherDigitPatterns) {
-    const struct {
-        double value;
-        const char* pattern;
-        const char* text;
-    } cases[] = {
-        {5.25, "000.00", "005.25"},                          // "0" digits are always shown
-        {1234.5, "00.0", "1234.5"},  {0.5, "#.00", ".50"},   // "#" digits only when significant
-        {12.5, "#.00", "12.50"},     {2.5, "0", "3"},        // no decimals: rounded, no point
-        {-2.5, "#0", "-3"},          {1.5, "0.0##", "1.5"},  // optional decimals drop their zeros
-        {1.23456, "0.0##", "1.235"}, {3.0, "0.##", "3"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kPatternCases) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(FormatCoordinate(c.value, c.pattern), c.text);
     }
@@ -120,6 +129,91 @@ TEST(FormatCoordinate, KeepsThePointUnderADecimalCommaLocale) {
 #else
     GTEST_SKIP() << "locale names differ on this system";
 #endif
+}
+
+// The arithmetic under the fast path, in the plain C++ way that every
+// compiler takes and, where the compiler has one, its own 128-bit integer.
+
+TEST(WideArithmetic, MultipliesSixtyFourBitNumbersExactly) {
+    constexpr std::uint64_t kMax = ~std::uint64_t{0};
+    const struct {
+        std::uint64_t a, b;
+        wide::Uint128 product;
+    } cases[] = {
+        {0, kMax, {0, 0}},
+        {1, kMax, {0, kMax}},
+        {kMax, kMax, {kMax - 1, 1}},  // (2^64 - 1)^2 = 2^128 - 2^65 + 1
+        {std::uint64_t{1} << 32, std::uint64_t{1} << 32, {1, 0}},  // the carry into the high word
+        {0xFFFFFFFF, 0xFFFFFFFF, {0, 0xFFFFFFFE00000001}},
+        {0x1FFFFFFFFFFFFF, 10000000000, {0x4A817C, 0x7FFFFFFDABF41C00}},  // the fast path's largest
+        {0x123456789ABCDEF0, 0x0FEDCBA987654321, {0x0121FA00AD77D742, 0x2236D88FE5618CF0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.a << " * " << c.b);
+        EXPECT_EQ(wide::MultiplyPortable(c.a, c.b), c.product);
+    }
+}
+
+TEST(WideArithmetic, ShiftsAcrossTheWordBoundary) {
+    const wide::Uint128 value{0x8000000000000001, 0x0000000000000003};
+    EXPECT_EQ(wide::ShiftRightPortable(value, 0), 3u);
+    EXPECT_EQ(wide::ShiftRightPortable(value, 1), 0x8000000000000001u);
+    EXPECT_EQ(wide::ShiftRightPortable(value, 63), 0x0000000000000002u);
+    EXPECT_EQ(wide::ShiftRightPortable(value, 64), 0x8000000000000001u);
+    EXPECT_EQ(wide::ShiftRightPortable(value, 127), 1u);
+    EXPECT_EQ(wide::ShiftRightPortable(value, 128), 0u);
+}
+
+TEST(WideArithmetic, BothWaysScaleAndRoundAlike) {
+    if (!wide::kHasNative) GTEST_SKIP() << "this compiler has no 128-bit integer";
+    std::mt19937_64 random(4711);
+    std::uniform_int_distribution<int> shifts(1, 140);
+    for (int i = 0; i < 200000; ++i) {
+        // Whole 64-bit words, beyond what the formatting asks of them.
+        const std::uint64_t mantissa = random() >> (i % 64);
+        const std::uint64_t scale = random() >> (i / 64 % 64);
+        const int shift = shifts(random);
+        ASSERT_EQ(wide::ScaleDownRounded(mantissa, scale, shift, wide::Arithmetic::kPortable),
+                  wide::ScaleDownRounded(mantissa, scale, shift, wide::Arithmetic::kNative))
+            << std::hex << mantissa << " * " << scale << " >> " << std::dec << shift;
+    }
+}
+
+constexpr wide::Arithmetic kBothWays[] = {wide::Arithmetic::kNative, wide::Arithmetic::kPortable};
+
+TEST(WideArithmetic, BothWaysWriteTheFormattingTables) {
+    for (const wide::Arithmetic arithmetic : kBothWays) {
+        SCOPED_TRACE(arithmetic == wide::Arithmetic::kNative ? "native" : "portable");
+        for (const auto& c : kCoordinateCases) {
+            SCOPED_TRACE(c.value);
+            EXPECT_EQ(wide::FormatCoordinateWith(c.value, "###0.000000", arithmetic), c.text);
+        }
+        for (const auto& c : kPatternCases) {
+            SCOPED_TRACE(c.pattern);
+            EXPECT_EQ(wide::FormatCoordinateWith(c.value, c.pattern, arithmetic), c.text);
+        }
+    }
+}
+
+TEST(WideArithmetic, BothWaysWriteTheSameTextForRandomDoubles) {
+    if (!wide::kHasNative) GTEST_SKIP() << "this compiler has no 128-bit integer";
+    // Every number of decimals the fast path takes, and one beyond it.
+    const char* const patterns[] = {"0",          "0.0",         "#.00",         "0.000",
+                                    "0.0000",     "0.00000",     "###0.000000",  "0.0000000",
+                                    "0.00000000", "0.000000000", "0.0000000000", "0.00000000000"};
+    std::mt19937_64 random(19840101);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponents(-40, 20);
+    for (int i = 0; i < 300000; ++i) {
+        // Half of them spread over the magnitudes coordinates and the fast
+        // path's limits meet, half any bit pattern at all.
+        const double value = i % 2 == 0 ? unit(random) * std::pow(10.0, exponents(random))
+                                        : std::bit_cast<double>(random());
+        const char* pattern = patterns[i % std::size(patterns)];
+        ASSERT_EQ(wide::FormatCoordinateWith(value, pattern, wide::Arithmetic::kPortable),
+                  wide::FormatCoordinateWith(value, pattern, wide::Arithmetic::kNative))
+            << value << " as " << pattern;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pdb/format_coordinate.h"
 
+#include "pdb/format_coordinate_arithmetic.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -69,8 +71,6 @@ bool IsExactTie(double magnitude, std::size_t decimals) {
 // Up to 309 integer digits for the largest doubles, a point and the decimals.
 constexpr std::size_t kSmallBuffer = 352;
 
-__extension__ typedef unsigned __int128 Uint128;
-
 constexpr std::uint64_t kPowersOfTen[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
 constexpr std::size_t kMaxFastDecimals = std::size(kPowersOfTen) - 1;
@@ -79,17 +79,14 @@ constexpr std::size_t kMaxFastDecimals = std::size(kPowersOfTen) - 1;
 // magnitude * 10^decimals rounded is an integer division with the remainder
 // telling the rounding; halves round away from zero, as people round.
 // Returns the end, or nullptr when the magnitude needs the general way.
+template <wide::Arithmetic arithmetic>
 char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t decimals) {
     if (decimals > kMaxFastDecimals || !(magnitude < 1e18 / kPowersOfTen[decimals])) return nullptr;
     const BinaryValue value = Decompose(magnitude);
     const int shift = -value.exponent;
     if (shift < 1) return nullptr;  // a whole number of 2^52 or more
-    const Uint128 scaled = Uint128{value.mantissa} * kPowersOfTen[decimals];
-    std::uint64_t rounded = 0;
-    if (shift < 128) {
-        rounded = static_cast<std::uint64_t>(scaled >> shift);
-        if ((scaled >> (shift - 1)) & 1) ++rounded;  // the first dropped bit is a half
-    }
+    const std::uint64_t rounded =
+        wide::ScaleDownRounded(value.mantissa, kPowersOfTen[decimals], shift, arithmetic);
     const std::uint64_t unit = kPowersOfTen[decimals];
     auto [end, error] = std::to_chars(first, last, rounded / unit);
     if (error != std::errc() || decimals == 0) return error == std::errc() ? end : nullptr;
@@ -124,8 +121,9 @@ char* DropHalfRoundingUp(char* first, char* end) {
 
 // Writes the magnitude rounded to `decimals` places into [first, last);
 // returns the end, or nullptr when it does not fit.
+template <wide::Arithmetic arithmetic>
 char* FixedDigits(char* first, char* last, double magnitude, std::size_t decimals) {
-    if (char* end = FixedDigitsFast(first, last, magnitude, decimals)) return end;
+    if (char* end = FixedDigitsFast<arithmetic>(first, last, magnitude, decimals)) return end;
     // An exact half has exactly one more decimal place, a 5, which rounds
     // away from zero here too rather than to the even digit.
     const bool half = IsExactTie(magnitude, decimals);
@@ -158,9 +156,8 @@ void ShapeDigits(const char* first, const char* end, bool negative, const DigitP
     text.append(first, end);
 }
 
-}  // namespace
-
-std::string FormatCoordinate(double value, std::string_view pattern) {
+template <wide::Arithmetic arithmetic>
+std::string FormatWith(double value, std::string_view pattern) {
     std::array<char, kSmallBuffer> small;
     if (!std::isfinite(value)) {
         const auto [end, error] = std::to_chars(small.data(), small.data() + small.size(), value);
@@ -169,17 +166,51 @@ std::string FormatCoordinate(double value, std::string_view pattern) {
     const DigitPattern parsed = ParsePattern(pattern);
     const double magnitude = std::fabs(value);
     std::string text;
-    if (const char* end =
-            FixedDigits(small.data(), small.data() + small.size(), magnitude, parsed.decimals)) {
+    if (const char* end = FixedDigits<arithmetic>(small.data(), small.data() + small.size(),
+                                                  magnitude, parsed.decimals)) {
         ShapeDigits(small.data(), end, value < 0, parsed, text);
         return text;
     }
     // A pattern with very many decimal places.
     std::string large(kSmallBuffer + parsed.decimals, '\0');
-    const char* end =
-        FixedDigits(large.data(), large.data() + large.size(), magnitude, parsed.decimals);
+    const char* end = FixedDigits<arithmetic>(large.data(), large.data() + large.size(), magnitude,
+                                              parsed.decimals);
     ShapeDigits(large.data(), end, value < 0, parsed, text);
     return text;
 }
+
+}  // namespace
+
+std::string FormatCoordinate(double value, std::string_view pattern) {
+    return FormatWith<wide::kDefault>(value, pattern);
+}
+
+namespace wide {
+
+std::uint64_t ScaleDownRounded(std::uint64_t mantissa, std::uint64_t scale, int shift,
+                               Arithmetic arithmetic) {
+    if (shift >= 128) return 0;  // the product has at most 128 bits
+#ifdef ZENTRIP_NATIVE_WIDE_ARITHMETIC
+    if (arithmetic == Arithmetic::kNative) {
+        // GCC's and Clang's own 128-bit integer; __extension__ keeps
+        // -Wpedantic quiet about it.
+        __extension__ typedef unsigned __int128 Native;
+        const Native scaled = Native{mantissa} * scale;
+        const auto rounded = static_cast<std::uint64_t>(scaled >> shift);
+        return rounded + static_cast<std::uint64_t>((scaled >> (shift - 1)) & 1);
+    }
+#endif
+    (void)arithmetic;  // without a native way, both ask for the portable one
+    const Uint128 scaled = MultiplyPortable(mantissa, scale);
+    const std::uint64_t rounded = ShiftRightPortable(scaled, shift);
+    return rounded + (ShiftRightPortable(scaled, shift - 1) & 1);  // the first dropped bit a half
+}
+
+std::string FormatCoordinateWith(double value, std::string_view pattern, Arithmetic arithmetic) {
+    return arithmetic == Arithmetic::kNative ? FormatWith<Arithmetic::kNative>(value, pattern)
+                                             : FormatWith<Arithmetic::kPortable>(value, pattern);
+}
+
+}  // namespace wide
 
 }  // namespace zentrip
