@@ -25,11 +25,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Converts waypoint lists between comma-delimited text and Zentrip! PDB databases")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 if(WIN32)
-    # `cpack -G NSIS` on Windows: a setup program with a Start menu entry.
-    set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zentrip Converter")
-    set(CPACK_NSIS_DISPLAY_NAME "Zentrip Converter")
-    set(CPACK_NSIS_PACKAGE_NAME "Zentrip Converter")
-    set(CPACK_PACKAGE_EXECUTABLES zentrip-converter "Zentrip Converter")
+    include(${CMAKE_CURRENT_LIST_DIR}/packaging-windows.cmake)
 else()
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()

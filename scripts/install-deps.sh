@@ -15,6 +15,7 @@ build_packages=(
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine
+    nsis zip icoutils librsvg2-bin
 )
 
 groups=("$@")

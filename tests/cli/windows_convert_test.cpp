@@ -1,14 +1,20 @@
 // zentrip-convert.exe started the way Windows starts programs: from one UTF-16
 // command line, without a shell, so that names beyond the ANSI code page and
-// with blanks reach it unchanged.
+// with blanks reach it unchanged; and its resources read the way Explorer
+// reads them.
 #ifdef _WIN32
 #include <windows.h>
+#include <winver.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "pdb/pdb_layout.h"
@@ -21,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pdb = zentrip::pdb;
 using zentrip::PathFromUtf8;
+using zentrip::Utf8FromPath;
 using zentrip::testing::ReadBytes;
 using zentrip::testing::TempFolder;
 
@@ -94,6 +101,106 @@ TEST_F(WindowsConvertTest, RefusesAMissingFolderNamingItInUtf8) {
         << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(work.Names(), std::vector<std::string>{"trip.csv"});
+}
+
+// The program under test as Windows names it.
+std::wstring ProgramPath() {
+    return PathFromUtf8(ZENTRIP_CONVERT_EXE).make_preferred().native();
+}
+
+struct ModuleCloser {
+    void operator()(HMODULE module) const { ::FreeLibrary(module); }
+};
+using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleCloser>;
+
+// An icon group resource (GRPICONDIR): a 6-byte header whose last 16-bit
+// word counts the images, then 14 bytes for each image: width and height
+// (0 for 256), colours, reserved, planes, bits per pixel, the image's size in
+// bytes (32-bit) at 8 and its RT_ICON resource number (16-bit) at 12.
+constexpr std::size_t kIconGroupHeaderBytes = 6;
+constexpr std::size_t kIconGroupCountAt = 4;
+constexpr std::size_t kIconEntryBytes = 14;
+constexpr std::size_t kIconEntryImageBytesAt = 8;
+constexpr std::size_t kIconEntryIdAt = 12;
+
+std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = count; i-- > 0;) value = value << 8 | bytes[i];
+    return value;
+}
+
+TEST(WindowsResources, TheProgramCarriesTheApplicationIconAtEverySize) {
+    const Module module(::LoadLibraryExW(
+        ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    ASSERT_TRUE(module) << "cannot open " << ZENTRIP_CONVERT_EXE << ": error " << ::GetLastError();
+    // The first icon group, the one Explorer shows.
+    const HRSRC group = ::FindResourceW(module.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    ASSERT_NE(group, nullptr) << "no icon";
+    const auto* bytes =
+        static_cast<const unsigned char*>(::LockResource(::LoadResource(module.get(), group)));
+    const DWORD size = ::SizeofResource(module.get(), group);
+    ASSERT_GE(size, kIconGroupHeaderBytes);
+    const std::size_t count = LittleEndian(bytes + kIconGroupCountAt, 2);
+    ASSERT_EQ(size, kIconGroupHeaderBytes + count * kIconEntryBytes);
+
+    std::vector<int> sizes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* entry = bytes + kIconGroupHeaderBytes + i * kIconEntryBytes;
+        const int width = entry[0] == 0 ? 256 : entry[0];
+        const int height = entry[1] == 0 ? 256 : entry[1];
+        EXPECT_EQ(width, height);
+        sizes.push_back(width);
+        // Each image the group names is there, as large as the group says.
+        const auto id = static_cast<WORD>(LittleEndian(entry + kIconEntryIdAt, 2));
+        const HRSRC image = ::FindResourceW(module.get(), MAKEINTRESOURCEW(id), RT_ICON);
+        ASSERT_NE(image, nullptr) << "icon image " << id << " is missing";
+        EXPECT_EQ(::SizeofResource(module.get(), image),
+                  LittleEndian(entry + kIconEntryImageBytesAt, 4));
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
+}
+
+// One text of the program's version information, in US English and Unicode.
+std::string VersionText(std::vector<unsigned char>& info, const std::wstring& name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring query = L"\\StringFileInfo\\040904B0\\" + name;
+    if (!::VerQueryValueW(info.data(), query.c_str(), &value, &length) || length == 0)
+        return "(missing)";
+    return Utf8FromPath(std::wstring(static_cast<const wchar_t*>(value), length - 1));
+}
+
+TEST(WindowsResources, TheProgramCarriesTheProjectVersion) {
+    const std::wstring program = ProgramPath();
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &ignored);
+    ASSERT_NE(size, 0u) << "no version information in " << ZENTRIP_CONVERT_EXE;
+    std::vector<unsigned char> info(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+
+    // The numbers that Windows compares, as major.minor.patch.0.
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", &value, &length));
+    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    for (const auto& [high, low] :
+         {std::pair{fixed->dwFileVersionMS, fixed->dwFileVersionLS},
+          std::pair{fixed->dwProductVersionMS, fixed->dwProductVersionLS}}) {
+        EXPECT_EQ(std::to_string(HIWORD(high)) + "." + std::to_string(LOWORD(high)) + "." +
+                      std::to_string(HIWORD(low)),
+                  ZENTRIP_VERSION);
+        EXPECT_EQ(LOWORD(low), 0);
+    }
+    // The texts that Explorer's properties show.
+    EXPECT_EQ(VersionText(info, L"FileVersion"), ZENTRIP_VERSION);
+    EXPECT_EQ(VersionText(info, L"ProductVersion"), ZENTRIP_VERSION);
+    EXPECT_EQ(VersionText(info, L"ProductName"), "Zentrip Converter");
+    EXPECT_EQ(VersionText(info, L"FileDescription"), "Zentrip Converter command line");
+    EXPECT_EQ(VersionText(info, L"OriginalFilename"), "zentrip-convert.exe");
+    EXPECT_EQ(VersionText(info, L"CompanyName"), "Zentrip Converter developers");
 }
 
 }  // namespace

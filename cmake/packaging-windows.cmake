@@ -1,0 +1,49 @@
+# The Windows package, included by packaging.cmake after the programs' own
+# install rules: `cmake --install` puts into one folder everything the
+# programs need on a Windows that has nothing else installed, and CPack packs
+# that folder as an NSIS setup program and a ZIP (`cpack -G "NSIS;ZIP"`).
+
+# The window's Qt: the libraries, the platform plugin (qwindows) and the
+# styles, placed beside zentrip-converter.exe by Qt's windeployqt, with a
+# qt.conf that points Qt at them. For a MinGW kit windeployqt also copies the
+# MinGW runtime DLLs that Qt itself links.
+if(TARGET zentrip-converter)
+    qt_generate_deploy_app_script(TARGET zentrip-converter OUTPUT_SCRIPT zentrip_deploy_script)
+    install(SCRIPT ${zentrip_deploy_script})
+endif()
+
+# The compiler's runtime. Microsoft's: its DLLs installed beside the programs.
+# MinGW's: linked into the command line, so it needs no DLL at all (the cross
+# build's tool chain file links every program so).
+if(MSVC)
+    set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
+    include(InstallRequiredSystemLibraries)
+elseif(MINGW)
+    target_link_options(zentrip-convert PRIVATE -static)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zentrip Converter")
+# A 64-bit setup program for 64-bit programs: it installs into the 64-bit
+# Program Files and starts on a Windows without 32-bit support.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME "Zentrip Converter")
+set(CPACK_NSIS_DISPLAY_NAME "Zentrip Converter")
+set(CPACK_NSIS_MUI_ICON ${zentrip_app_resources}/zentrip-converter.ico)
+set(CPACK_NSIS_MUI_UNIICON ${zentrip_app_resources}/zentrip-converter.ico)
+# A version installed before is removed first, so that no old file stays.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The setup program offers to put bin on the PATH, for zentrip-convert.
+set(CPACK_NSIS_MODIFY_PATH ON)
+# The Start menu folder holds the window and the uninstaller.
+if(TARGET zentrip-converter)
+    set(CPACK_PACKAGE_EXECUTABLES zentrip-converter "Zentrip Converter")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME ${CMAKE_INSTALL_BINDIR}/zentrip-converter.exe)
+else()
+    set(CPACK_NSIS_INSTALLED_ICON_NAME ${CMAKE_INSTALL_BINDIR}/zentrip-convert.exe)
+endif()
