@@ -8,6 +8,8 @@
 # qt.conf that points Qt at them. For a MinGW kit windeployqt also copies the
 # MinGW runtime DLLs that Qt itself links.
 if(TARGET zentrip-converter)
+    # Found again here for QT_DEPLOY_SUPPORT, which Qt sets in the finding scope.
+    find_package(Qt6 REQUIRED COMPONENTS Core)
     qt_generate_deploy_app_script(TARGET zentrip-converter OUTPUT_SCRIPT zentrip_deploy_script)
     install(SCRIPT ${zentrip_deploy_script})
 endif()
@@ -30,6 +32,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zentrip Converter")
 # A 64-bit setup program for 64-bit programs: it installs into the 64-bit
 # Program Files and starts on a Windows without 32-bit support.
+# (Written where CPack puts its own NSIS definitions, at the top of the script.)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Zentrip Converter")
@@ -40,10 +43,12 @@ set(CPACK_NSIS_MUI_UNIICON ${zentrip_app_resources}/zentrip-converter.ico)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # The setup program offers to put bin on the PATH, for zentrip-convert.
 set(CPACK_NSIS_MODIFY_PATH ON)
-# The Start menu folder holds the window and the uninstaller.
+# The Start menu folder holds the window and the uninstaller; Add or Remove
+# Programs shows the program's icon (a Windows path, escaped once for
+# CPackConfig.cmake).
 if(TARGET zentrip-converter)
     set(CPACK_PACKAGE_EXECUTABLES zentrip-converter "Zentrip Converter")
-    set(CPACK_NSIS_INSTALLED_ICON_NAME ${CMAKE_INSTALL_BINDIR}/zentrip-converter.exe)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\zentrip-converter.exe")
 else()
-    set(CPACK_NSIS_INSTALLED_ICON_NAME ${CMAKE_INSTALL_BINDIR}/zentrip-convert.exe)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\zentrip-convert.exe")
 endif()
