@@ -99,6 +99,11 @@ class Case:
     def sizes(self):
         return os.path.getsize(self.input), os.path.getsize(self.reference)
 
+    def remove(self):
+        for path in (self.input, self.output, self.reference, self.copy, self.output + ".rss"):
+            if os.path.exists(path):
+                os.remove(path)
+
 
 class Tools:
     def __init__(self, build):
@@ -211,6 +216,7 @@ def measure_direction_shape(table, tools, work, direction, shape, runs, later):
         peaks[count] = peak_bytes(case)
         if count == WAYPOINTS:
             sizes = case.sizes()
+        case.remove()
     ratio_row(table, "whole process / floor", case_name(direction, shape, WAYPOINTS),
               *times[WAYPOINTS], MAX_FLOOR_RATIO)
     later.append((direction, shape, times, peaks, sizes))
@@ -254,7 +260,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build")
     parser.add_argument("work")
-    parser.add_argument("--runs", type=int, default=11)
+    parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--strict", action="store_true",
                         help="exit with 1 when a target is missed")
     arguments = parser.parse_args()

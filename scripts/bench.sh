@@ -5,7 +5,7 @@
 # The files go to a folder made here under $TMPDIR (else /tmp), which should
 # be a disk the user's files would be on, and removed at the end.
 # Usage: scripts/bench.sh BUILD_FOLDER
-# Environment: ZENTRIP_BENCH_RUNS (runs a median, at least 7; default 11),
+# Environment: ZENTRIP_BENCH_RUNS (runs a median, at least 7; default 15),
 # ZENTRIP_BENCH_STRICT=1 (exit with 1 when a target is missed).
 set -euo pipefail
 build=${1:?usage: bench.sh BUILD_FOLDER}
@@ -16,6 +16,6 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zentrip-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-options=(--runs "${ZENTRIP_BENCH_RUNS:-11}")
+options=(--runs "${ZENTRIP_BENCH_RUNS:-15}")
 [[ ${ZENTRIP_BENCH_STRICT:-0} == 1 ]] && options+=(--strict)
 python3 "$here/bench/bench_table.py" "$build" "$work" "${options[@]}"
