@@ -5,7 +5,8 @@ each with its target and whether it is met:
 - whole process at 65,535 waypoints, both directions and both fixture shapes,
   median of the runs, against the floor: dd bs=1M conv=fsync of the same
   output bytes, then an fsync of the folder; program and floor alternate run
-  by run, so both see the same machine;
+  by run, so both see the same machine, and the ratio is the median of the
+  run-by-run ratios;
 - in-process throughput without the disk (the convert_bench Google
   Benchmark), in MB/s (10^6 bytes) of text read or written;
 - peak resident memory (/usr/bin/time -f %M) at 65,535 waypoints;
@@ -136,7 +137,9 @@ def seconds(action):
 
 
 def median_times(case, runs):
-    """Median seconds of the program and of its floor, run alternately."""
+    """Median seconds of the program and of its floor, run alternately, and
+    the median of their ratio run by run (a pair shares the machine's load,
+    so the ratio holds steadier than either time on a busy machine)."""
     case.make_reference()
     case.run_program()
     case.run_floor()
@@ -144,7 +147,8 @@ def median_times(case, runs):
     for _ in range(runs):
         program.append(seconds(case.run_program))
         floor.append(seconds(case.run_floor))
-    return statistics.median(program), statistics.median(floor)
+    ratios = [p / f for p, f in zip(program, floor)]
+    return statistics.median(program), statistics.median(floor), statistics.median(ratios)
 
 
 def peak_bytes(case):
@@ -200,9 +204,8 @@ def ms(value):
     return f"{value * 1000:.1f} ms"
 
 
-def ratio_row(table, measure, name, program, floor, limit):
-    ratio = program / floor
-    table.add(measure, name, f"{ms(program)} / {ms(floor)} = {ratio:.2f}x", f"<= {limit:.2f}x",
+def ratio_row(table, measure, name, program, floor, ratio, limit):
+    table.add(measure, name, f"{ms(program)} vs {ms(floor)}: {ratio:.3f}x", f"<= {limit:.2f}x",
               ratio <= limit)
 
 
@@ -273,7 +276,8 @@ def main():
           f"{platform.node()}, {os.cpu_count()} cores, Linux {platform.release()}")
     print(f"work folder {work} ({file_system(work)}); medians of {runs} runs "
           f"(start-up: {3 * runs}); floor = dd bs=1M conv=fsync of the same output, "
-          "then fsync of the folder")
+          "then fsync of the folder;")
+    print("program and floor alternate, and a ratio is the median of the run-by-run ratios")
     print("growth: a waypoint's share of time and RSS above a one-waypoint run, "
           "at 1,000 / 16,384 / 65,535 waypoints", flush=True)
 
