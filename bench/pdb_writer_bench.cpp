@@ -1,6 +1,8 @@
 // The database writer in process: building the bytes alone (no disk), the
 // whole WritePdbFile with its durable replace, and both conversions over
 // files, at 1,000, 16,384 and 65,535 waypoints, so that the growth shows.
+// The writer counts the database bytes it makes; the conversions count their
+// text bytes, read by text to PDB and written by PDB to text.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -50,10 +52,17 @@ class BenchFolder {
     std::filesystem::path path_;
 };
 
-void SetCounters(benchmark::State& state, std::int64_t count) {
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(pdb::FileSize(
-                                                     static_cast<std::size_t>(count))));
+void SetCounters(benchmark::State& state, std::int64_t count, std::uintmax_t bytes) {
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.SetComplexityN(count);
+}
+
+std::uintmax_t DatabaseSize(std::int64_t count) {
+    return pdb::FileSize(static_cast<std::size_t>(count));
+}
+
+std::uintmax_t FileSize(const std::string& path) {
+    return std::filesystem::file_size(PathFromUtf8(path));
 }
 
 void BuildPdbBytes(benchmark::State& state) {
@@ -62,7 +71,7 @@ void BuildPdbBytes(benchmark::State& state) {
         std::string bytes = PdbFileBytes("Trip", G_CreatorId);
         benchmark::DoNotOptimize(bytes.data());
     }
-    SetCounters(state, state.range(0));
+    SetCounters(state, state.range(0), DatabaseSize(state.range(0)));
 }
 
 void WritePdbFileToDisk(benchmark::State& state) {
@@ -76,7 +85,7 @@ void WritePdbFileToDisk(benchmark::State& state) {
             break;
         }
     }
-    SetCounters(state, state.range(0));
+    SetCounters(state, state.range(0), DatabaseSize(state.range(0)));
 }
 
 // Writes the list as waypoint text, the way a user's file would look.
@@ -103,7 +112,7 @@ void TextToPdb(benchmark::State& state) {
             break;
         }
     }
-    SetCounters(state, state.range(0));
+    SetCounters(state, state.range(0), FileSize(input));
 }
 
 void PdbToText(benchmark::State& state) {
@@ -116,13 +125,14 @@ void PdbToText(benchmark::State& state) {
         state.SkipWithError("the database was not written");
         return;
     }
+    const std::string output = folder.File("trip.csv");
     for (auto _ : state) {
-        if (ReadPdbFile(input, folder.File("trip.csv"), G_CreatorId, boxes, files) != 0) {
+        if (ReadPdbFile(input, output, G_CreatorId, boxes, files) != 0) {
             state.SkipWithError("the text was not written");
             break;
         }
     }
-    SetCounters(state, state.range(0));
+    SetCounters(state, state.range(0), FileSize(output));
 }
 
 void WaypointCounts(benchmark::internal::Benchmark* bench) {

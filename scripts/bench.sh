@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Runs every benchmark of a build folder: the in-process Google Benchmarks,
-# then the whole-process comparisons of bench/*.sh.
+# Measures a bench build and prints one table: whole-process conversions
+# against writing the same output durably, in-process throughput, peak
+# memory, growth and start-up, each with its target (bench/bench_table.py).
+# The files go to a folder made here under $TMPDIR (else /tmp), which should
+# be a disk the user's files would be on, and removed at the end.
+# Usage: scripts/bench.sh BUILD_FOLDER
+# Environment: ZENTRIP_BENCH_RUNS (runs a median, at least 7; default 15),
+# ZENTRIP_BENCH_STRICT=1 (exit with 1 when a target is missed).
 set -euo pipefail
-build=$1
+build=${1:?usage: bench.sh BUILD_FOLDER}
 here=$(cd "$(dirname "$0")/.." && pwd)
-shopt -s nullglob
-for bench in "$build"/bench/*_bench; do
-    echo "== $(basename "$bench") =="
-    "$bench" --benchmark_counters_tabular=true
+for tool in python3 dd df /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "bench.sh: $tool is missing (make deps)" >&2; exit 1; }
 done
-for script in "$here"/bench/*.sh; do
-    echo "== $(basename "$script") =="
-    bash "$script" "$build"
-done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zentrip-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+options=(--runs "${ZENTRIP_BENCH_RUNS:-15}")
+[[ ${ZENTRIP_BENCH_STRICT:-0} == 1 ]] && options+=(--strict)
+python3 "$here/bench/bench_table.py" "$build" "$work" "${options[@]}"

@@ -11,7 +11,7 @@ build_packages=(
     clang libclang-rt-14-dev
     perl libpalm-perl
     xvfb xauth fonts-dejavu-core fonts-liberation2
-    hyperfine time locales dpkg-dev file
+    hyperfine time python3 locales dpkg-dev file
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine

@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""Measures zentrip-convert of a bench build and prints one table of figures,
+each with its target and whether it is met:
+
+- whole process at 65,535 waypoints, both directions and both fixture shapes,
+  median of the runs, against the floor: dd bs=1M conv=fsync of the same
+  output bytes, then an fsync of the folder; program and floor alternate run
+  by run, so both see the same machine, and the ratio is the median of the
+  run-by-run ratios;
+- in-process throughput without the disk (the convert_bench Google
+  Benchmark), in MB/s (10^6 bytes) of text read or written;
+- peak resident memory (/usr/bin/time -f %M) at 65,535 waypoints;
+- growth: time and memory a waypoint above a one-waypoint run, at 1,000,
+  16,384 and 65,535 waypoints;
+- start-up: a one-waypoint conversion against its own floor.
+
+Usage: bench_table.py BUILD_FOLDER WORK_FOLDER [--runs N (at least 7)] [--strict]
+The work folder should lie on the file system a user's files would; the
+caller creates and removes it.
+"""
+
+import argparse
+import json
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+WAYPOINTS = 65535
+GROWTH_COUNTS = (1000, 16384, 65535)
+SHAPES = ("short", "long")
+DIRECTIONS = ("to-pdb", "to-text")
+DIRECTION_NAMES = {"to-pdb": "text→PDB", "to-text": "PDB→text"}
+SHAPE_NAMES = {"short": "short notes", "long": "long notes"}
+MIB = 1024 * 1024
+
+MAX_FLOOR_RATIO = 1.4
+MAX_START_RATIO = 1.2
+MAX_GROWTH_RATIO = 1.5  # a waypoint's cost at 65,535 against at 16,384
+MEMORY_SLACK = 8 * MIB
+MIN_THROUGHPUT = {  # MB/s of text, in process
+    ("to-pdb", "long"): 1000,
+    ("to-pdb", "short"): 500,
+    ("to-text", "long"): 1000,
+    ("to-text", "short"): 1000,
+}
+
+
+class Failure(Exception):
+    pass
+
+
+class Case:
+    """One conversion: its fixture, its output and the floor's copy of it."""
+
+    def __init__(self, tools, work, direction, shape, count):
+        self.direction, self.shape, self.count = direction, shape, count
+        stem = os.path.join(work, f"{direction}-{shape}-{count}")
+        source, target = (".csv", ".pdb") if direction == "to-pdb" else (".pdb", ".csv")
+        self.input = stem + "-in" + source
+        self.output = stem + "-out" + target
+        self.reference = stem + "-reference" + target
+        self.copy = stem + "-dd" + target
+        self.folder = work
+        self.convert = tools.convert
+        maker = tools.make_text if direction == "to-pdb" else tools.make_database
+        run([maker, shape, str(count), self.input])
+
+    def program(self):
+        return [self.convert, "--yes", "--" + self.direction, self.input, self.output]
+
+    def make_reference(self):
+        """Converts once, checks the result, and keeps it for the floor."""
+        done = subprocess.run(self.program(), capture_output=True, text=True)
+        # A box that asks (a bad coordinate, a bad line) means a bad fixture.
+        if (done.returncode != 0 or f"Wrote {self.count} waypoint" not in done.stdout
+                or "Answer" in done.stderr):
+            raise Failure(f"{' '.join(self.program())} failed: {done.stderr.strip()}")
+        if self.direction == "to-pdb":
+            expected = 80 + 304 * self.count
+            if os.path.getsize(self.output) != expected:
+                raise Failure(f"{self.output} is not {expected} bytes")
+        else:
+            with open(self.output, "rb") as text:
+                if text.read().count(b"\r\n") != self.count:
+                    raise Failure(f"{self.output} does not hold {self.count} lines")
+        shutil.copyfile(self.output, self.reference)
+
+    def run_program(self):
+        run(self.program())
+
+    def run_floor(self):
+        run(["dd", f"if={self.reference}", f"of={self.copy}", "bs=1M", "conv=fsync",
+             "status=none"])
+        fsync_folder(self.folder)
+
+    def sizes(self):
+        return os.path.getsize(self.input), os.path.getsize(self.reference)
+
+    def remove(self):
+        for path in (self.input, self.output, self.reference, self.copy, self.output + ".rss"):
+            if os.path.exists(path):
+                os.remove(path)
+
+
+class Tools:
+    def __init__(self, build):
+        self.convert = os.path.join(build, "src/cli/zentrip-convert")
+        self.make_text = os.path.join(build, "bench/make_waypoint_text")
+        self.make_database = os.path.join(build, "bench/make_waypoint_database")
+        self.convert_bench = os.path.join(build, "bench/convert_bench")
+        for program in (self.convert, self.make_text, self.make_database,
+                        self.convert_bench):
+            if not os.access(program, os.X_OK):
+                raise Failure(f"{program} is not built")
+
+
+def run(command):
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+def fsync_folder(folder):
+    descriptor = os.open(folder, os.O_RDONLY)
+    try:
+        os.fsync(descriptor)
+    finally:
+        os.close(descriptor)
+
+
+def seconds(action):
+    start = time.perf_counter()
+    action()
+    return time.perf_counter() - start
+
+
+def median_times(case, runs):
+    """Median seconds of the program and of its floor, run alternately, and
+    the median of their ratio run by run (a pair shares the machine's load,
+    so the ratio holds steadier than either time on a busy machine)."""
+    case.make_reference()
+    case.run_program()
+    case.run_floor()
+    program, floor = [], []
+    for _ in range(runs):
+        program.append(seconds(case.run_program))
+        floor.append(seconds(case.run_floor))
+    ratios = [p / f for p, f in zip(program, floor)]
+    return statistics.median(program), statistics.median(floor), statistics.median(ratios)
+
+
+def peak_bytes(case):
+    report = case.output + ".rss"
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + case.program(),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(report) as text:
+        return int(text.read().split()[-1]) * 1024
+
+
+def throughputs(tools, runs):
+    """Median MB/s of every convert_bench benchmark, by (direction, shape)."""
+    command = [tools.convert_bench, f"--benchmark_repetitions={runs}",
+               "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.2",
+               "--benchmark_format=json"]
+    report = json.loads(subprocess.run(command, capture_output=True, text=True,
+                                       check=True).stdout)
+    names = {"TextToPdb": "to-pdb", "PdbToText": "to-text"}
+    result = {}
+    for entry in report["benchmarks"]:
+        if entry.get("aggregate_name") != "median":
+            continue
+        if entry.get("error_occurred"):
+            raise Failure(f"{entry['run_name']}: {entry.get('error_message')}")
+        benchmark, shape_notes = entry["run_name"].split("/")[:2]
+        result[(names[benchmark], shape_notes.split("_")[0])] = entry["bytes_per_second"] / 1e6
+    return result
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, measure, case, figure, target, met):
+        self.rows.append((measure, case, figure, target, "yes" if met else "NO"))
+
+    def print(self):
+        header = ("measure", "case", "figure", "target", "met")
+        widths = [max(len(row[i]) for row in self.rows + [header]) for i in range(5)]
+        for row in [header] + self.rows:
+            print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+        met = sum(row[4] == "yes" for row in self.rows)
+        print(f"{met} of {len(self.rows)} targets met")
+        return met == len(self.rows)
+
+
+def case_name(direction, shape, count=None):
+    name = f"{DIRECTION_NAMES[direction]}, {SHAPE_NAMES[shape]}"
+    return name if count is None else f"{name}, {count:,}"
+
+
+def ms(value):
+    return f"{value * 1000:.1f} ms"
+
+
+def ratio_row(table, measure, name, program, floor, ratio, limit):
+    table.add(measure, name, f"{ms(program)} vs {ms(floor)}: {ratio:.3f}x", f"<= {limit:.2f}x",
+              ratio <= limit)
+
+
+def measure_direction_shape(table, tools, work, direction, shape, runs, later):
+    """Adds the whole-process rows of one direction and shape; keeps the
+    memory, growth and start-up figures for their own blocks in `later`."""
+    times, peaks = {}, {}
+    for count in (1,) + GROWTH_COUNTS:
+        case = Case(tools, work, direction, shape, count)
+        times[count] = median_times(case, runs if count > 1 else 3 * runs)
+        peaks[count] = peak_bytes(case)
+        if count == WAYPOINTS:
+            sizes = case.sizes()
+        case.remove()
+    ratio_row(table, "whole process / floor", case_name(direction, shape, WAYPOINTS),
+              *times[WAYPOINTS], MAX_FLOOR_RATIO)
+    later.append((direction, shape, times, peaks, sizes))
+
+
+def memory_rows(table, direction, shape, times, peaks, sizes):
+    limit = max(sizes) + MEMORY_SLACK
+    table.add("peak RSS", case_name(direction, shape, WAYPOINTS),
+              f"{peaks[WAYPOINTS] / MIB:.1f} MiB",
+              f"<= {limit / MIB:.1f} MiB (in {sizes[0] / MIB:.1f}, out {sizes[1] / MIB:.1f})",
+              peaks[WAYPOINTS] <= limit)
+
+
+def growth_rows(table, direction, shape, times, peaks, sizes):
+    def per_waypoint(values, count):
+        return (values[count] - values[1]) / (count - 1)
+
+    program = {count: times[count][0] for count in times}
+    for label, values, form in (("time a waypoint, us", program, lambda x: f"{x * 1e6:.2f}"),
+                                ("RSS a waypoint, B", peaks, lambda x: f"{x:.0f}")):
+        figures = {count: per_waypoint(values, count) for count in GROWTH_COUNTS}
+        shown = " / ".join(form(figures[count]) for count in GROWTH_COUNTS)
+        grows = figures[65535] / figures[16384] if figures[16384] > 0 else float("inf")
+        table.add(f"growth, {label}", case_name(direction, shape),
+                  f"{shown} (last / middle {grows:.2f}x)",
+                  f"65,535 <= {MAX_GROWTH_RATIO:.1f}x 16,384", grows <= MAX_GROWTH_RATIO)
+
+
+def start_rows(table, direction, shape, times, peaks, sizes):
+    ratio_row(table, "start-up / floor", case_name(direction, shape, 1), *times[1],
+              MAX_START_RATIO)
+
+
+def file_system(folder):
+    done = subprocess.run(["df", "--output=fstype", folder], capture_output=True, text=True)
+    lines = done.stdout.split()
+    return lines[-1] if len(lines) > 1 else "unknown"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build")
+    parser.add_argument("work")
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--strict", action="store_true",
+                        help="exit with 1 when a target is missed")
+    arguments = parser.parse_args()
+    runs = max(arguments.runs, 7)
+    tools = Tools(arguments.build)
+    work = os.path.abspath(arguments.work)
+
+    started = time.monotonic()
+    print(f"zentrip-convert benchmarks: {os.path.abspath(arguments.build)}, "
+          f"{platform.node()}, {os.cpu_count()} cores, Linux {platform.release()}")
+    print(f"work folder {work} ({file_system(work)}); medians of {runs} runs "
+          f"(start-up: {3 * runs}); floor = dd bs=1M conv=fsync of the same output, "
+          "then fsync of the folder;")
+    print("program and floor alternate, and a ratio is the median of the run-by-run ratios")
+    print("growth: a waypoint's share of time and RSS above a one-waypoint run, "
+          "at 1,000 / 16,384 / 65,535 waypoints", flush=True)
+
+    table = Table()
+    later = []
+    for direction in DIRECTIONS:
+        for shape in SHAPES:
+            measure_direction_shape(table, tools, work, direction, shape, runs, later)
+    speeds = throughputs(tools, runs)
+    for direction in DIRECTIONS:
+        for shape in SHAPES:
+            speed, target = speeds[(direction, shape)], MIN_THROUGHPUT[(direction, shape)]
+            kind = "read" if direction == "to-pdb" else "written"
+            table.add("in process, no disk", case_name(direction, shape, WAYPOINTS),
+                      f"{speed:.0f} MB/s of text {kind}", f">= {target} MB/s", speed >= target)
+    for rows in (memory_rows, growth_rows, start_rows):
+        for figures in later:
+            rows(table, *figures)
+
+    print()
+    all_met = table.print()
+    print(f"({time.monotonic() - started:.0f} s)")
+    return 1 if arguments.strict and not all_met else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except (Failure, subprocess.CalledProcessError) as error:
+        print(f"bench_table: {error}", file=sys.stderr)
+        sys.exit(1)
