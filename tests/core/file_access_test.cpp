@@ -60,20 +60,39 @@ TEST(FileReplacement, PutsThePiecesInPlaceOnlyWhenCommitted) {
 }
 
 TEST(FileReplacement, LeavesTheOldFileAndNoTemporaryWhenNotCommitted) {
-    TempFolder folder;
-    const std::string file = folder.Write("out.pdb", "old");
-    {
-        FileReplacement replacement(PathFromUtf8(file));
-        EXPECT_FALSE(replacement.Write("new"));
-        EXPECT_EQ(folder.Names().size(), 2u);  // the old file and the temporary one
+    for (const auto kind :
+         {FileReplacement::Temporary::Unnamed, FileReplacement::Temporary::Named}) {
+        SCOPED_TRACE(kind == FileReplacement::Temporary::Named ? "named" : "unnamed");
+        TempFolder folder;
+        const std::string file = folder.Write("out.pdb", "old");
+        {
+            FileReplacement replacement(kind);
+            ASSERT_FALSE(replacement.Create(PathFromUtf8(file)));
+            EXPECT_FALSE(replacement.Write("new"));
+            const std::vector<std::string> names = folder.Names();
+#ifdef __linux__
+            // Unnamed, the new file is not in the folder at all.
+            if (kind == FileReplacement::Temporary::Unnamed) {
+                EXPECT_EQ(names, std::vector<std::string>{"out.pdb"});
+            }
+#endif
+            if (kind == FileReplacement::Temporary::Named) {
+                ASSERT_EQ(names.size(), 2u);  // the old file and a short hidden one
+                EXPECT_LE(names[0].size(), 16u) << names[0];
+                EXPECT_EQ(names[0].front(), '.');
+            }
+        }
+        EXPECT_EQ(ReadBytes(file), "old");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+        {
+            FileReplacement replacement(kind);
+            EXPECT_FALSE(replacement.Create(folder.path() / "new.pdb"));
+            EXPECT_FALSE(replacement.Write("new"));
+            replacement.Abandon();
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+        }
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
     }
-    EXPECT_EQ(ReadBytes(file), "old");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
-    {
-        FileReplacement replacement(folder.path() / "new.pdb");
-        EXPECT_FALSE(replacement.Write("new"));
-    }
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
 }
 
 TEST(FileReplacement, KeepsTheFirstErrorThroughWritesAndCommit) {
