@@ -222,7 +222,7 @@ TEST(ReplaceFileAtomically, WritesANameOfTheLongestLegalLength) {
         folder.Write(name, "old");  // once as a replacement, once new below
         for (const std::string& file : {name, std::string(255, 'm')}) {
             FileReplacement output(kind);
-            ASSERT_FALSE(ReplaceFile(output, PathFromUtf8(folder.File(file)), "new"));
+            ASSERT_FALSE(WriteWholeFile(output, PathFromUtf8(folder.File(file)), "new"));
             EXPECT_EQ(ReadBytes(folder.File(file)), "new");
         }
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{std::string(255, 'm'), name}));

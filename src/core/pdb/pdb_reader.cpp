@@ -94,7 +94,7 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
 std::error_code WriteOutput(FileOutput& output, const std::string& outputPath,
                             std::string_view text) {
     try {
-        return ReplaceFile(output, PathFromUtf8(outputPath), text);
+        return WriteWholeFile(output, PathFromUtf8(outputPath), text);
     } catch (const std::system_error& error) {
         output.Abandon();
         return error.code();

@@ -600,7 +600,7 @@ void FileReplacement::ForgetTemporary() {
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
                                       std::string_view bytes) {
     FileReplacement file;
-    return ReplaceFile(file, destination, bytes);
+    return WriteWholeFile(file, destination, bytes);
 }
 
 }  // namespace zentrip

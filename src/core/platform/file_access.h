@@ -125,7 +125,7 @@ class FileReplacement final : public FileOutput {
 };
 
 // Writes `bytes` as the new content of `destination`, whole or not at all
-// (ReplaceFile through one FileReplacement). On failure the error says why.
+// (WriteWholeFile through one FileReplacement). On failure the error says why.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
                                       std::string_view bytes);
 

@@ -26,7 +26,7 @@ class FileOutput {
 
 // Writes `bytes` through `output` as the whole new content of `destination`:
 // create, write, sync and commit, abandoning at the first failure, which it returns.
-std::error_code ReplaceFile(FileOutput& output, const std::filesystem::path& destination,
-                            std::string_view bytes);
+std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& destination,
+                               std::string_view bytes);
 
 }  // namespace zentrip
