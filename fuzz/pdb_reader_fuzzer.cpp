@@ -1,19 +1,23 @@
 // Feeds arbitrary bytes to the database reader as an input file. Besides
 // memory and undefined-behaviour errors it stops on broken promises: a
 // success must leave exactly one printable line a waypoint, a failure no
-// output file at all.
+// output file at all; and each line shows the coordinates of the record
+// that its record-list entry points at.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "pdb/format_coordinate.h"
+#include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
+#include "scratch_folder.h"
 #include "shared_values.h"
 #include "support/answering_message_boxes.h"
 
@@ -22,14 +26,38 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path path = base / ("zentrip-fuzz-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
+    return zentrip::fuzzing::Scratch();
+}
+
+// The coordinates of the record that entry `k` of `file` points at, as the
+// text must show them; the reader only succeeds when the entry and the
+// record lie within the file.
+std::string CoordinatesOf(const std::string& file, std::size_t k) {
+    using namespace zentrip::pdb;
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        offset =
+            offset << 8 | static_cast<std::uint8_t>(file[EntryOffset(k) + kEntryChunkIdOffset + i]);
+    auto at = [&](std::size_t field) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < kDoubleSize; ++i)
+            bits = bits << 8 | static_cast<std::uint8_t>(file[offset + field + i]);
+        return zentrip::FormatCoordinate(std::bit_cast<double>(bits), "###0.000000");
+    };
+    return "," + at(kRecordLatitudeOffset) + "," + at(kRecordLongitudeOffset) + ",";
+}
+
+// Line k of the text holds the coordinates of record k.
+bool ShowsTheRecords(const std::string& file, const std::string& text, std::size_t waypoints) {
+    std::size_t start = 0;
+    for (std::size_t k = 1; k <= waypoints; ++k) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) return false;
+        if (text.substr(start, end - start).find(CoordinatesOf(file, k)) == std::string::npos)
+            return false;
+        start = end + 2;
+    }
+    return start == text.size();
 }
 
 // One line a waypoint, each of printable bytes and ending in CR LF.
@@ -69,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string text;
     const bool written = !zentrip::ReadWholeFile(output, text);
-    if (result == 0 && (!written || !IsWaypointText(text, waypoints) || boxes.count() != 0))
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    if (result == 0 && (!written || !IsWaypointText(text, waypoints) || boxes.count() != 0 ||
+                        !ShowsTheRecords(bytes, text, waypoints)))
         std::abort();
     if (result == 1 && (written || boxes.count() != 1)) std::abort();
     if (result != 0 && result != 1) std::abort();

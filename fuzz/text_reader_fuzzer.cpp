@@ -5,21 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "csv/text_reader.h"
 #include "csv/waypoint_list.h"
 #include "platform/file_access.h"
+#include "scratch_folder.h"
 #include "shared_values.h"
 #include "support/answering_message_boxes.h"
 
 namespace {
 
 const std::filesystem::path& InputPath() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("text_reader_fuzzer-" + std::to_string(std::random_device{}()) + ".csv");
+    static const std::filesystem::path path = zentrip::fuzzing::Scratch() / "in.csv";
     return path;
 }
 

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/file_lookup.h"
 #include "support/temp_folder.h"
 
@@ -60,20 +68,39 @@ TEST(FileReplacement, PutsThePiecesInPlaceOnlyWhenCommitted) {
 }
 
 TEST(FileReplacement, LeavesTheOldFileAndNoTemporaryWhenNotCommitted) {
-    TempFolder folder;
-    const std::string file = folder.Write("out.pdb", "old");
-    {
-        FileReplacement replacement(PathFromUtf8(file));
-        EXPECT_FALSE(replacement.Write("new"));
-        EXPECT_EQ(folder.Names().size(), 2u);  // the old file and the temporary one
+    for (const auto kind :
+         {FileReplacement::Temporary::Unnamed, FileReplacement::Temporary::Named}) {
+        SCOPED_TRACE(kind == FileReplacement::Temporary::Named ? "named" : "unnamed");
+        TempFolder folder;
+        const std::string file = folder.Write("out.pdb", "old");
+        {
+            FileReplacement replacement(kind);
+            ASSERT_FALSE(replacement.Create(PathFromUtf8(file)));
+            EXPECT_FALSE(replacement.Write("new"));
+            const std::vector<std::string> names = folder.Names();
+#ifdef __linux__
+            // Unnamed, the new file is not in the folder at all.
+            if (kind == FileReplacement::Temporary::Unnamed) {
+                EXPECT_EQ(names, std::vector<std::string>{"out.pdb"});
+            }
+#endif
+            if (kind == FileReplacement::Temporary::Named) {
+                ASSERT_EQ(names.size(), 2u);  // the old file and a short hidden one
+                EXPECT_LE(names[0].size(), 16u) << names[0];
+                EXPECT_EQ(names[0].front(), '.');
+            }
+        }
+        EXPECT_EQ(ReadBytes(file), "old");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+        {
+            FileReplacement replacement(kind);
+            EXPECT_FALSE(replacement.Create(folder.path() / "new.pdb"));
+            EXPECT_FALSE(replacement.Write("new"));
+            replacement.Abandon();
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+        }
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
     }
-    EXPECT_EQ(ReadBytes(file), "old");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
-    {
-        FileReplacement replacement(folder.path() / "new.pdb");
-        EXPECT_FALSE(replacement.Write("new"));
-    }
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
 }
 
 TEST(FileReplacement, KeepsTheFirstErrorThroughWritesAndCommit) {
@@ -121,6 +148,137 @@ TEST(SystemFileLookup, GivesTheBareNameOfARegularFileOnly) {
     EXPECT_EQ(lookup.NameOfFileAt(std::string("bad\0name", 8)), std::nullopt);
     EXPECT_EQ(lookup.NameOfFileAt(std::string(5000, 'a')), std::nullopt);
 }
+
+#ifndef _WIN32
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST(ReplaceFileAtomically, FollowsLinksAndKeepsTheOldFilesMode) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "real");
+    const std::string target = folder.Write("real/target.csv", "old");
+    std::filesystem::create_symlink("real/target.csv", folder.path() / "link.csv");
+    ASSERT_FALSE(ReplaceFileAtomically(folder.path() / "link.csv", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.csv"));
+    EXPECT_EQ(ReadBytes(target), "new");
+
+    // A dangling link names the file to create, in the link's own folder.
+    std::filesystem::create_symlink("real/made.csv", folder.path() / "dangling.csv");
+    ASSERT_FALSE(ReplaceFileAtomically(folder.path() / "dangling.csv", "made"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "dangling.csv"));
+    EXPECT_EQ(ReadBytes(folder.File("real/made.csv")), "made");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dangling.csv", "link.csv", "real"}));
+
+    for (const mode_t mode : {0600, 0755, 0640}) {
+        SCOPED_TRACE(mode);
+        const std::string file = folder.Write("kept.pdb", "old");
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        ASSERT_FALSE(ReplaceFileAtomically(PathFromUtf8(file), "new"));
+        EXPECT_EQ(ReadBytes(file), "new");
+        EXPECT_EQ(ModeOf(file), mode);
+    }
+
+    // A new file gets what the umask leaves of rw-rw-rw-.
+    const mode_t mask = ::umask(027);
+    ASSERT_FALSE(ReplaceFileAtomically(folder.path() / "fresh.pdb", "x"));
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(folder.File("fresh.pdb")), 0640u);
+}
+
+TEST(ReplaceFileAtomically, RefusesWhatIsNoRegularFileAndAHardLinkAndLeavesThem) {
+    TempFolder folder;
+    const std::string fifo = folder.File("pipe.csv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto notRegular = ReplaceFileAtomically(PathFromUtf8(fifo), "x");
+    EXPECT_EQ(notRegular, FileError::not_regular_file);
+    EXPECT_EQ(DescribeError(notRegular), "It is not a regular file.");
+    EXPECT_EQ(std::filesystem::status(PathFromUtf8(fifo)).type(), std::filesystem::file_type::fifo);
+    // A device: refused before anything is made beside it.
+    EXPECT_EQ(ReplaceFileAtomically("/dev/null", "x"), FileError::not_regular_file);
+    // Through a link, the link's target counts.
+    std::filesystem::create_symlink("pipe.csv", folder.path() / "to-pipe.csv");
+    EXPECT_EQ(ReplaceFileAtomically(folder.path() / "to-pipe.csv", "x"),
+              FileError::not_regular_file);
+
+    const std::string shared = folder.Write("shared.pdb", "old");
+    std::filesystem::create_hard_link(PathFromUtf8(shared), folder.path() / "other.pdb");
+    const auto linked = ReplaceFileAtomically(PathFromUtf8(shared), "new");
+    EXPECT_EQ(linked, FileError::hard_linked);
+    EXPECT_NE(DescribeError(linked).find("more than one hard link"), std::string::npos);
+    EXPECT_EQ(ReadBytes(shared), "old");
+    EXPECT_EQ(std::filesystem::hard_link_count(PathFromUtf8(shared)), 2u);
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"other.pdb", "pipe.csv", "shared.pdb", "to-pipe.csv"}));
+}
+
+TEST(ReplaceFileAtomically, WritesANameOfTheLongestLegalLength) {
+    for (const auto kind :
+         {FileReplacement::Temporary::Unnamed, FileReplacement::Temporary::Named}) {
+        TempFolder folder;
+        const std::string name = std::string(251, 'n') + ".pdb";
+        ASSERT_EQ(name.size(), 255u);
+        folder.Write(name, "old");  // once as a replacement, once new below
+        for (const std::string& file : {name, std::string(255, 'm')}) {
+            FileReplacement output(kind);
+            ASSERT_FALSE(WriteWholeFile(output, PathFromUtf8(folder.File(file)), "new"));
+            EXPECT_EQ(ReadBytes(folder.File(file)), "new");
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{std::string(255, 'm'), name}));
+    }
+}
+
+TEST(ReadWholeFile, RefusesDevicesFoldersAndInputsBeyondTheLimit) {
+    TempFolder folder;
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile("/dev/zero", bytes), FileError::not_regular_file);
+    EXPECT_EQ(ReadWholeFile(folder.path(), bytes), FileError::not_regular_file);
+
+    // A sparse file one byte beyond the limit is refused before it is read.
+    const std::string big = folder.Write("big.csv", "");
+    std::filesystem::resize_file(PathFromUtf8(big), kLargestInput + 1);
+    EXPECT_EQ(ReadWholeFile(PathFromUtf8(big), bytes), FileError::too_large);
+    EXPECT_EQ(DescribeError(make_error_code(FileError::too_large)),
+              "The file is larger than 256 MiB.");
+    std::filesystem::resize_file(PathFromUtf8(big), 1000);
+    InputFile exactly;
+    ASSERT_FALSE(exactly.Open(PathFromUtf8(big), 1000));
+    EXPECT_FALSE(exactly.ReadAll(bytes));
+    EXPECT_EQ(bytes, std::string(1000, '\0'));
+}
+
+TEST(ReadWholeFile, ReadsAPipeAndStopsOneThatGrowsBeyondTheLimit) {
+    for (const std::size_t size : {std::size_t{100000}, std::size_t{100001}}) {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread writer([&] {
+            const std::string bytes(size, 'p');
+            std::string_view rest = bytes;
+            while (!rest.empty()) {
+                const ssize_t done = ::write(ends[1], rest.data(), rest.size());
+                if (done <= 0) break;  // the reader stopped
+                rest.remove_prefix(static_cast<std::size_t>(done));
+            }
+            ::close(ends[1]);
+        });
+        std::signal(SIGPIPE, SIG_IGN);  // a writer the reader left gets EPIPE instead
+        InputFile pipe;
+        const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+        std::string bytes;
+        std::error_code error = pipe.Open(PathFromUtf8(path), 100000);
+        if (!error) error = pipe.ReadAll(bytes);
+        ::close(ends[0]);
+        writer.join();
+        if (size == 100000) {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(bytes.size(), size);
+        } else {
+            EXPECT_EQ(error, FileError::too_large);
+        }
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace zentrip

@@ -7,6 +7,10 @@
 #include <locale>
 #include <optional>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
@@ -54,6 +58,10 @@ Box EndsBox(int waypoint) {
         "The PDB file is damaged and can not be converted.\r\n"
         "The file ends before the end of waypoint " +
         std::to_string(waypoint) + ".");
+}
+
+Box DamagedBox(const std::string& detail) {
+    return InfoBox("The PDB file is damaged and can not be converted.\r\n" + detail);
 }
 
 Box NotANumberBox(int waypoint, const std::string& coordinate) {
@@ -201,15 +209,6 @@ TEST_F(PdbReaderTest, TheFirstRecordOffsetIsTheWhole32BitsOfTheFirstEntry) {
     }
 }
 
-TEST_F(PdbReaderTest, AnOffsetInsideTheHeaderReadsFromTheEndOfTheFirstOffset) {
-    std::string database = DatabaseBytes({RecordBytes("ignored", 1, 2, "")});
-    PutBigEndian(database, pdb::EntryOffset(1) + pdb::kEntryChunkIdOffset, 0, 4);
-    // The record is then read from the end of that offset on: the entry's
-    // attributes give the name "@", the coordinates come from the real
-    // record's name and numbers, its notes from the zero bytes after 1.0.
-    EXPECT_EQ(Converted(database), "@,0.000000,0.000000,\r\n");
-}
-
 TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
     const std::vector<std::string> three = {
         RecordBytes("one", 1, 2, ""), RecordBytes("two", 3, 4, ""), RecordBytes("three", 5, 6, "")};
@@ -237,7 +236,9 @@ TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
         {"ends inside the second record", whole.substr(0, pdb::RecordOffset(3, 2) + 100),
          EndsBox(2)},
         {"offset past the end", farOffset, EndsBox(1)},
-        {"count above the records stored", moreThanStored, EndsBox(2)},
+        // The second entry would lie where the first record starts.
+        {"count above the records stored", moreThanStored,
+         DamagedBox("Waypoint 1 starts inside the header or the record list.")},
         {"latitude not a number", nanIn2, NotANumberBox(2, "latitude")},
         {"longitude infinite", infIn1, NotANumberBox(1, "longitude")},
         {"bad number before the cut", nanIn2.substr(0, pdb::RecordOffset(3, 3) + 5),
@@ -257,8 +258,9 @@ TEST_F(PdbReaderTest, AMissingInputIsReportedAndTheDestinationLeftAlone) {
     const std::string output = folder.Write("out.csv", "old");
     boxes.Expect(InfoBox("Could not find the input PDB file"));
     EXPECT_EQ(Read(folder.File("none.pdb"), output), 1);
-    // A folder is not a database either.
-    boxes.Expect(InfoBox("Could not find the input PDB file"));
+    // A folder is not a database either, and is not called missing.
+    boxes.Expect(InfoBox("Error opening input file. " + Utf8FromPath(folder.path()) +
+                         " is not a regular file."));
     EXPECT_EQ(Read(Utf8FromPath(folder.path()), output), 1);
     EXPECT_EQ(ReadBytes(output), "old");
 }
@@ -338,14 +340,131 @@ TEST_F(PdbReaderTest, CoordinatesKeepThePointUnderADecimalCommaLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
     const std::locale previousGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
-    const std::string text = Converted(DatabaseBytes({RecordBytes("a", 1234.5, -0.25, "")}));
+    const std::string text = Converted(DatabaseBytes({RecordBytes("a", 123.5, -0.25, "")}));
     std::locale::global(previousGlobal);
     std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(text, "a,1234.500000,-0.250000,\r\n");
+    EXPECT_EQ(text, "a,123.500000,-0.250000,\r\n");
 #else
     GTEST_SKIP() << "locale names differ on this system";
 #endif
 }
+
+// Sets the record offset of entry `k` of `database`.
+void SetOffset(std::string& database, std::size_t k, std::size_t offset) {
+    PutBigEndian(database, pdb::EntryOffset(k) + pdb::kEntryChunkIdOffset, offset, 4);
+}
+
+TEST_F(PdbReaderTest, EachRecordIsReadAtTheOffsetItsEntryGives) {
+    DatabaseLayout spaced;
+    spaced.spacing = 7;
+    EXPECT_EQ(Converted(DatabaseBytes({RecordBytes("one", 1, 2, "a"), RecordBytes("two", 3, 4, ""),
+                                       RecordBytes("three", 5, 6, "c")},
+                                      spaced)),
+              "one,1.000000,2.000000,a\r\ntwo,3.000000,4.000000,\r\nthree,5.000000,6.000000,c\r\n");
+
+    // A record may start in the gap after the record list.
+    std::string inGap = DatabaseBytes({RecordBytes("gap", 7, 8, "")});
+    inGap.erase(pdb::FirstRecordOffset(1) - pdb::kGapSize, pdb::kGapSize);
+    SetOffset(inGap, 1, pdb::FirstRecordOffset(1) - pdb::kGapSize);
+    EXPECT_EQ(Converted(inGap), "gap,7.000000,8.000000,\r\n");
+
+    // Latitudes up to 180, which older versions stored, and the extremes.
+    EXPECT_EQ(Converted(DatabaseBytes(
+                  {RecordBytes("old", 120, -180, ""), RecordBytes("edge", -180, 180, "")})),
+              "old,120.000000,-180.000000,\r\nedge,-180.000000,180.000000,\r\n");
+
+    // A count of 0 with fewer bytes after the gap than a record holds.
+    EXPECT_EQ(Converted(DatabaseBytes({}) + std::string(pdb::kRecordSize - 1, 'x')), "");
+}
+
+TEST_F(PdbReaderTest, ARecordLayoutThatCannotBeTrustedIsRefusedAndTheOldTextKept) {
+    const std::vector<std::string> two = {RecordBytes("one", 1, 2, ""),
+                                          RecordBytes("two", 3, 4, "")};
+    const std::string good = DatabaseBytes(two);
+    const std::size_t first = pdb::RecordOffset(2, 1);
+    const std::size_t second = pdb::RecordOffset(2, 2);
+    auto withOffsets = [&](std::size_t one, std::size_t other) {
+        std::string bytes = good;
+        SetOffset(bytes, 1, one);
+        SetOffset(bytes, 2, other);
+        return bytes;
+    };
+    auto withLatitude = [&](std::size_t k, double value) {
+        std::string bytes = good;
+        bytes.replace(pdb::RecordOffset(2, k) + pdb::kRecordLatitudeOffset, 8, DoubleBytes(value));
+        return bytes;
+    };
+    std::string longitudeTooFar = good;
+    longitudeTooFar.replace(second + pdb::kRecordLongitudeOffset, 8, DoubleBytes(-180.5));
+    std::string countZero = good;
+    PutBigEndian(countZero, pdb::kNumRecordsOffset, 0, 2);
+    const Box insideList = DamagedBox("Waypoint 1 starts inside the header or the record list.");
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        Box box;
+    } cases[] = {
+        {"first offset 0", withOffsets(0, second), insideList},
+        {"first offset inside the header", withOffsets(40, second), insideList},
+        {"first offset inside the record list", withOffsets(pdb::EntryOffset(2), second),
+         insideList},
+        {"second offset inside the list", withOffsets(first, pdb::EntryOffset(2)),
+         DamagedBox("Waypoint 2 starts inside the header or the record list.")},
+        {"records that overlap", withOffsets(first, first + pdb::kRecordSize - 1),
+         DamagedBox("Waypoint 2 overlaps waypoint 1 or lies before it.")},
+        {"the same record twice", withOffsets(first, first),
+         DamagedBox("Waypoint 2 overlaps waypoint 1 or lies before it.")},
+        {"records out of order", withOffsets(second, first),
+         DamagedBox("Waypoint 2 overlaps waypoint 1 or lies before it.")},
+        {"less than a record before the end", withOffsets(first, second + 1), EndsBox(2)},
+        {"count 0 with records", countZero,
+         DamagedBox("Its record count is 0, but records follow the record list.")},
+        {"latitude 1e308", withLatitude(1, 1e308),
+         DamagedBox("Waypoint 1 has a latitude beyond 180 degrees.")},
+        {"latitude just beyond 180", withLatitude(2, 180.000001),
+         DamagedBox("Waypoint 2 has a latitude beyond 180 degrees.")},
+        {"longitude beyond -180", longitudeTooFar,
+         DamagedBox("Waypoint 2 has a longitude beyond 180 degrees.")},
+    };
+    const std::string output = folder.File("out.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("out.csv", "old text");
+        boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes).Expect(c.box);
+        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), output), 1);
+        EXPECT_EQ(ReadBytes(output), "old text");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+    }
+}
+
+#ifndef _WIN32
+TEST_F(PdbReaderTest, AnInputThatIsNoRegularFileIsNamedAsSuchAndAReadErrorAsOne) {
+    const std::string fifo = folder.File("pipe.pdb");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    boxes.Expect(InfoBox("Error opening input file. " + fifo + " is not a regular file."));
+    EXPECT_EQ(Read(fifo, folder.File("out.csv")), 1);
+    boxes.Expect(InfoBox("Error opening input file. /dev/zero is not a regular file."));
+    EXPECT_EQ(Read("/dev/zero", folder.File("out.csv")), 1);
+#ifdef __linux__
+    // Reading this regular-looking file at its start fails in the system.
+    boxes.Expect(InfoBox("Error reading input file. " +
+                         DescribeError(std::make_error_code(std::errc::io_error))));
+    EXPECT_EQ(Read("/proc/self/mem", folder.File("out.csv")), 1);
+#endif
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.pdb"});
+}
+
+TEST_F(PdbReaderTest, ADestinationThatIsNoRegularFileIsRefusedAndLeftAlone) {
+    const std::string input = folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "")}));
+    const std::string fifo = folder.File("out.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    boxes.Expect(InfoBox("Error creating file " + fifo + ". It is not a regular file."));
+    EXPECT_EQ(Read(input, fifo), 1);
+    EXPECT_EQ(std::filesystem::status(PathFromUtf8(fifo)).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+}
+#endif
 
 }  // namespace
 }  // namespace zentrip

@@ -185,7 +185,7 @@ TEST(WindowsLocale, TextKeepsItsDecimalPointsUnderGermanRegionalSettings) {
 TEST(WindowsFileAccess, FailuresAreExplainedInTheSystemsWordsAndKeepTheOldFile) {
     TempFolder temp;
     std::string bytes;
-    EXPECT_EQ(ReadWholeFile(temp.path(), bytes), std::errc::is_a_directory);
+    EXPECT_EQ(ReadWholeFile(temp.path(), bytes), FileError::not_regular_file);
 
     // Windows renames nothing over a file that another program holds open.
     const std::string path = temp.Write("trip.csv", "old");

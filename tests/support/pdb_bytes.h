@@ -59,6 +59,8 @@ struct DatabaseLayout {
     // Where the records start; 0 means right after the record list and gap.
     // A larger offset puts zero bytes before the first record.
     std::size_t firstRecordOffset = 0;
+    // Zero bytes between one record and the next, as some writers leave them.
+    std::size_t spacing = 0;
 };
 
 // A whole database of `records`, each pdb::kRecordSize bytes, laid out as the
@@ -87,12 +89,16 @@ inline std::string DatabaseBytes(const std::vector<std::string>& records,
     PutBigEndian(bytes, kNumRecordsOffset, count, 2);
     for (std::size_t k = 1; k <= count; ++k) {
         const std::size_t entry = EntryOffset(k);
-        PutBigEndian(bytes, entry + kEntryChunkIdOffset, first + kRecordSize * (k - 1), 4);
+        PutBigEndian(bytes, entry + kEntryChunkIdOffset,
+                     first + (kRecordSize + layout.spacing) * (k - 1), 4);
         PutBigEndian(bytes, entry + kEntryAttributesOffset, kRecordAttributes, 1);
         PutBigEndian(bytes, entry + kEntryUniqueIdOffset, kUniqueIdBase + (k & 0xFF), 3);
     }
-    bytes.reserve(first + kRecordSize * count);
-    for (const std::string& record : records) bytes += record;
+    bytes.reserve(first + (kRecordSize + layout.spacing) * count);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) bytes.append(layout.spacing, '\0');
+        bytes += records[k];
+    }
     return bytes;
 }
 

@@ -122,8 +122,8 @@ std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes)
     waypoints::Clear();
 
     std::string bytes;
-    if (const auto error = ReadWholeFile(PathFromUtf8(InputTextFile), bytes)) {
-        boxes.Show(InfoBox("Error opening input file. " + DescribeError(error)));
+    if (const auto failed = ReadInputFile(InputTextFile, bytes)) {
+        boxes.Show(InfoBox(*failed));
         return 1;
     }
     StoreLines(AsWindows1252(std::move(bytes)));

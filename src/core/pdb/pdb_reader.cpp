@@ -25,10 +25,6 @@ using namespace pdb;
 constexpr std::string_view kCoordinatePattern = "###0.000000";
 constexpr std::size_t kNumRecordsSize = kRecordListOffset - kNumRecordsOffset;
 constexpr std::size_t kChunkIdSize = kEntryAttributesOffset - kEntryChunkIdOffset;
-constexpr std::size_t kFirstChunkIdOffset = EntryOffset(1) + kEntryChunkIdOffset;
-// Bytes up to and including the first entry's record offset; records are
-// never read from before this point.
-constexpr std::size_t kFirstChunkIdEnd = kFirstChunkIdOffset + kChunkIdSize;
 // A line holds the two fields, four separators and two coordinates of about
 // a dozen characters each.
 constexpr std::size_t kTypicalLineSize = kRecordNameSize + kRecordNotesSize + 32;
@@ -94,39 +90,23 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
     return boxes.Show(question) == Answer::Yes;
 }
 
-// The database file, read from front to back through the caller's buffer.
-class DatabaseFile {
-  public:
-    std::error_code Open(const std::string& path) {
-        try {
-            errno = 0;
-            in_.open(PathFromUtf8(path), std::ios::binary);
-        } catch (const std::system_error& error) {
-            return error.code();
-        }
-        if (in_) return {};
-        return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
-    }
-    // Reads up to `size` bytes; fewer only at the end of the file.
-    std::size_t Read(char* into, std::size_t size) {
-        in_.read(into, static_cast<std::streamsize>(size));
-        return static_cast<std::size_t>(in_.gcount());
-    }
-    // True after a read that the system failed, rather than the end of the file.
-    bool ReadFailed() const { return in_.bad(); }
-    // Moves on to `offset`; reads from past the end give nothing.
-    void SkipTo(std::uint64_t offset) { in_.seekg(static_cast<std::streamoff>(offset)); }
-
-  private:
-    std::ifstream in_;
-};
-
-std::error_code WriteOutput(const std::string& outputPath, std::string_view text) {
+// Writes `text` through `output` as the new content of the output file.
+std::error_code WriteOutput(FileOutput& output, const std::string& outputPath,
+                            std::string_view text) {
     try {
-        return ReplaceFileAtomically(PathFromUtf8(outputPath), text);
+        return WriteWholeFile(output, PathFromUtf8(outputPath), text);
     } catch (const std::system_error& error) {
+        output.Abandon();
         return error.code();
     }
+}
+
+// Why the output was not written; a destination that is no regular file is
+// named, as the writer of databases names it.
+std::string OutputFailureMessage(const std::string& outputPath, std::error_code error) {
+    if (error == FileError::not_regular_file)
+        return "Error creating file " + outputPath + ". " + DescribeError(error);
+    return "Error creating output file. " + DescribeError(error);
 }
 
 std::string CreatorMessage(std::string_view creator, std::string_view expected) {
@@ -150,6 +130,25 @@ std::string NotANumber(std::size_t waypoint, const char* coordinate) {
                           " that is not a number.");
 }
 
+std::string BeyondRange(std::size_t waypoint, const char* coordinate) {
+    return DamagedMessage("Waypoint " + std::to_string(waypoint) + " has a " + coordinate +
+                          " beyond 180 degrees.");
+}
+
+std::string StartsInsideList(std::size_t waypoint) {
+    return DamagedMessage("Waypoint " + std::to_string(waypoint) +
+                          " starts inside the header or the record list.");
+}
+
+std::string Overlaps(std::size_t waypoint) {
+    return DamagedMessage("Waypoint " + std::to_string(waypoint) + " overlaps waypoint " +
+                          std::to_string(waypoint - 1) + " or lies before it.");
+}
+
+std::string CountsNoRecords() {
+    return DamagedMessage("Its record count is 0, but records follow the record list.");
+}
+
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude) {
     text += TextField(record.substr(kRecordNameOffset, kRecordNameSize));
     text += ',';
@@ -161,58 +160,56 @@ void AppendLine(std::string& text, std::string_view record, double latitude, dou
     text += "\r\n";
 }
 
-// The header up to the first entry's record offset, or as much of it as the
-// file holds.
-struct Header {
-    std::array<char, kFirstChunkIdEnd> bytes{};
-    std::size_t size = 0;
-    std::string_view view() const { return std::string_view(bytes.data(), size); }
-};
+// No version of the program stored a coordinate beyond 180 degrees either
+// way; latitudes up to 180 were accepted once and are read as they are.
+constexpr double kLargestCoordinate = 180;
 
-Header ReadHeader(DatabaseFile& file) {
-    Header header;
-    header.size = file.Read(header.bytes.data(), header.bytes.size());
-    return header;
+// Nothing for a coordinate that may be shown, else why not.
+std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
+                                           const char* coordinate) {
+    if (!std::isfinite(value)) return NotANumber(waypoint, coordinate);
+    if (std::fabs(value) > kLargestCoordinate) return BeyondRange(waypoint, coordinate);
+    return std::nullopt;
 }
 
-// Decodes `count` records that follow one another from the current position
-// into one line each of `text`. Returns nothing on success, else the message
-// that names the first waypoint that cannot be read (or the read error).
-std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, std::string& text) {
-    constexpr std::size_t kRecordsPerRead = 4096;  // about a megabyte
-    std::vector<char> buffer(kRecordSize * std::min(count, kRecordsPerRead));
+// Decodes the `count` records of `file`, each at the offset its record-list
+// entry gives, into one line each of `text`. Returns nothing on success,
+// else the message that names the first waypoint that cannot be read.
+std::optional<std::string> DecodeRecords(std::string_view file, std::size_t count,
+                                         std::string& text) {
+    // Records may start in the gap after the list, as some writers put them.
+    const std::size_t listEnd = EntryOffset(count + 1);
+    if (file.size() < listEnd)
+        return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
     text.reserve(count * kTypicalLineSize);
-    for (std::size_t done = 0; done < count;) {
-        const std::size_t wanted = std::min(count - done, kRecordsPerRead);
-        const std::size_t got = file.Read(buffer.data(), wanted * kRecordSize) / kRecordSize;
-        for (std::size_t i = 0; i < got; ++i) {
-            const std::size_t waypoint = done + i + 1;
-            const std::string_view record(buffer.data() + i * kRecordSize, kRecordSize);
-            const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
-            if (!std::isfinite(latitude)) return NotANumber(waypoint, "latitude");
-            const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
-            if (!std::isfinite(longitude)) return NotANumber(waypoint, "longitude");
-            AppendLine(text, record, latitude, longitude);
-        }
-        done += got;
-        if (got < wanted && file.ReadFailed())
-            return "Error reading input file. " +
-                   DescribeError(std::make_error_code(std::errc::io_error));
-        if (got < wanted) return EndsInside(done + 1);
+    std::uint64_t previous = 0;
+    for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
+        const std::uint64_t offset =
+            BigEndianAt(file, EntryOffset(waypoint) + kEntryChunkIdOffset, kChunkIdSize);
+        if (offset < listEnd) return StartsInsideList(waypoint);
+        if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
+        if (offset + kRecordSize > file.size()) return EndsInside(waypoint);
+        const std::string_view record = file.substr(static_cast<std::size_t>(offset), kRecordSize);
+        const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
+        if (auto bad = CheckCoordinate(latitude, waypoint, "latitude")) return bad;
+        const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
+        if (auto bad = CheckCoordinate(longitude, waypoint, "longitude")) return bad;
+        AppendLine(text, record, latitude, longitude);
+        previous = offset;
     }
     return std::nullopt;
 }
 
-// Finds the records after the header and decodes them all.
-std::optional<std::string> DecodeDatabase(DatabaseFile& file, std::string_view header,
-                                          std::string& text, std::size_t& count) {
-    if (header.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
-    count = BigEndianAt(header, kNumRecordsOffset, kNumRecordsSize);
-    if (count == 0) return std::nullopt;
-    if (header.size() < kFirstChunkIdEnd) return EndsInside(1);
-    // Records are never read from before the end of that offset.
-    const std::uint64_t first = BigEndianAt(header, kFirstChunkIdOffset, kChunkIdSize);
-    if (first > kFirstChunkIdEnd) file.SkipTo(first);
+// Reads the record count and decodes the records it announces. A count of 0
+// must not hide records that follow: the text would replace a file with nothing.
+std::optional<std::string> DecodeDatabase(std::string_view file, std::string& text,
+                                          std::size_t& count) {
+    if (file.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
+    count = BigEndianAt(file, kNumRecordsOffset, kNumRecordsSize);
+    if (count == 0) {
+        if (file.size() >= FirstRecordOffset(0) + kRecordSize) return CountsNoRecords();
+        return std::nullopt;
+    }
     return DecodeRecords(file, count, text);
 }
 
@@ -221,20 +218,28 @@ std::optional<std::string> DecodeDatabase(DatabaseFile& file, std::string_view h
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead) {
+    FileReplacement output;
+    return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output,
+                              recordsRead);
+}
+
+std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
+                                std::string_view creatorCode, MessageBoxes& boxes,
+                                FileLookup& files, FileOutput& output, std::size_t* recordsRead) {
     if (recordsRead) *recordsRead = 0;
     if (!files.NameOfFileAt(inputPath)) {
-        ShowMessage(boxes, "Could not find the input PDB file");
+        ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
+                                                      : "Could not find the input PDB file");
         return 1;
     }
     if (!MayReplaceDestination(outputPath, boxes, files)) return 1;
 
-    DatabaseFile file;
-    if (const std::error_code error = file.Open(inputPath)) {
-        ShowMessage(boxes, "Error opening input file. " + DescribeError(error));
+    std::string file;
+    if (const auto failed = ReadInputFile(inputPath, file)) {
+        ShowMessage(boxes, *failed);
         return 1;
     }
-    const Header header = ReadHeader(file);
-    const std::string creator = CreatorText(header.view());
+    const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
         ShowMessage(boxes, CreatorMessage(creator, creatorCode));
         return 1;
@@ -242,13 +247,13 @@ std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& output
 
     std::string text;
     std::size_t count = 0;
-    if (const auto damaged = DecodeDatabase(file, header.view(), text, count)) {
+    if (const auto damaged = DecodeDatabase(file, text, count)) {
         ShowMessage(boxes, *damaged);
         return 1;
     }
 
-    if (const std::error_code error = WriteOutput(outputPath, text)) {
-        ShowMessage(boxes, "Error creating output file. " + DescribeError(error));
+    if (const std::error_code error = WriteOutput(output, outputPath, text)) {
+        ShowMessage(boxes, OutputFailureMessage(outputPath, error));
         return 1;
     }
     if (recordsRead) *recordsRead = count;

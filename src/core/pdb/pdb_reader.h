@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/file_lookup.h"
+#include "platform/file_output.h"
 #include "platform/message_boxes.h"
 
 namespace zentrip {
@@ -18,5 +19,10 @@ namespace zentrip {
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead = nullptr);
+// The same, with the text file made through `output`.
+std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
+                                std::string_view creatorCode, MessageBoxes& boxes,
+                                FileLookup& files, FileOutput& output,
+                                std::size_t* recordsRead = nullptr);
 
 }  // namespace zentrip

@@ -108,24 +108,28 @@ constexpr std::size_t kPieceSize = std::size_t{1} << 20;
 // to `file` a piece at a time. Without a file they all stay in bytes().
 class PdbOutput {
   public:
-    explicit PdbOutput(FileReplacement* file) : file_(file) {
+    explicit PdbOutput(FileOutput* file) : file_(file) {
         if (file_) bytes_.reserve(kPieceSize + pdb::kRecordSize);
     }
     std::string& bytes() { return bytes_; }
     // The offset in the file of the next byte appended.
     std::size_t Position() const { return written_ + bytes_.size(); }
+    // The file's error that stopped the writing, if any.
+    std::error_code error() const { return error_; }
     // Writes the gathered bytes to the file once they make a piece, or
     // whatever they are when `last`. False when the file failed.
     bool Flush(bool last) {
         if (!file_ || (!last && bytes_.size() < kPieceSize)) return true;
-        if (file_->Write(bytes_)) return false;
+        error_ = file_->Write(bytes_);
+        if (error_) return false;
         written_ += bytes_.size();
         bytes_.clear();
         return true;
     }
 
   private:
-    FileReplacement* file_;
+    FileOutput* file_;
+    std::error_code error_;
     std::string bytes_;
     std::size_t written_ = 0;
 };
@@ -176,18 +180,21 @@ std::string DatabaseNameOf(std::string_view fileName) {
     return name;
 }
 
-// Streams the database into a replacement of the file at `path`.
-std::error_code WriteFile(const std::string& path, std::string_view databaseName,
-                          std::string_view creatorCode) {
+// Streams the database through `output` as the new content of `path`.
+std::error_code WriteFile(FileOutput& output, const std::string& path,
+                          std::string_view databaseName, std::string_view creatorCode) {
+    std::error_code error;
     try {
-        FileReplacement file(PathFromUtf8(path));
-        if (file.error()) return file.error();
-        PdbOutput out(&file);
-        if (!MakePdb(out, databaseName, creatorCode)) return file.error();
-        return file.Commit();
-    } catch (const std::system_error& error) {
-        return error.code();
+        error = output.Create(PathFromUtf8(path));
+        PdbOutput out(&output);
+        if (!error && !MakePdb(out, databaseName, creatorCode)) error = out.error();
+        if (!error) error = output.Sync();
+        if (!error) error = output.Commit();
+    } catch (const std::system_error& exception) {
+        error = exception.code();
     }
+    if (error) output.Abandon();
+    return error;
 }
 
 }  // namespace
@@ -201,6 +208,12 @@ std::string PdbFileBytes(std::string_view databaseName, std::string_view creator
 
 std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
                           MessageBoxes& boxes) {
+    FileReplacement output;
+    return WritePdbFileThrough(path, creatorCode, boxes, output);
+}
+
+std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creatorCode,
+                                 MessageBoxes& boxes, FileOutput& output) {
     const std::string fileName = FileNameOfPath(path);
     const std::string folder = FolderOfPath(path);
     if (!HasPdbSuffix(path)) {
@@ -219,8 +232,9 @@ std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
                            std::to_string(pdb::kMaxRecords) + ". No file was written."));
         return 0;
     }
-    if (const std::error_code error = WriteFile(folder + std::string(kFolderSeparator) + fileName,
-                                                DatabaseNameOf(fileName), creatorCode)) {
+    if (const std::error_code error =
+            WriteFile(output, folder + std::string(kFolderSeparator) + fileName,
+                      DatabaseNameOf(fileName), creatorCode)) {
         boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_output.h"
 #include "platform/message_boxes.h"
 
 namespace zentrip {
@@ -17,5 +18,8 @@ extern std::size_t G_RecordCount;
 // refused or failed (after showing why).
 std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
                           MessageBoxes& boxes);
+// The same, with the file made through `output`.
+std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creatorCode,
+                                 MessageBoxes& boxes, FileOutput& output);
 
 }  // namespace zentrip

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <random>
+
+#include "platform/temporary_cleanup.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -91,6 +95,23 @@ std::error_code LastError() {
     return std::error_code(errno, std::generic_category());
 }
 
+class FileErrorCategoryImpl final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "zentrip file"; }
+    std::string message(int value) const override {
+        switch (static_cast<FileError>(value)) {
+            case FileError::not_regular_file:
+                return "It is not a regular file.";
+            case FileError::hard_linked:
+                return "It has more than one hard link, which a new file in its place would "
+                       "split.";
+            case FileError::too_large:
+                return "The file is larger than 256 MiB.";
+        }
+        return "Unknown file error";
+    }
+};
+
 // Closes `fd` unless it is closed already (-1), leaves it -1, and reports
 // the outcome (a close can fail on full disks).
 std::error_code CloseDescriptor(int& fd) {
@@ -104,21 +125,41 @@ std::error_code CloseDescriptor(int& fd) {
     return result == 0 ? std::error_code() : LastError();
 }
 
-// A file descriptor that closes itself.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { Close(); }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports the outcome (a close can fail on full disks).
-    std::error_code Close() { return CloseDescriptor(fd_); }
-
-  private:
-    int fd_;
-};
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+int StatusOf(const std::filesystem::path& path, FileStatus& status) {
+    return ::_wstat64(path.c_str(), &status);
+}
+int StatusOf(int fd, FileStatus& status) {
+    return ::_fstat64(fd, &status);
+}
+bool IsRegular(const FileStatus& status) {
+    return (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+bool IsPipe(const FileStatus& status) {
+    return (status.st_mode & _S_IFMT) == _S_IFIFO;
+}
+bool IsFolder(const FileStatus& status) {
+    return (status.st_mode & _S_IFMT) == _S_IFDIR;
+}
+#else
+using FileStatus = struct stat;
+int StatusOf(const std::filesystem::path& path, FileStatus& status) {
+    return ::stat(path.c_str(), &status);
+}
+int StatusOf(int fd, FileStatus& status) {
+    return ::fstat(fd, &status);
+}
+bool IsRegular(const FileStatus& status) {
+    return S_ISREG(status.st_mode);
+}
+bool IsPipe(const FileStatus& status) {
+    return S_ISFIFO(status.st_mode);
+}
+bool IsFolder(const FileStatus& status) {
+    return S_ISDIR(status.st_mode);
+}
+#endif
 
 int OpenForReading(const std::filesystem::path& path) {
 #ifdef _WIN32
@@ -142,16 +183,12 @@ int CreateExclusively(const std::filesystem::path& path) {
 #endif
 }
 
-// Why a file did not open for reading. Windows refuses to open a folder as a
-// file with "Permission denied"; that is reported as the folder it is.
-std::error_code OpenForReadingError([[maybe_unused]] const std::filesystem::path& path) {
-    const std::error_code error = LastError();
-#ifdef _WIN32
-    std::error_code ignored;
-    if (error == std::errc::permission_denied && std::filesystem::is_directory(path, ignored))
-        return std::make_error_code(std::errc::is_a_directory);
-#endif
-    return error;
+// What may be read: a regular file of at most `limit` bytes, or a pipe.
+std::error_code CheckReadable(const FileStatus& status, std::uintmax_t limit) {
+    if (IsPipe(status)) return {};
+    if (!IsRegular(status)) return FileError::not_regular_file;
+    if (static_cast<std::uintmax_t>(status.st_size) > limit) return FileError::too_large;
+    return {};
 }
 
 // The most one read asks for (the Windows runtime counts in 32 bits).
@@ -171,6 +208,22 @@ long WriteSome(int fd, const char* bytes, std::size_t size) {
 #else
     return static_cast<long>(::write(fd, bytes, size));
 #endif
+}
+
+// Reads into [buffer, buffer + size) until it is full or the file ends;
+// `filled` says how far it got.
+std::error_code ReadInto(int fd, char* buffer, std::size_t size, std::size_t& filled) {
+    filled = 0;
+    while (filled < size) {
+        const long got = ReadSome(fd, buffer + filled, std::min(size - filled, kLargestRead));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return LastError();
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return {};
 }
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
@@ -205,33 +258,95 @@ std::error_code FlushToDisk(int fd) {
 #endif
 }
 
-// A destination that exists must be an ordinary file that may be written.
-std::error_code CheckReplaceable(const std::filesystem::path& destination) {
-    std::error_code error;
-    const auto status = std::filesystem::status(destination, error);
-    if (error || !std::filesystem::exists(status)) return {};  // nothing to replace
-    if (std::filesystem::is_directory(status))
-        return std::make_error_code(std::errc::is_a_directory);
+// Makes a rename in `folder` durable. The new file is in place whatever this
+// says, and some file systems cannot sync a folder, so it is a best effort.
+// Windows has renamed with MOVEFILE_WRITE_THROUGH already.
+void FlushFolder([[maybe_unused]] const std::filesystem::path& folder) {
+#ifndef _WIN32
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#endif
+}
+
+// The folder that holds `file`; "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// The file that `path` finally names, following symbolic links (a link's
+// relative target counts from the link's folder). A dangling link gives the
+// file it names, which does not exist.
+std::error_code FollowLinks(std::filesystem::path& path) {
+    constexpr int kMostLinks = 40;  // as the system allows
+    for (int link = 0; link < kMostLinks; ++link) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return {};
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) return error;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
+// What an existing destination hands on to its replacement.
+struct OldFile {
+    bool exists = false;
+    FileStatus status{};
+};
+
+// A destination that exists must be a regular file that may be written and
+// that no other name shares.
+std::error_code CheckReplaceable(const std::filesystem::path& destination, OldFile& old) {
+    if (StatusOf(destination, old.status) != 0) return {};  // nothing to replace
+    old.exists = true;
+    if (IsFolder(old.status)) return std::make_error_code(std::errc::is_a_directory);
+    if (!IsRegular(old.status)) return FileError::not_regular_file;
     using std::filesystem::perms;
     const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-    if ((status.permissions() & writable) == perms::none)
+    std::error_code error;
+    const auto status = std::filesystem::status(destination, error);
+    if (!error && (status.permissions() & writable) == perms::none)
         return std::make_error_code(std::errc::permission_denied);
 #ifndef _WIN32
     if (::access(destination.c_str(), W_OK) != 0) return LastError();
+    if (old.status.st_nlink > 1) return FileError::hard_linked;
 #endif
     return {};
 }
 
-std::filesystem::path TemporaryPathBeside(const std::filesystem::path& destination,
-                                          unsigned attempt) {
+// Gives the new file the old one's owner, group and mode. Another owner or
+// group may be refused to the process; the mode never is.
+std::error_code TakeOver([[maybe_unused]] int fd, [[maybe_unused]] const OldFile& old) {
+#ifndef _WIN32
+    if (!old.exists) return {};
+    if (::fchown(fd, old.status.st_uid, old.status.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.status.st_gid) != 0) {
+        // Neither may be set here: the new file stays the process's own.
+    }
+    if (::fchmod(fd, old.status.st_mode & 07777) != 0) return LastError();
+#endif
+    return {};
+}
+
+// Stops the file-size limit from killing the process: a write past it then
+// fails with EFBIG, which is reported like any other write error.
+void IgnoreFileSizeSignal() {
+#ifndef _WIN32
+    static std::once_flag ignored;
+    std::call_once(ignored, [] { std::signal(SIGXFSZ, SIG_IGN); });
+#endif
+}
+
+// A short hidden name in `folder`, at most 16 bytes, so that a destination
+// name of any legal length still has room beside it.
+std::filesystem::path TemporaryNameIn(const std::filesystem::path& folder) {
     static std::mt19937 generator{std::random_device{}()};
-    // A hidden name beside the destination: ".NAME.NUMBER.tmp".
-    std::filesystem::path name(".");
-    name += destination.filename();
-    name += ".";
-    name += std::to_string(generator() % 1000000u + attempt);
-    name += ".tmp";
-    return destination.parent_path() / name;
+    char name[17];
+    std::snprintf(name, sizeof name, ".zt%08x.tmp", static_cast<unsigned>(generator()));
+    return folder / name;
 }
 
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -247,7 +362,29 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
 #endif
 }
 
+#if defined(__linux__) && defined(O_TMPFILE)
+// Gives the unnamed file `fd` the name `path`; fails with EEXIST when taken.
+std::error_code LinkUnnamed(int fd, const std::filesystem::path& path) {
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+    if (errno != ENOENT) return LastError();
+    // Without /proc; the system may allow this one instead.
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return {};
+    return LastError();
+}
+#endif
+
 }  // namespace
+
+const std::error_category& FileErrorCategory() {
+    static const FileErrorCategoryImpl category;
+    return category;
+}
+
+std::error_code make_error_code(FileError error) {
+    return std::error_code(static_cast<int>(error), FileErrorCategory());
+}
 
 void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) {
 #ifdef __linux__
@@ -260,55 +397,107 @@ void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t 
 #endif
 }
 
-std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-    bytes.clear();
-    FileDescriptor file(OpenForReading(path));
-    if (!file.valid()) return OpenForReadingError(path);
-    // As many bytes as the file is said to hold are read in place...
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error) {
-        bytes.reserve(static_cast<std::size_t>(size));
-        PreferLargePages(bytes.data(), bytes.capacity());
-        bytes.resize(static_cast<std::size_t>(size));
+InputFile::~InputFile() {
+    CloseDescriptor(fd_);
+}
+
+// The kind is checked before the open, so that opening a device has no
+// effect, and again on what was opened.
+std::error_code InputFile::Open(const std::filesystem::path& path, std::uintmax_t limit) {
+    CloseDescriptor(fd_);
+    limit_ = limit;
+    FileStatus status{};
+    if (StatusOf(path, status) == 0)
+        if (const std::error_code refused = CheckReadable(status, limit)) return refused;
+    fd_ = OpenForReading(path);
+    if (fd_ < 0) {
+#ifdef _WIN32
+        // Windows refuses to open a folder with "Permission denied".
+        if (errno == EACCES && StatusOf(path, status) == 0 && IsFolder(status))
+            return FileError::not_regular_file;
+#endif
+        return LastError();
     }
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const long got = ReadSome(file.get(), bytes.data() + filled,
-                                  std::min(bytes.size() - filled, kLargestRead));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    // ...and whatever follows (a file that grew, or one of unknown size) is appended.
-    char buffer[1 << 16];
-    for (;;) {
-        const long got = ReadSome(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return LastError();
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    if (StatusOf(fd_, status) != 0) return LastError();
+    if (const std::error_code refused = CheckReadable(status, limit)) return refused;
+    size_ = IsRegular(status) ? static_cast<std::uintmax_t>(status.st_size) : 0;
     return {};
 }
 
-FileReplacement::FileReplacement(const std::filesystem::path& destination)
-    : destination_(destination) {
-    error_ = CheckReplaceable(destination);
-    if (!error_ && destination.filename().empty())
-        error_ = std::make_error_code(std::errc::is_a_directory);
-    if (!error_) error_ = CreateTemporary();
+std::error_code InputFile::ReadAll(std::string& bytes) {
+    bytes.clear();
+    if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+    // As many bytes as the file is said to hold are read in place...
+    bytes.reserve(static_cast<std::size_t>(size_));
+    PreferLargePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(size_));
+    std::size_t filled = 0;
+    if (const std::error_code error = ReadInto(fd_, bytes.data(), bytes.size(), filled))
+        return error;
+    bytes.resize(filled);
+    // ...and whatever follows (a file that grew, or a pipe) is appended, up to the limit.
+    char buffer[1 << 16];
+    for (;;) {
+        std::size_t got = 0;
+        if (const std::error_code error = ReadInto(fd_, buffer, sizeof buffer, got)) return error;
+        if (got == 0) return {};
+        if (bytes.size() + got > limit_) return FileError::too_large;
+        bytes.append(buffer, got);
+    }
+}
+
+std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+    bytes.clear();
+    InputFile file;
+    if (const std::error_code error = file.Open(path)) return error;
+    return file.ReadAll(bytes);
+}
+
+std::string NotAFileMessage(const std::string& path) {
+    return "Error opening input file. " + path + " is not a regular file.";
+}
+
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    InputFile file;
+    std::error_code error;
+    try {
+        error = file.Open(PathFromUtf8(path));
+    } catch (const std::system_error& exception) {
+        error = exception.code();  // a path the system cannot represent
+    }
+    if (error == FileError::not_regular_file) return NotAFileMessage(path);
+    if (error) return "Error opening input file. " + DescribeError(error);
+    error = file.ReadAll(bytes);
+    if (error == FileError::too_large) return "Error opening input file. " + DescribeError(error);
+    if (error) return "Error reading input file. " + DescribeError(error);
+    return std::nullopt;
+}
+
+FileReplacement::FileReplacement(const std::filesystem::path& destination) {
+    Create(destination);
 }
 
 FileReplacement::~FileReplacement() {
-    CloseTemporary();
-    RemoveTemporary();
+    Abandon();
+}
+
+std::error_code FileReplacement::Create(const std::filesystem::path& destination) {
+    if (error_) return error_;
+    if (fd_ >= 0) return error_ = std::make_error_code(std::errc::device_or_resource_busy);
+    destination_ = destination;
+    error_ = FollowLinks(destination_);
+    if (!error_ && destination_.filename().empty())
+        error_ = std::make_error_code(std::errc::is_a_directory);
+    OldFile old;
+    if (!error_) error_ = CheckReplaceable(destination_, old);
+    if (error_) return error_;
+    replacesOld_ = old.exists;
+    IgnoreFileSizeSignal();
+    error_ = kind_ == Temporary::Unnamed ? CreateUnnamed() : CreateNamed();
+    if (!error_) error_ = TakeOver(fd_, old);
+    if (error_) Abandon();
+    return error_;
 }
 
 std::error_code FileReplacement::Write(std::string_view bytes) {
@@ -317,51 +506,101 @@ std::error_code FileReplacement::Write(std::string_view bytes) {
     if (error_) return error_;
     StartWritingOut(fd_, written_, bytes.size());
     written_ += bytes.size();
+    synced_ = false;
+    return error_;
+}
+
+std::error_code FileReplacement::Sync() {
+    if (!error_ && fd_ < 0) error_ = std::make_error_code(std::errc::bad_file_descriptor);
+    if (!error_) error_ = FlushToDisk(fd_);
+    if (!error_) synced_ = true;
     return error_;
 }
 
 std::error_code FileReplacement::Commit() {
-    if (!error_ && fd_ < 0) error_ = std::make_error_code(std::errc::bad_file_descriptor);
-    if (!error_) error_ = FlushToDisk(fd_);
-    const std::error_code closed = CloseTemporary();  // closed before the rename (Windows)
-    if (!error_) error_ = closed;
-    if (!error_) error_ = RenameOver(temporary_, destination_);
-    if (!error_) temporary_.clear();  // it is the destination now
-    RemoveTemporary();
+    if (!error_ && !synced_) Sync();
+    if (!error_) error_ = temporary_.empty() ? LinkIntoPlace() : RenameIntoPlace();
+    if (!error_) FlushFolder(FolderOf(destination_));
+    Abandon();
     return error_;
 }
 
-std::error_code FileReplacement::CreateTemporary() {
-    std::error_code error = std::make_error_code(std::errc::file_exists);
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = TemporaryPathBeside(destination_, attempt);
-        fd_ = CreateExclusively(temporary_);
-        if (fd_ >= 0) return {};
-        if (errno != EEXIST) {
-            error = LastError();
-            break;
-        }
+void FileReplacement::Abandon() {
+    CloseDescriptor(fd_);
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
     }
-    temporary_.clear();  // none was made
-    return error;
+    ForgetTemporary();
 }
 
-std::error_code FileReplacement::CloseTemporary() {
-    return CloseDescriptor(fd_);
+std::error_code FileReplacement::CreateUnnamed() {
+#if defined(__linux__) && defined(O_TMPFILE)
+    fd_ = ::open(FolderOf(destination_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return {};
+    // File systems without unnamed files say so in one of these ways.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return LastError();
+#endif
+    return CreateNamed();
 }
 
-void FileReplacement::RemoveTemporary() {
-    if (temporary_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+std::error_code FileReplacement::CreateNamed() {
+    const std::filesystem::path folder = FolderOf(destination_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path name = TemporaryNameIn(folder);
+        fd_ = CreateExclusively(name);
+        if (fd_ >= 0) {
+            temporary_ = name;
+            cleanupSlot_ = cleanup::Register(temporary_, fd_);
+            return {};
+        }
+        if (errno != EEXIST) return LastError();
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
+
+// An unnamed file takes the destination's name at once when there is no old
+// file; otherwise it gets a short name and is renamed over the old one.
+std::error_code FileReplacement::LinkIntoPlace() {
+#if defined(__linux__) && defined(O_TMPFILE)
+    if (!replacesOld_) {
+        const std::error_code error = LinkUnnamed(fd_, destination_);
+        if (error != std::errc::file_exists) return error;  // linked, or failed
+    }
+    const std::filesystem::path folder = FolderOf(destination_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path name = TemporaryNameIn(folder);
+        const std::error_code error = LinkUnnamed(fd_, name);
+        if (error == std::errc::file_exists) continue;
+        if (error) return error;
+        temporary_ = name;
+        cleanupSlot_ = cleanup::Register(temporary_, -1);
+        return RenameIntoPlace();
+    }
+    return std::make_error_code(std::errc::file_exists);
+#else
+    return std::make_error_code(std::errc::bad_file_descriptor);  // every file here is named
+#endif
+}
+
+std::error_code FileReplacement::RenameIntoPlace() {
+    // Windows renames only closed files.
+    if (const std::error_code error = CloseDescriptor(fd_)) return error;
+    if (const std::error_code error = RenameOver(temporary_, destination_)) return error;
+    ForgetTemporary();  // it is the destination now
+    return {};
+}
+
+void FileReplacement::ForgetTemporary() {
+    cleanup::Unregister(cleanupSlot_);
+    cleanupSlot_ = -1;
     temporary_.clear();
 }
 
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
                                       std::string_view bytes) {
-    FileReplacement file(destination);
-    file.Write(bytes);
-    return file.Commit();
+    FileReplacement file;
+    return WriteWholeFile(file, destination, bytes);
 }
 
 }  // namespace zentrip

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/file_output.h"
 
 namespace zentrip {
 
@@ -23,45 +26,110 @@ std::string DescribeError(std::error_code error);
 // page faults instead of one every 4 KiB. A hint only; elsewhere nothing.
 void PreferLargePages(void* data, std::size_t size);
 
-// Reads the whole file at `path` into `bytes` with a few large reads.
+// Errors of the program's own file rules, beside the system's.
+enum class FileError {
+    not_regular_file = 1,  // a device, a socket, a folder where a file was wanted
+    hard_linked,           // a destination that shares its content with other names
+    too_large,             // an input beyond kLargestInput
+};
+const std::error_category& FileErrorCategory();
+std::error_code make_error_code(FileError error);
+
+// The most bytes an input is read to: a waypoint file holds far less.
+inline constexpr std::uintmax_t kLargestInput = std::uintmax_t{256} << 20;
+
+// An input file read whole: a regular file or a pipe.
+class InputFile {
+  public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    // Opens `path`. Refuses anything but a regular file or a pipe with
+    // FileError::not_regular_file, and a file larger than `limit` with
+    // FileError::too_large, before reading; else the system's error.
+    std::error_code Open(const std::filesystem::path& path, std::uintmax_t limit = kLargestInput);
+    // Reads all the rest into `bytes` with a few large reads. Fails with
+    // FileError::too_large as soon as more than the limit came, else with
+    // the system's error of the read.
+    std::error_code ReadAll(std::string& bytes);
+
+  private:
+    int fd_ = -1;
+    std::uintmax_t limit_ = kLargestInput;
+    std::uintmax_t size_ = 0;  // what a regular file holds; 0 for a pipe
+};
+
+// Opens and reads the whole file at `path` into `bytes` (one InputFile).
 std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
-// A new content for `destination`, written piece by piece and put in place
-// whole or not at all: the pieces go into a temporary file in the
-// destination's folder; Commit flushes that to the disk and renames it over
-// the destination. Until then, and whenever anything fails, any old
-// destination is unchanged; a temporary file that was not committed is
-// removed. A destination that is a folder or is write-protected is refused.
-class FileReplacement {
+// Reads the input file at the UTF-8 `path` whole into `bytes`. On failure
+// returns the message for the user: "Error opening input file. " and why it
+// did not open or was too large, or "Error reading input file. " and the
+// system's description.
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes);
+// The message for an input at the UTF-8 `path` that is not a regular file.
+std::string NotAFileMessage(const std::string& path);
+
+// The system's output: a new content for a destination, written piece by
+// piece into a file of its own in the destination's folder and put in place
+// of the destination by Commit. A destination that is a symbolic link is
+// followed; one that is not a regular file, is write-protected or has more
+// than one hard link is refused. The new file keeps an old file's mode (and
+// owner and group where the process may set them).
+//
+// On Linux the new file has no name until Commit links it in, so a kill at
+// any moment before leaves nothing behind. Elsewhere, and on file systems
+// without unnamed files, it has a short hidden name that SIGINT, SIGTERM and
+// SIGHUP (console control events on Windows) remove before the process ends.
+// SIGXFSZ is ignored, so a file-size limit fails a write ("File too large").
+class FileReplacement final : public FileOutput {
   public:
+    enum class Temporary { Unnamed, Named };
+    // `Named` makes every temporary file named, as file systems without
+    // unnamed files need it.
+    explicit FileReplacement(Temporary kind = Temporary::Unnamed) : kind_(kind) {}
+    // Creates the new content for `destination` at once; error() says how it went.
     explicit FileReplacement(const std::filesystem::path& destination);
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
-    ~FileReplacement();
+    ~FileReplacement() override;
 
-    // The first error met so far: making the temporary file, writing or committing.
+    // The first error met so far: creating, writing, syncing or committing.
     std::error_code error() const { return error_; }
-    // Appends `bytes` to the new content; does nothing after an error. Returns error().
-    std::error_code Write(std::string_view bytes);
-    // Flushes the new content to the disk and puts it in place of the
-    // destination. Returns error(); after a failure the temporary file is gone.
-    std::error_code Commit();
+    // Every step does nothing after an error and returns error().
+    std::error_code Create(const std::filesystem::path& destination) override;
+    std::error_code Write(std::string_view bytes) override;
+    std::error_code Sync() override;
+    // Syncs first when Sync was not called; after a failure nothing is left.
+    std::error_code Commit() override;
+    void Abandon() override;
 
   private:
-    std::error_code CreateTemporary();
-    std::error_code CloseTemporary();
-    void RemoveTemporary();
+    std::error_code CreateUnnamed();
+    std::error_code CreateNamed();
+    std::error_code LinkIntoPlace();
+    std::error_code RenameIntoPlace();
+    void ForgetTemporary();
 
-    std::filesystem::path destination_;
-    std::filesystem::path temporary_;
+    Temporary kind_ = Temporary::Unnamed;
+    std::filesystem::path destination_;  // links followed
+    std::filesystem::path temporary_;    // the new file's name while it has one
     int fd_ = -1;
-    std::uintmax_t written_ = 0;  // bytes in the temporary file
+    int cleanupSlot_ = -1;  // where the signal handlers find temporary_
+    bool replacesOld_ = false;
+    bool synced_ = false;
+    std::uintmax_t written_ = 0;  // bytes in the new file
     std::error_code error_;
 };
 
 // Writes `bytes` as the new content of `destination`, whole or not at all
-// (one FileReplacement, written and committed). On failure the error says why.
+// (WriteWholeFile through one FileReplacement). On failure the error says why.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
                                       std::string_view bytes);
 
 }  // namespace zentrip
+
+template <>
+struct std::is_error_code_enum<zentrip::FileError> : std::true_type {};

@@ -48,4 +48,16 @@ std::optional<std::string> SystemFileLookup::NameOfFileAt(const std::string& pat
     }
 }
 
+bool SystemFileLookup::NonFileAt(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    try {
+        std::error_code error;
+        const auto status = std::filesystem::status(PathFromUtf8(path), error);
+        return !error && std::filesystem::exists(status) &&
+               !std::filesystem::is_regular_file(status);
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace zentrip

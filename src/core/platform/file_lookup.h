@@ -13,12 +13,16 @@ class FileLookup {
     // nothing: for no file, a folder, an empty path or a path the system
     // rejects. Never throws.
     virtual std::optional<std::string> NameOfFileAt(const std::string& path) = 0;
+    // True when something other than a regular file (a folder, a device, a
+    // pipe) is at `path`; false for a regular file or nothing. Never throws.
+    virtual bool NonFileAt(const std::string& /*path*/) { return false; }
 };
 
 // The lookup of the real file system.
 class SystemFileLookup final : public FileLookup {
   public:
     std::optional<std::string> NameOfFileAt(const std::string& path) override;
+    bool NonFileAt(const std::string& path) override;
 };
 
 }  // namespace zentrip

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace zentrip {
+
+// A new content for one file, made in steps and put in place whole or not at
+// all. Whichever step fails, the old destination stays as it was, and once
+// the output is abandoned nothing else of it is left on the disk.
+class FileOutput {
+  public:
+    virtual ~FileOutput() = default;
+    // Starts a new content for `destination`; on failure nothing was made.
+    virtual std::error_code Create(const std::filesystem::path& destination) = 0;
+    // Appends `bytes` to the new content; on failure they are not all in it.
+    virtual std::error_code Write(std::string_view bytes) = 0;
+    // Makes the new content durable on the disk; on failure it may not be.
+    virtual std::error_code Sync() = 0;
+    // Puts the new content in place of the destination; on failure the old one stays.
+    virtual std::error_code Commit() = 0;
+    // Drops a new content that was not committed; does nothing otherwise.
+    virtual void Abandon() = 0;
+};
+
+// Writes `bytes` through `output` as the whole new content of `destination`:
+// create, write, sync and commit, abandoning at the first failure, which it returns.
+std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& destination,
+                               std::string_view bytes);
+
+}  // namespace zentrip

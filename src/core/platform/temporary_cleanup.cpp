@@ -1,0 +1,113 @@
+#include "platform/temporary_cleanup.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <mutex>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace zentrip::cleanup {
+
+namespace {
+
+using Char = std::filesystem::path::value_type;
+constexpr std::size_t kSlots = 16;
+constexpr std::size_t kLongestPath = 4096;
+
+// Filled before it is armed, so a handler only ever sees whole paths.
+struct Slot {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> armed{false};
+    int fd = -1;
+    Char path[kLongestPath];
+};
+Slot g_slots[kSlots];
+
+// Runs inside a signal handler: nothing here may allocate or lock.
+void RemoveArmedFiles() {
+    for (Slot& slot : g_slots) {
+        if (!slot.armed.load()) continue;
+#ifdef _WIN32
+        // Windows keeps an open file; the process ends right after this.
+        if (slot.fd >= 0) ::_close(slot.fd);
+        ::DeleteFileW(slot.path);
+#else
+        ::unlink(slot.path);
+#endif
+    }
+}
+
+#ifdef _WIN32
+BOOL WINAPI OnConsoleEvent(DWORD) {
+    RemoveArmedFiles();
+    return FALSE;  // the next handler, in the end the system's, ends the process
+}
+
+void InstallHandlers() {
+    ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+#else
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kSignals)];
+
+// Removes the files, puts the signal's former action back and raises the
+// signal again; it arrives when this handler returns.
+void OnSignal(int signal) {
+    const int savedErrno = errno;
+    RemoveArmedFiles();
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        if (kSignals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
+    ::raise(signal);
+    errno = savedErrno;
+}
+
+// A signal that the process ignores (nohup) stays ignored.
+void InstallHandlers() {
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction previous {};
+        if (::sigaction(kSignals[i], nullptr, &previous) != 0) continue;
+        if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) continue;
+        g_previous[i] = previous;
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(kSignals[i], &action, nullptr);
+    }
+}
+#endif
+
+}  // namespace
+
+int Register(const std::filesystem::path& path, int fd) {
+    static std::once_flag installed;
+    std::call_once(installed, InstallHandlers);
+    const auto& text = path.native();
+    if (text.size() >= kLongestPath) return -1;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        Slot& slot = g_slots[i];
+        bool expected = false;
+        if (!slot.taken.compare_exchange_strong(expected, true)) continue;
+        std::copy(text.begin(), text.end(), slot.path);
+        slot.path[text.size()] = Char{};
+        slot.fd = fd;
+        slot.armed.store(true);
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Unregister(int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= kSlots) return;
+    g_slots[slot].armed.store(false);
+    g_slots[slot].taken.store(false);
+}
+
+}  // namespace zentrip::cleanup

@@ -1,0 +1,122 @@
+// Every step of making an output file fails in turn, in both directions:
+// the user sees why, the result says failure, the old file is untouched and
+// nothing else is left in the folder.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "csv/waypoint_list.h"
+#include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
+#include "platform/file_access.h"
+#include "platform/file_lookup.h"
+#include "shared_values.h"
+#include "support/faulty_file_output.h"
+#include "support/pdb_bytes.h"
+#include "support/scripted_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace zentrip {
+namespace {
+
+using testing::DatabaseBytes;
+using testing::FaultyFileOutput;
+using testing::FileStep;
+using testing::ReadBytes;
+using testing::RecordBytes;
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+
+const std::error_code kDiskFull = std::make_error_code(std::errc::no_space_on_device);
+const std::error_code kIoError = std::make_error_code(std::errc::io_error);
+
+struct FaultCase {
+    FileStep step;
+    int nth;  // which call of the step fails
+    std::error_code error;
+    std::vector<std::string> steps;  // the steps called, in order
+};
+
+// The writer hands its bytes over a megabyte at a time; 4,000 waypoints
+// make two pieces, so the second write can fail too.
+const std::vector<FaultCase> kWriterCases = {
+    {FileStep::Create, 1, kDiskFull, {"create", "abandon"}},
+    {FileStep::Write, 1, kDiskFull, {"create", "write", "abandon"}},
+    {FileStep::Write, 2, kIoError, {"create", "write", "write", "abandon"}},
+    {FileStep::Sync, 1, kIoError, {"create", "write", "write", "sync", "abandon"}},
+    {FileStep::Commit, 1, kDiskFull, {"create", "write", "write", "sync", "commit", "abandon"}},
+};
+
+const std::vector<FaultCase> kReaderCases = {
+    {FileStep::Create, 1, kDiskFull, {"create", "abandon"}},
+    {FileStep::Write, 1, kDiskFull, {"create", "write", "abandon"}},
+    {FileStep::Sync, 1, kIoError, {"create", "write", "sync", "abandon"}},
+    {FileStep::Commit, 1, kIoError, {"create", "write", "sync", "commit", "abandon"}},
+};
+
+TEST(FileOutputFaults, TextToPdbKeepsTheOldDatabaseWhicheverStepFails) {
+    waypoints::Clear();
+    for (std::size_t k = 1; k <= 4000; ++k)
+        waypoints::AddPaddedRecord("P" + std::to_string(k), 1, -2, "");
+    for (const FaultCase& c : kWriterCases) {
+        SCOPED_TRACE(std::string(testing::NameOf(c.step)) + " #" + std::to_string(c.nth));
+        TempFolder folder;
+        const std::string path = folder.Write("trip.pdb", "old database");
+        FaultyFileOutput output(c.step, c.error, c.nth);
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(InfoBox("Error creating file " + path + ". " + DescribeError(c.error)));
+        EXPECT_EQ(WritePdbFileThrough(path, G_CreatorId, boxes, output), 0);
+        EXPECT_EQ(output.steps(), c.steps);
+        EXPECT_EQ(ReadBytes(path), "old database");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"trip.pdb"});
+    }
+    waypoints::Clear();
+}
+
+TEST(FileOutputFaults, PdbToTextKeepsTheOldTextWhicheverStepFails) {
+    for (const FaultCase& c : kReaderCases) {
+        SCOPED_TRACE(testing::NameOf(c.step));
+        TempFolder folder;
+        const std::string input =
+            folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "")}));
+        const std::string output = folder.Write("out.csv", "old text");
+        FaultyFileOutput file(c.step, c.error, c.nth);
+        SystemFileLookup lookup;
+        ScriptedMessageBoxes boxes;
+        boxes
+            .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
+                        Icon::None, "Confirmation"},
+                    Answer::Yes)
+            .Expect(InfoBox("Error creating output file. " + DescribeError(c.error)));
+        EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), 1);
+        EXPECT_EQ(file.steps(), c.steps);
+        EXPECT_EQ(ReadBytes(output), "old text");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+    }
+}
+
+TEST(FileOutputFaults, WithoutAFaultBothDirectionsGoThroughEveryStepOnce) {
+    TempFolder folder;
+    waypoints::Clear();
+    waypoints::AddPaddedRecord("a", 1, -2, "n");
+    FaultyFileOutput toPdb(FileStep::None, {});
+    ScriptedMessageBoxes boxes;
+    const std::string database = folder.File("trip.pdb");
+    EXPECT_EQ(WritePdbFileThrough(database, G_CreatorId, boxes, toPdb), 1);
+    EXPECT_EQ(toPdb.steps(), (std::vector<std::string>{"create", "write", "sync", "commit"}));
+    waypoints::Clear();
+
+    FaultyFileOutput toText(FileStep::None, {});
+    SystemFileLookup lookup;
+    EXPECT_EQ(
+        ReadPdbFileThrough(database, folder.File("out.csv"), G_CreatorId, boxes, lookup, toText),
+        0);
+    EXPECT_EQ(toText.steps(), (std::vector<std::string>{"create", "write", "sync", "commit"}));
+    EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,-2.000000,n\r\n");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.csv", "trip.pdb"}));
+}
+
+}  // namespace
+}  // namespace zentrip

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/file_access.h"
+#include "platform/file_output.h"
+
+namespace zentrip::testing {
+
+// The steps of a FileOutput, for naming the one that is to fail.
+enum class FileStep { Create, Write, Sync, Commit, None };
+
+inline const char* NameOf(FileStep step) {
+    switch (step) {
+        case FileStep::Create:
+            return "create";
+        case FileStep::Write:
+            return "write";
+        case FileStep::Sync:
+            return "sync";
+        case FileStep::Commit:
+            return "commit";
+        case FileStep::None:
+            return "none";
+    }
+    return "?";
+}
+
+// The system's file output, except that the step `failing` fails with
+// `error` without being done (at its `nth` call, counted from 1). Records
+// every step called, Abandon included, by name.
+class FaultyFileOutput final : public FileOutput {
+  public:
+    FaultyFileOutput(FileStep failing, std::error_code error, int nth = 1)
+        : failing_(failing), error_(error), nth_(nth) {}
+
+    std::error_code Create(const std::filesystem::path& destination) override {
+        if (const auto fault = Fault(FileStep::Create)) return fault;
+        return real_.Create(destination);
+    }
+    std::error_code Write(std::string_view bytes) override {
+        if (const auto fault = Fault(FileStep::Write)) return fault;
+        return real_.Write(bytes);
+    }
+    std::error_code Sync() override {
+        if (const auto fault = Fault(FileStep::Sync)) return fault;
+        return real_.Sync();
+    }
+    std::error_code Commit() override {
+        if (const auto fault = Fault(FileStep::Commit)) return fault;
+        return real_.Commit();
+    }
+    void Abandon() override {
+        steps_.push_back("abandon");
+        real_.Abandon();
+    }
+
+    const std::vector<std::string>& steps() const { return steps_; }
+
+  private:
+    std::error_code Fault(FileStep step) {
+        steps_.push_back(NameOf(step));
+        if (step != failing_ || ++calls_ != nth_) return {};
+        return error_;
+    }
+
+    FileReplacement real_;
+    FileStep failing_;
+    std::error_code error_;
+    int nth_;
+    int calls_ = 0;
+    std::vector<std::string> steps_;
+};
+
+}  // namespace zentrip::testing
