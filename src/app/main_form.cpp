@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -87,17 +86,6 @@ constexpr std::size_t kOutputFileLabel = 13;
 // The frame of the two option buttons, in twips: it spans both buttons.
 constexpr int kModeBoxLeft = 240;
 constexpr int kModeBoxTop = 5160;
-
-// The menu bar's style: the window's own, but Alt pressed and released alone
-// reaches the menu bar on every platform, as it does on Windows and KDE.
-class AltKeyMenuStyle final : public QProxyStyle {
-  public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returned) const override {
-        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returned);
-    }
-};
 
 bool IsPathSeparator(char c) {
 #ifdef _WIN32
@@ -182,10 +170,7 @@ MainForm::MainForm(MainFormContext context, QWidget* parent)
     StartUp();
 }
 
-MainForm::~MainForm() {
-    // The menu bar outlives the members; it goes back to the window's style.
-    menuBar()->setStyle(nullptr);
-}
+MainForm::~MainForm() = default;
 
 ConversionMode MainForm::Mode() const {
     return textToPdb_.isChecked() ? ConversionMode::TextToPdb : ConversionMode::PdbToText;
@@ -281,11 +266,9 @@ void MainForm::NameForAccessibility() {
     modeBox_.setAccessibleName(QStringLiteral("Conversion type"));
 }
 
-// Alt and F10 reach the menu bar and Alt+O opens Options; Ctrl+Q closes the
-// window as its close box does.
+// F10 and Alt+O open Options (Alt alone reaches the menu bar through Qt's
+// styles); Ctrl+Q closes the window as its close box does.
 void MainForm::ConnectKeys() {
-    menuBarStyle_ = std::make_unique<AltKeyMenuStyle>();
-    menuBar()->setStyle(menuBarStyle_.get());
     auto* options = findChild<QMenu*>(QStringLiteral("Menu_Options"));
     const auto openOptions = [this, options] { menuBar()->setActiveAction(options->menuAction()); };
     menuBarKey_.setKey(QKeySequence(Qt::Key_F10));

@@ -18,8 +18,6 @@
 #include "platform/platform.h"
 #include "settings_store.h"
 
-class QStyle;
-
 namespace zentrip {
 
 class DefaultEditorForm;
@@ -131,11 +129,10 @@ class MainForm final : public QMainWindow {
     QPushButton exit_;
     std::unique_ptr<DefaultEditorForm> editorForm_;
 
-    // Keys of the window beyond those of its controls, and the menu bar's style.
+    // Keys of the window beyond those of its controls.
     QShortcut menuBarKey_{this};
     QShortcut optionsKey_{this};
     QShortcut quitKey_{this};
-    std::unique_ptr<QStyle> menuBarStyle_;
 };
 
 }  // namespace zentrip
