@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -184,6 +185,9 @@ void MainForm::BuildControls() {
     client_.setObjectName(QStringLiteral("MainFormClient"));
     client_.setFixedSize(TwipRect(0, 0, 10050, 5925).size());
     setCentralWidget(&client_);
+    // The controls sit at fixed twip positions, so the window keeps the size
+    // of its client area and menu bar rather than grow into empty space.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const LabelSpec& layout = kLabels[i];
