@@ -12,6 +12,7 @@ build_packages=(
     perl libpalm-perl
     xvfb xauth fonts-dejavu-core fonts-liberation2
     hyperfine time python3 locales dpkg-dev file
+    lintian appstream desktop-file-utils groff-base man-db
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine

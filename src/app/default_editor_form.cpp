@@ -29,11 +29,14 @@ DefaultEditorForm::DefaultEditorForm(DefaultEditorContext context, QWidget* pare
     textDefaultEditor_.setObjectName(QStringLiteral("Text_DefaultEditor"));
     textDefaultEditor_.setGeometry(TwipRect(120, 600, 6975, 375));
     textDefaultEditor_.setText(QStringLiteral("wordpad"));
+    // The dialog shows no label, so a screen reader gets these names instead.
+    textDefaultEditor_.setAccessibleName(QStringLiteral("Editor command"));
 
     command1_.setParent(this);
     command1_.setObjectName(QStringLiteral("Command1"));
     command1_.setGeometry(TwipRect(7200, 600, 855, 375));
     command1_.setText(QStringLiteral("Browse"));
+    command1_.setAccessibleName(QStringLiteral("Browse for the editor program"));
 
     command2_.setParent(this);
     command2_.setObjectName(QStringLiteral("Command2"));

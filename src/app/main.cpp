@@ -1,18 +1,52 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "system_main_window.h"
+#include "window_command_line.h"
+
+namespace {
+
+QStringList ArgumentsAfterProgramName(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    using Action = zentrip::WindowCommandLine::Action;
+    // Help and version need no display, so they are answered before Qt starts.
+    const zentrip::WindowCommandLine early =
+        zentrip::ParseWindowCommandLine(ArgumentsAfterProgramName(argc, argv));
+    if (early.action == Action::Help) {
+        std::fputs(zentrip::WindowUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (early.action == Action::Version) {
+        std::puts("zentrip-converter " ZENTRIP_VERSION);
+        return 0;
+    }
+
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zentrip"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentrip"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentrip.Converter"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zentrip-converter.png")));
+    // Qt has taken its own options (-style, -platform, ...) out by now.
+    const zentrip::WindowCommandLine line =
+        zentrip::ParseWindowCommandLine(QCoreApplication::arguments().mid(1));
+    if (line.action == Action::UsageError) {
+        std::fprintf(stderr, "zentrip-converter: %s\n%s", line.error.toLocal8Bit().constData(),
+                     zentrip::WindowUsage().toLocal8Bit().constData());
+        return 2;
+    }
 
     zentrip::SystemMainWindow program([] {
         QApplication::closeAllWindows();
         QCoreApplication::exit(0);
     });
+    if (line.file) program.window().OpenFile(*line.file);
     program.window().show();
     return QApplication::exec();
 }

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include "convert/convert_pdb_to_text.h"
@@ -25,7 +27,9 @@ constexpr std::string_view kInputFileKey = "TB_InputFile";
 constexpr std::string_view kOutputFileKey = "TB_OutputFile";
 constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
 
-constexpr std::string_view kDefaultInputFile = "C:\\Program Files\\Palm";
+#ifdef _WIN32
+constexpr std::string_view kWindowsDefaultInputFile = "C:\\Program Files\\Palm";
+#endif
 constexpr std::string_view kDefaultEditor = "notepad";
 
 constexpr std::string_view kPdbInputFilter = "PDB file (*.pdb)|*.pdb|";
@@ -75,6 +79,14 @@ constexpr LabelSpec kLabels[] = {
     {"Label2", "Output File", 240, 3960, 1695, 255, true},
     {"Label8", "Conversion type:", 240, 4800, 1455, 255, true},
 };
+
+// Indices into kLabels of the labels that name a control.
+constexpr std::size_t kInputFileLabel = 12;
+constexpr std::size_t kOutputFileLabel = 13;
+
+// The frame of the two option buttons, in twips: it spans both buttons.
+constexpr int kModeBoxLeft = 240;
+constexpr int kModeBoxTop = 5160;
 
 bool IsPathSeparator(char c) {
 #ifdef _WIN32
@@ -131,12 +143,21 @@ ConversionCommands SystemConversionCommands() {
 OutputFolders SystemOutputFolders() {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty()) documents = QDir::homePath();
-    return OutputFolders{
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString(),
-        QDir::toNativeSeparators(documents).toStdString(), [](const std::string& folder) {
-            const QFileInfo info(QString::fromStdString(folder));
-            return info.isDir() && info.isWritable();
-        }};
+    return OutputFolders{QDir::toNativeSeparators(documents).toStdString(),
+                         [](const std::string& folder) {
+                             const QFileInfo info(QString::fromStdString(folder));
+                             return info.isDir() && info.isWritable();
+                         }};
+}
+
+std::string DefaultInputPath() {
+#ifdef _WIN32
+    return std::string(kWindowsDefaultInputFile);
+#else
+    // The Windows folder does not exist here; the home folder is where a
+    // file dialog opened on it is of use.
+    return QDir::toNativeSeparators(QDir::homePath()).toStdString();
+#endif
 }
 
 MainForm::MainForm(MainFormContext context, QWidget* parent)
@@ -144,6 +165,8 @@ MainForm::MainForm(MainFormContext context, QWidget* parent)
     BuildControls();
     BuildMenu();
     SetFocusOrder();
+    NameForAccessibility();
+    ConnectKeys();
     ConnectEvents();
     StartUp();
 }
@@ -162,6 +185,9 @@ void MainForm::BuildControls() {
     client_.setObjectName(QStringLiteral("MainFormClient"));
     client_.setFixedSize(TwipRect(0, 0, 10050, 5925).size());
     setCentralWidget(&client_);
+    // The controls sit at fixed twip positions, so the window keeps the size
+    // of its client area and menu bar rather than grow into empty space.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const LabelSpec& layout = kLabels[i];
@@ -181,9 +207,13 @@ void MainForm::BuildControls() {
     Place(browseOutput_, client_, "CB_BrowseOutput", TwipRect(9120, 4320, 735, 375));
     browseOutput_.setText(QStringLiteral("Browse"));
 
-    Place(pdbToText_, client_, "Option_PDBtoText", TwipRect(240, 5160, 1335, 255));
+    Place(modeBox_, client_, "Frame_ConversionType",
+          TwipRect(kModeBoxLeft, kModeBoxTop, 1335, 5775 - kModeBoxTop));
+    Place(pdbToText_, modeBox_, "Option_PDBtoText",
+          TwipRect(240 - kModeBoxLeft, 5160 - kModeBoxTop, 1335, 255));
     pdbToText_.setText(QStringLiteral("PDB to Text"));
-    Place(textToPdb_, client_, "Option_TextToPDB", TwipRect(240, 5400, 1335, 375));
+    Place(textToPdb_, modeBox_, "Option_TextToPDB",
+          TwipRect(240 - kModeBoxLeft, 5400 - kModeBoxTop, 1335, 375));
     textToPdb_.setText(QStringLiteral("Text to PDB"));
     modeGroup_.setExclusive(true);
     modeGroup_.addButton(&pdbToText_, static_cast<int>(ConversionMode::PdbToText));
@@ -215,6 +245,42 @@ void MainForm::SetFocusOrder() {
                                            &browseOutput_, &convertNow_,  &textToPdb_,
                                            &pdbToText_,    &exit_};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    // The option group is one tab stop, at the selected option; the arrow keys
+    // move within it.
+    KeepTabStopAtSelectedOption();
+    connect(&modeGroup_, &QButtonGroup::buttonToggled, this,
+            [this] { KeepTabStopAtSelectedOption(); });
+}
+
+void MainForm::KeepTabStopAtSelectedOption() {
+    for (QRadioButton* option : {&pdbToText_, &textToPdb_}) {
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// Names for a screen reader where the screen shows none or an ambiguous one;
+// no caption changes.
+void MainForm::NameForAccessibility() {
+    labels_[kInputFileLabel].setBuddy(&inputFile_);
+    inputFile_.setAccessibleName(labels_[kInputFileLabel].text());
+    labels_[kOutputFileLabel].setBuddy(&outputFile_);
+    outputFile_.setAccessibleName(labels_[kOutputFileLabel].text());
+    browseInput_.setAccessibleName(QStringLiteral("Browse for the input file"));
+    browseOutput_.setAccessibleName(QStringLiteral("Browse for the output file"));
+    modeBox_.setAccessibleName(QStringLiteral("Conversion type"));
+}
+
+// F10 and Alt+O open Options (Alt alone reaches the menu bar through Qt's
+// styles); Ctrl+Q closes the window as its close box does.
+void MainForm::ConnectKeys() {
+    auto* options = findChild<QMenu*>(QStringLiteral("Menu_Options"));
+    const auto openOptions = [this, options] { menuBar()->setActiveAction(options->menuAction()); };
+    menuBarKey_.setKey(QKeySequence(Qt::Key_F10));
+    connect(&menuBarKey_, &QShortcut::activated, this, openOptions);
+    optionsKey_.setKey(QKeySequence(Qt::ALT | Qt::Key_O));
+    connect(&optionsKey_, &QShortcut::activated, this, openOptions);
+    quitKey_.setKey(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(&quitKey_, &QShortcut::activated, this, [this] { close(); });
 }
 
 void MainForm::ConnectEvents() {
@@ -239,7 +305,8 @@ void MainForm::StartUp() {
                 : ConversionMode::PdbToText;
     // Selecting the stored mode is no mode change: mode_ already holds it.
     (mode_ == ConversionMode::TextToPdb ? textToPdb_ : pdbToText_).setChecked(true);
-    inputFile_.setText(FromUtf8(settings.Read(kMainFormSection, kInputFileKey, kDefaultInputFile)));
+    inputFile_.setText(
+        FromUtf8(settings.Read(kMainFormSection, kInputFileKey, DefaultInputPath())));
     outputFile_.setText(FromUtf8(settings.Read(kMainFormSection, kOutputFileKey, "")));
     G_DefaultEditor = settings.Read(kMainFormSection, kDefaultEditorKey, kDefaultEditor);
 }
@@ -251,29 +318,46 @@ void MainForm::ChangeMode(ConversionMode clicked) {
     const QString oldInput = inputFile_.text();
     inputFile_.setText(outputFile_.text());
     outputFile_.setText(oldInput);
-    const bool toText = clicked == ConversionMode::PdbToText;
+    WriteModeKeys(clicked);
+}
+
+void MainForm::WriteModeKeys(ConversionMode selected) {
+    const bool toText = selected == ConversionMode::PdbToText;
     SettingsStore& settings = context_.settings;
     settings.Write(kMainFormSection, toText ? kOptionPdbToTextKey : kOptionTextToPdbKey, kTrueText);
     settings.Write(kMainFormSection, toText ? kOptionTextToPdbKey : kOptionPdbToTextKey,
                    kFalseText);
 }
 
-void MainForm::BrowseInput() {
+void MainForm::OpenFile(const std::string& path) {
+    const ConversionMode mode = FromUtf8(path).endsWith(u".pdb", Qt::CaseInsensitive)
+                                    ? ConversionMode::PdbToText
+                                    : ConversionMode::TextToPdb;
+    // Selected, not clicked: the file replaces the input, so no swap.
+    mode_ = mode;
+    (mode == ConversionMode::TextToPdb ? textToPdb_ : pdbToText_).setChecked(true);
+    WriteModeKeys(mode);
+    TakeInput(path);
+}
+
+// Sets the input box to a newly chosen file and derives the output from it,
+// unless the same file was chosen again.
+void MainForm::TakeInput(const std::string& chosen) {
     const std::string oldInput = inputFile_.text().toStdString();
+    inputFile_.setText(FromUtf8(chosen));
+    if (chosen == oldInput) return;
+    outputFile_.setText(FromUtf8(DerivedOutputPath(chosen)));
+}
+
+void MainForm::BrowseInput() {
     const bool toText = Mode() == ConversionMode::PdbToText;
     const std::string_view filter = toText ? kPdbInputFilter : kTextInputFilter;
-    const std::string_view newExtension = toText ? "csv" : "pdb";
 
     const std::optional<std::string> chosen =
-        context_.dialogs.ChooseFile({std::string(filter), oldInput, "", ""});
+        context_.dialogs.ChooseFile({std::string(filter), inputFile_.text().toStdString(), "", ""});
+    inputFile_.setFocus(Qt::OtherFocusReason);
     if (!chosen) return;  // Cancel keeps both boxes as they are.
-    inputFile_.setText(FromUtf8(*chosen));
-    if (*chosen == oldInput) return;
-
-    const std::string name =
-        CutAfterFirstFullStop(context_.platform.files.NameOfFileAt(*chosen).value_or("")) +
-        std::string(newExtension);
-    outputFile_.setText(FromUtf8(PathInFolder(OutputFolder(), name)));
+    TakeInput(*chosen);
 }
 
 void MainForm::BrowseOutput() {
@@ -293,6 +377,7 @@ void MainForm::BrowseOutput() {
 
     const std::optional<std::string> chosen =
         context_.dialogs.ChooseFile({std::string(filter), FolderPrefixOfPath(output), preset, ""});
+    outputFile_.setFocus(Qt::OtherFocusReason);
     if (!chosen) return;  // Cancel keeps the output box as it is.
     outputFile_.setText(FromUtf8(*chosen));
     WriteMainFormKey(kOutputFileKey, outputFile_.text());
@@ -334,9 +419,17 @@ void MainForm::WriteMainFormKey(std::string_view key, const QString& value) {
     context_.settings.Write(kMainFormSection, key, value.toStdString());
 }
 
-std::string MainForm::OutputFolder() const {
+// The input's name up to its first full stop and the extension of the mode, in
+// the input's folder when the user may write there, else in the documents folder.
+std::string MainForm::DerivedOutputPath(const std::string& input) const {
+    const std::string_view extension = Mode() == ConversionMode::PdbToText ? "csv" : "pdb";
+    const std::string name =
+        CutAfterFirstFullStop(context_.platform.files.NameOfFileAt(input).value_or("")) +
+        std::string(extension);
     const OutputFolders& folders = context_.folders;
-    return folders.isWritable(folders.program) ? folders.program : folders.documents;
+    const std::string inputFolder = FolderPrefixOfPath(input);
+    const bool besideInput = !inputFolder.empty() && folders.isWritable(inputFolder);
+    return PathInFolder(besideInput ? inputFolder : folders.documents, name);
 }
 
 }  // namespace zentrip

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <array>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "file_dialogs.h"
+#include "option_group.h"
 #include "path_box.h"
 #include "platform/platform.h"
 #include "settings_store.h"
@@ -46,15 +48,17 @@ struct ConversionCommands {
 };
 ConversionCommands SystemConversionCommands();
 
-// Where a derived output path goes: the program folder when it may be
-// written, else the user's documents folder.
+// Where a derived output path goes: the input file's folder when the user may
+// write there, else the user's documents folder.
 struct OutputFolders {
-    // The folder of the program's executable, no closing separator except a root.
-    std::string program;
     std::string documents;
     std::function<bool(const std::string& folder)> isWritable;
 };
 OutputFolders SystemOutputFolders();
+
+// The input path of a first start: the user's home folder, or on Windows the
+// folder where Palm's desktop software keeps its backups.
+std::string DefaultInputPath();
 
 // Everything the main window works with beyond its own controls.
 struct MainFormContext {
@@ -78,6 +82,11 @@ class MainForm final : public QMainWindow {
     // The mode as the option buttons show it now.
     ConversionMode Mode() const;
 
+    // Takes a file from outside (the command line, a file manager) as the
+    // input: ".pdb" selects PDB to text, any other name text to PDB, and the
+    // output is derived as after Browse.
+    void OpenFile(const std::string& path);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -85,10 +94,15 @@ class MainForm final : public QMainWindow {
     void BuildControls();
     void BuildMenu();
     void SetFocusOrder();
+    void KeepTabStopAtSelectedOption();
+    void NameForAccessibility();
+    void ConnectKeys();
     void ConnectEvents();
     void StartUp();
 
     void ChangeMode(ConversionMode clicked);
+    void WriteModeKeys(ConversionMode selected);
+    void TakeInput(const std::string& chosen);
     void BrowseInput();
     void BrowseOutput();
     void ConvertNow();
@@ -96,7 +110,7 @@ class MainForm final : public QMainWindow {
     void SelectEditor();
 
     void WriteMainFormKey(std::string_view key, const QString& value);
-    std::string OutputFolder() const;
+    std::string DerivedOutputPath(const std::string& input) const;
 
     MainFormContext context_;
     ConversionMode mode_ = ConversionMode::PdbToText;
@@ -107,12 +121,18 @@ class MainForm final : public QMainWindow {
     QPushButton browseInput_;
     PathBox outputFile_;
     QPushButton browseOutput_;
+    OptionGroup modeBox_;  // before the option buttons, which are its children
     QRadioButton pdbToText_;
     QRadioButton textToPdb_;
     QButtonGroup modeGroup_;
     QPushButton convertNow_;
     QPushButton exit_;
     std::unique_ptr<DefaultEditorForm> editorForm_;
+
+    // Keys of the window beyond those of its controls.
+    QShortcut menuBarKey_{this};
+    QShortcut optionsKey_{this};
+    QShortcut quitKey_{this};
 };
 
 }  // namespace zentrip

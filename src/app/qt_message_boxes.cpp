@@ -39,8 +39,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const Box& box, QWidget* parent) {
     dialog->setWindowTitle(QString::fromStdString(title));
     dialog->setTextFormat(Qt::PlainText);
     // Message texts break lines with CR LF; Qt breaks them at LF alone.
-    dialog->setText(
-        QString::fromStdString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString text =
+        QString::fromStdString(box.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    dialog->setText(text);
+    // A screen reader announces the box with its text, not only its title.
+    dialog->setAccessibleDescription(text);
     dialog->setIcon(box.icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
     dialog->setStandardButtons(QtButtons(box.buttons));
     dialog->setDefaultButton(FirstButton(box.buttons));

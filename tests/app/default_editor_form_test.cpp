@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -48,6 +49,37 @@ class DefaultEditorFormTest : public QObject {
         QCOMPARE(Text(form).nextInFocusChain()->objectName(), QStringLiteral("Command1"));
         QCOMPARE(Text(form).nextInFocusChain()->nextInFocusChain()->objectName(),
                  QStringLiteral("Command2"));
+    }
+
+    void everyControlIsNamedForAScreenReader_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dialog") << "Form_DefaultEditor" << int(QAccessible::Dialog)
+                                << "Choose Default Editor";
+        QTest::newRow("text box") << "Text_DefaultEditor" << int(QAccessible::EditableText)
+                                  << "Editor command";
+        QTest::newRow("Browse") << "Command1" << int(QAccessible::Button)
+                                << "Browse for the editor program";
+        QTest::newRow("Apply") << "Command2" << int(QAccessible::Button) << "Apply";
+    }
+
+    void everyControlIsNamedForAScreenReader() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        Harness harness;
+        DefaultEditorForm form(harness.Context());
+        form.show();
+        QObject* object = control == form.objectName() ? &form : form.findChild<QWidget*>(control);
+        QVERIFY(object != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        // The captions on screen stay as they were.
+        QCOMPARE(form.findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
+                 QStringLiteral("Browse"));
     }
 
     void apply_data() {

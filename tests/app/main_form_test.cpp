@@ -9,88 +9,15 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
-#include "app_fakes.h"
-#include "main_form.h"
-#include "support/fake_launcher.h"
+#include "main_form_harness.h"
 
 namespace zentrip::testing {
-namespace {
-
-constexpr int kPdbToText = static_cast<int>(ConversionMode::PdbToText);
-constexpr int kTextToPdb = static_cast<int>(ConversionMode::TextToPdb);
-const std::string kDocuments = "/home/user/Documents";
-
-// The main window over fakes: the calls of the conversion commands are
-// recorded as "PdbToText in | out | creator | editor" or "TextToPdb in | out | creator".
-struct Harness {
-    RecordingMessageBoxes boxes;
-    FakeFileLookup files;
-    FakeLauncher launcher;
-    ScriptedFileDialogs dialogs;
-    SettingsStore settings;
-    std::vector<std::string> calls;
-    int endings = 0;
-    std::string programFolder = "/opt/zentrip";
-    bool programFolderWritable = true;
-
-    // With the real conversion commands and file lookup in place of the fakes.
-    bool realCommands = false;
-    SystemFileLookup systemFiles;
-
-    std::unique_ptr<MainForm> Open() {
-        ConversionCommands commands{
-            [this](const std::string& in, const std::string& out, std::string_view creator,
-                   const std::string& editor, Platform&) {
-                calls.push_back("PdbToText " + in + " | " + out + " | " + std::string(creator) +
-                                " | " + editor);
-                return true;
-            },
-            [this](const std::string& in, const std::string& out, std::string_view creator,
-                   Platform&) {
-                calls.push_back("TextToPdb " + in + " | " + out + " | " + std::string(creator));
-                return true;
-            }};
-        if (realCommands) commands = SystemConversionCommands();
-        OutputFolders folders{programFolder, kDocuments, [this](const std::string& folder) {
-                                  return folder == programFolder && programFolderWritable;
-                              }};
-        FileLookup& lookup = realCommands ? static_cast<FileLookup&>(systemFiles) : files;
-        return std::make_unique<MainForm>(
-            MainFormContext{Platform{boxes, lookup, launcher}, dialogs, settings,
-                            std::move(commands), std::move(folders), [this] { ++endings; }});
-    }
-};
-
-template <typename Control>
-Control& Find(QWidget& form, const char* name) {
-    auto* control = form.findChild<Control*>(QString::fromLatin1(name));
-    if (control == nullptr) qFatal("no control %s", name);
-    return *control;
-}
-
-QLineEdit& Input(QWidget& form) {
-    return Find<QLineEdit>(form, "TB_InputFile");
-}
-QLineEdit& Output(QWidget& form) {
-    return Find<QLineEdit>(form, "TB_OutputFile");
-}
-QRadioButton& Option(QWidget& form, int mode) {
-    return Find<QRadioButton>(form, mode == kTextToPdb ? "Option_TextToPDB" : "Option_PDBtoText");
-}
-
-void StoreMode(int mode) {
-    Store(QStringLiteral("MainForm/Option_PDBtoText"),
-          mode == kTextToPdb ? QStringLiteral("False") : QStringLiteral("True"));
-}
-
-void StorePaths(const QString& input, const QString& output) {
-    Store(QStringLiteral("MainForm/TB_InputFile"), input);
-    Store(QStringLiteral("MainForm/TB_OutputFile"), output);
-}
-
-}  // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
@@ -107,11 +34,10 @@ class MainFormTest : public QObject {
         QCOMPARE(form->windowTitle(), QStringLiteral("Zentrip! Waypoint converter V1.2"));
         QVERIFY(Option(*form, kPdbToText).isChecked());
         QVERIFY(!Option(*form, kTextToPdb).isChecked());
-        QCOMPARE(Input(*form).text(), QStringLiteral("C:\\Program Files\\Palm"));
+        QCOMPARE(Input(*form).text(), FirstInputPath());
         QCOMPARE(Output(*form).text(), QString());
         QCOMPARE(G_DefaultEditor, std::string("notepad"));
-        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")),
-                 QStringLiteral("C:\\Program Files\\Palm"));
+        QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), FirstInputPath());
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(harness.dialogs.requests.empty());
         QVERIFY(harness.boxes.shown.empty());
@@ -139,7 +65,7 @@ class MainFormTest : public QObject {
                                      "backed up on the PC after a Hotsync, and ";
         QTest::newRow("Label8") << "Label8" << QRect(16, 320, 97, 17) << true << "Conversion type:";
         QTest::newRow("TB_InputFile")
-            << "TB_InputFile" << QRect(16, 232, 585, 25) << false << "C:\\Program Files\\Palm";
+            << "TB_InputFile" << QRect(16, 232, 585, 25) << false << FirstInputPath();
         QTest::newRow("CB_BrowseOutput")
             << "CB_BrowseOutput" << QRect(608, 288, 49, 25) << false << "Browse";
         QTest::newRow("Option_TextToPDB")
@@ -158,7 +84,9 @@ class MainFormTest : public QObject {
         auto form = harness.Open();
         auto* control = form->findChild<QWidget*>(name);
         QVERIFY(control != nullptr);
-        QCOMPARE(control->geometry(), geometry);
+        // Twips count from the window's client area, whatever holds the control.
+        QCOMPARE(QRect(control->mapTo(form->centralWidget(), QPoint(0, 0)), control->size()),
+                 geometry);
         QCOMPARE(control->font().bold(), bold);
         QCOMPARE(control->font().pointSizeF(), 8.25);
         QCOMPARE(control->property("text").toString(), text);
@@ -174,8 +102,9 @@ class MainFormTest : public QObject {
                                "CB_BrowseOutput",  "CB_ConvertNow",  "Option_TextToPDB",
                                "Option_PDBtoText", "CB_Exit"};
         for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-            QCOMPARE(Find<QWidget>(*form, order[i]).nextInFocusChain()->objectName(),
-                     QString::fromLatin1(order[i + 1]));
+            QWidget* next = Find<QWidget>(*form, order[i]).nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+            QCOMPARE(next->objectName(), QString::fromLatin1(order[i + 1]));
         }
         Option(*form, kTextToPdb).click();
         QVERIFY(Option(*form, kTextToPdb).isChecked());
@@ -271,66 +200,67 @@ class MainFormTest : public QObject {
 
     void browseInputDerivesTheOutputPath_data() {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("programFolder");
-        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("writableFolder");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("foundName");
         QTest::addColumn<QString>("output");
-        const QString pdbFilter = QStringLiteral("PDB file (*.pdb)|*.pdb|");
-        QTest::newRow("two full stops")
-            << kPdbToText << "/opt/tools/conv" << true << "/backup/Trip.Way.pdb"
-            << "Trip.Way.pdb"
-            << "/opt/tools/conv/Trip.csv";
-        QTest::newRow("root program folder") << kPdbToText << "/" << true << "/backup/Trip.Way.pdb"
-                                             << "Trip.Way.pdb"
-                                             << "/Trip.csv";
-        QTest::newRow("drive root program folder")
-            << kPdbToText << "C:\\" << true << "D:\\Backup\\Trip.Way.pdb"
-            << "Trip.Way.pdb"
-            << "C:\\Trip.csv";
-#ifdef _WIN32
-        QTest::newRow("drive folder")
-            << kPdbToText << "C:\\Tools\\Conv" << true << "D:\\Backup\\Trip.Way.pdb"
-            << "Trip.Way.pdb"
-            << "C:\\Tools\\Conv\\Trip.csv";
-#endif
-        QTest::newRow("name without full stop")
-            << kTextToPdb << "/opt/tools/conv" << true << "/data/waypoints"
-            << "waypoints"
-            << "/opt/tools/conv/pdb";
-        QTest::newRow("no such file, to text")
-            << kPdbToText << "/opt/tools/conv" << true << "/backup/new.pdb"
-            << ""
-            << "/opt/tools/conv/csv";
-        QTest::newRow("no such file, to pdb")
-            << kTextToPdb << "/opt/tools/conv" << true << "/data/new.csv"
-            << ""
-            << "/opt/tools/conv/pdb";
-        QTest::newRow("program folder not writable")
-            << kPdbToText << "/usr/bin" << false << "/backup/Trip.pdb"
-            << "Trip.pdb"
-            << "/home/user/Documents/Trip.csv";
-        QTest::newRow("same file again") << kPdbToText << "/opt/tools/conv" << true << "/old/in.pdb"
+        QTest::newRow("two full stops") << kPdbToText << "/backup/"
+                                        << "/backup/Trip.Way.pdb"
+                                        << "Trip.Way.pdb"
+                                        << "/backup/Trip.csv";
+        QTest::newRow("input in the root folder") << kPdbToText << "/"
+                                                  << "/Trip.Way.pdb"
+                                                  << "Trip.Way.pdb"
+                                                  << "/Trip.csv";
+        QTest::newRow("input on a drive root") << kPdbToText << "D:\\"
+                                               << "D:\\Trip.Way.pdb"
+                                               << "Trip.Way.pdb"
+                                               << "D:\\Trip.csv";
+        QTest::newRow("input in a drive folder") << kTextToPdb << "D:\\Backup\\"
+                                                 << "D:\\Backup\\trip.csv"
+                                                 << "trip.csv"
+                                                 << "D:\\Backup\\trip.pdb";
+        QTest::newRow("name without full stop") << kTextToPdb << "/data/"
+                                                << "/data/waypoints"
+                                                << "waypoints"
+                                                << "/data/pdb";
+        QTest::newRow("no such file, to text") << kPdbToText << "/backup/"
+                                               << "/backup/new.pdb"
+                                               << ""
+                                               << "/backup/csv";
+        QTest::newRow("no such file, to pdb") << kTextToPdb << "/data/"
+                                              << "/data/new.csv"
+                                              << ""
+                                              << "/data/pdb";
+        QTest::newRow("input folder not writable") << kPdbToText << "/home/user/"
+                                                   << "/media/cdrom/Trip.pdb"
+                                                   << "Trip.pdb"
+                                                   << "/home/user/Documents/Trip.csv";
+        QTest::newRow("input without a folder") << kTextToPdb << "/home/user/"
+                                                << "trip.csv"
+                                                << "trip.csv"
+                                                << "/home/user/Documents/trip.pdb";
+        QTest::newRow("same file again") << kPdbToText << "/old/"
+                                         << "/old/in.pdb"
                                          << "in.pdb"
                                          << "/keep/this.csv";
     }
 
     void browseInputDerivesTheOutputPath() {
         QFETCH(int, mode);
-        QFETCH(QString, programFolder);
-        QFETCH(bool, writable);
+        QFETCH(QString, writableFolder);
         QFETCH(QString, chosen);
         QFETCH(QString, foundName);
         QFETCH(QString, output);
         StoreMode(mode);
         StorePaths(QStringLiteral("/old/in.pdb"), QStringLiteral("/keep/this.csv"));
         Harness harness;
-        harness.programFolder = programFolder.toStdString();
-        harness.programFolderWritable = writable;
+        harness.writableFolders = {writableFolder.toStdString()};
         if (!foundName.isEmpty())
             harness.files.files[chosen.toStdString()] = foundName.toStdString();
         harness.dialogs.choices.push_back(chosen.toStdString());
         auto form = harness.Open();
+        form->show();
 
         Find<QPushButton>(*form, "CB_BrowseInput").click();
 
@@ -343,6 +273,34 @@ class MainFormTest : public QObject {
         QCOMPARE(Output(*form).text(), output);
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), chosen);
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_OutputFile")), output);
+    }
+
+    void derivedOutputOnTheRealFileSystem() {
+        QTemporaryDir input;
+        const QString trip = input.filePath(QStringLiteral("Trip.Way.pdb"));
+        QVERIFY(QFile(trip).open(QIODevice::WriteOnly));
+        StoreMode(kPdbToText);
+        Harness harness;
+        harness.realCommands = true;
+        harness.systemFolders = true;
+        harness.dialogs.choices.push_back(trip.toStdString());
+        auto form = harness.Open();
+
+        Find<QPushButton>(*form, "CB_BrowseInput").click();
+        QCOMPARE(Output(*form).text(), input.filePath(QStringLiteral("Trip.csv")));
+
+        const OutputFolders system = SystemOutputFolders();
+        QVERIFY(system.isWritable(input.path().toStdString() + "/"));
+        QVERIFY(!system.isWritable(input.filePath(QStringLiteral("none/")).toStdString()));
+        QVERIFY(!system.isWritable(trip.toStdString()));
+#ifndef _WIN32
+        if (geteuid() != 0) {  // root may write into any folder
+            QVERIFY(QFile::setPermissions(input.path(), QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(!system.isWritable(input.path().toStdString() + "/"));
+            QVERIFY(QFile::setPermissions(input.path(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+#endif
     }
 
     void browseOutputPresetsTheName_data() {

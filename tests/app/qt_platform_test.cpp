@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -54,6 +55,20 @@ class QtPlatformTest : public QObject {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Own title"));
         QCOMPARE(int(dialog->standardButtons()), qtButtons);
         QCOMPARE(int(dialog->icon()), qtIcon);
+    }
+
+    void messageBoxReadsAsADialogWithItsText() {
+        const Box box{"No editor selected.\r\nSecond line", Buttons::YesNo, Icon::None, ""};
+        const auto dialog = MakeMessageBox(box, nullptr);
+        dialog->show();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(dialog.get());
+        QVERIFY(accessible != nullptr);
+        // The alert role: screen readers announce an alert as a dialog and read its text.
+        QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Zentrip Converter"));
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 QStringLiteral("No editor selected.\nSecond line"));
+        dialog->hide();
     }
 
     void messageBoxReportsTheButtonPressed_data() {
