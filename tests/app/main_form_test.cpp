@@ -490,7 +490,7 @@ class MainFormTest : public QObject {
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(),
                  QByteArray("San Francisco CA,37.750000,-122.680000,Some notes\r\n"
-                            "Cairo Egypt,30.050000,31.250000,\r\n"));
+                            "Cairo Egypt,30.050000,31.250000 E,\r\n"));
         // Both commands reported; the offer to view the text was declined.
         QCOMPARE(harness.boxes.shown.size(), std::size_t{2});
         QVERIFY(harness.launcher.commandLines.empty());

@@ -109,7 +109,7 @@ const std::vector<Waypoint> kTwoWaypoints = {{"Home", 45.0, -122.4194, "Front do
                                              {"Summit", -33.5, 18.25, "Cairn, then left"}};
 constexpr std::string_view kTwoWaypointsText =
     "Home,45.000000,-122.419400,Front door\r\n"
-    "Summit,-33.500000,18.250000,Cairn, then left\r\n";
+    "Summit,-33.500000,18.250000 E,\"Cairn, then left\"\r\n";
 
 // --- The fixture -------------------------------------------------------------
 

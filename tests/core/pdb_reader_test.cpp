@@ -94,8 +94,8 @@ TEST_F(PdbReaderTest, WritesOneLinePerRecordInRecordOrder) {
     std::size_t records = 99;
     ASSERT_EQ(Read(folder.Write("in.pdb", database), folder.File("out.csv"), &records), 0);
     EXPECT_EQ(ReadBytes(folder.File("out.csv")),
-              "Home,45.500000,-122.250000,Front door, blue\r\n"
-              "Summit,-33.868820,151.209300,\r\n"
+              "Home,45.500000,-122.250000,\"Front door, blue\"\r\n"
+              "Summit,-33.868820,151.209300 E,\r\n"
               ",0.000000,-0.000000,no name\r\n");
     EXPECT_EQ(records, 3u);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
@@ -108,14 +108,15 @@ TEST_F(PdbReaderTest, DecodesTheStoredCoordinateBytes) {
               "Point,45.000000,-122.419400,\r\n");
 }
 
-TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteOutsidePrintableAscii) {
+TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteThatIsNoWindows1252Character) {
     const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
     const std::string notes250(pdb::kRecordNotesSize, 'n');
     const struct {
         std::string name, notes, line;
     } cases[] = {
         {thirty, "x", thirty + ",1.500000,-2.250000,x\r\n"},
-        {"Z\xFCrich", "after", "Z,1.500000,-2.250000,after\r\n"},
+        {"Z\x81rich", "after", "Z,1.500000,-2.250000,after\r\n"},  // undefined in Windows-1252
+        {"\x8D\x8F", "a\x90\x9D", ",1.500000,-2.250000,a\r\n"},
         {"Tab\there", "Del\x7Fmore", "Tab,1.500000,-2.250000,Del\r\n"},
         {"Line\r\nbreak", "End~ ok", "Line,1.500000,-2.250000,End~ ok\r\n"},
         {"full notes", notes250, "full notes,1.500000,-2.250000," + notes250 + "\r\n"},
@@ -125,7 +126,7 @@ TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteOutsidePrintableAscii) {
         // A second record shows that each field used up exactly its width.
         EXPECT_EQ(Converted(DatabaseBytes({RecordBytes(c.name, 1.5, -2.25, c.notes),
                                            RecordBytes("next", 3.0, 4.0, "n")})),
-                  c.line + "next,3.000000,4.000000,n\r\n");
+                  c.line + "next,3.000000,4.000000 E,n\r\n");
     }
 }
 
@@ -172,7 +173,7 @@ TEST_F(PdbReaderTest, ZeroBytesInTheCreatorAreDroppedBeforeTheComparison) {
     const std::string input =
         folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "b")}, layout));
     EXPECT_EQ(ReadPdbFile(input, folder.File("out.csv"), "zTp", boxes, lookup), 0);
-    EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,2.000000,b\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,2.000000 E,b\r\n");
 }
 
 TEST_F(PdbReaderTest, ADatabaseWithoutRecordsGivesAnEmptyTextFile) {
@@ -197,7 +198,7 @@ TEST_F(PdbReaderTest, TheFirstRecordOffsetIsTheWhole32BitsOfTheFirstEntry) {
         EXPECT_EQ(Converted(DatabaseBytes(
                       {RecordBytes("Far", 10.25, -20.5, "away"), RecordBytes("Farther", 1, 2, "")},
                       layout)),
-                  "Far,10.250000,-20.500000,away\r\nFarther,1.000000,2.000000,\r\n");
+                  "Far,10.250000,-20.500000,away\r\nFarther,1.000000,2.000000 E,\r\n");
     }
 }
 
@@ -207,7 +208,8 @@ TEST_F(PdbReaderTest, AnOffsetInsideTheHeaderReadsFromTheEndOfTheFirstOffset) {
     // The record is then read from the end of that offset on: the entry's
     // attributes give the name "@", the coordinates come from the real
     // record's name and numbers, its notes from the zero bytes after 1.0.
-    EXPECT_EQ(Converted(database), "@,0.000000,0.000000,\r\n");
+    // The longitude is a tiny number above 0, so east.
+    EXPECT_EQ(Converted(database), "@,0.000000,0.000000 E,\r\n");
 }
 
 TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
@@ -281,7 +283,7 @@ TEST_F(PdbReaderTest, AnExistingDestinationIsReplacedOnlyAfterYes) {
 
     boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes);
     EXPECT_EQ(Read(input, output), 0);
-    EXPECT_EQ(ReadBytes(output), "a,1.000000,2.000000,\r\n");
+    EXPECT_EQ(ReadBytes(output), "a,1.000000,2.000000 E,\r\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
 }
 

@@ -27,7 +27,8 @@ std::string Degrees(std::int64_t millionths) {
 }
 
 // Printable text of up to `longest` characters, with commas only where
-// `commas` allows, that neither starts nor ends with a blank (lines are trimmed).
+// `commas` allows, that neither starts nor ends with a blank (lines are
+// trimmed) nor starts with a quote (it would be read as quoted).
 std::string Field(std::mt19937& random, std::size_t longest, bool commas) {
     std::string text(std::uniform_int_distribution<std::size_t>(0, longest)(random), ' ');
     std::uniform_int_distribution<int> printable(32, 126);
@@ -35,9 +36,20 @@ std::string Field(std::mt19937& random, std::size_t longest, bool commas) {
         do c = static_cast<char>(printable(random));
         while (c == ',' && !commas);
     }
-    if (!text.empty() && text.front() == ' ') text.front() = 'a';
+    if (!text.empty() && (text.front() == ' ' || text.front() == '"')) text.front() = 'a';
     if (!text.empty() && text.back() == ' ') text.back() = 'z';
     return text;
+}
+
+// A name or notes as the text export writes it: quoted, its quotes doubled,
+// when it holds a comma or begins or ends with a blank.
+std::string Exported(const std::string& text) {
+    const bool quoted = text.find(',') != std::string::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) return text;
+    std::string out = "\"";
+    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
 }
 
 struct Generated {
@@ -59,8 +71,8 @@ Generated Generate(std::uint32_t seed, std::size_t count) {
         const std::string notes = Field(random, 300, true);
         g.input += name + "," + lat + "," + lon + "," + notes + (k % 2 ? "\n" : "\r\n");
         if (k % 7 == 3) g.input += "  \r\n";
-        g.expected +=
-            name.substr(0, 29) + "," + lat + "," + lon + "," + notes.substr(0, 249) + "\r\n";
+        g.expected += Exported(name.substr(0, 29)) + "," + lat + "," + lon + "," +
+                      Exported(notes.substr(0, 249)) + "\r\n";
     }
     return g;
 }

@@ -127,7 +127,7 @@ TEST_F(TextReader, CutsEachLineIntoItsFields) {
         {"A,1,2,x,y", {"A", 1, -2, "x,y"}},
         {"  Home , N 12 , W 3 , notes  ", {"Home ", 12, -3, " notes"}},
         {",N 12,W 3", {"", 12, -3, ""}},
-        {"\"A, B\",1,2", {"\"A", 0, -1, "2"}},  // quotes are ordinary text: latitude ' B"' fails
+        {"\"A, B\",1,2", {"A, B", 1, -2, ""}},  // a quoted name holds the comma
         {"A,-1,5", {"A", -1, -5, ""}},
         // Short of a second comma: no latitude, the longitude from after the first comma.
         {"A,5", {"A", 0, -5, ""}},
@@ -136,8 +136,6 @@ TEST_F(TextReader, CutsEachLineIntoItsFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ScriptedMessageBoxes boxes;
-        if (c.line.starts_with('"'))
-            boxes.Expect(OfferOfExamples("Invalid data : B\""), Answer::No);
         EXPECT_EQ(Read(c.line, boxes), 0);
         EXPECT_EQ(Records(), std::vector<Record>{c.record});
     }
