@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/delimiter.h"
 #include "file_dialogs.h"
 #include "path_box.h"
 #include "platform/platform.h"
@@ -68,7 +70,8 @@ struct MainFormContext {
 };
 
 // The program's main window: the two paths, the conversion mode, Convert now
-// and Exit, with an Options menu that opens the editor dialog.
+// and Exit, with an Options menu that opens the editor dialog and chooses
+// the delimiter of waypoint text.
 class MainForm final : public QMainWindow {
     Q_OBJECT
   public:
@@ -94,6 +97,7 @@ class MainForm final : public QMainWindow {
     void ConvertNow();
     void Exit();
     void SelectEditor();
+    void ChooseDelimiter(Delimiter delimiter);
 
     void WriteMainFormKey(std::string_view key, const QString& value);
     std::string OutputFolder() const;
@@ -113,6 +117,9 @@ class MainForm final : public QMainWindow {
     QPushButton convertNow_;
     QPushButton exit_;
     std::unique_ptr<DefaultEditorForm> editorForm_;
+    QActionGroup delimiterGroup_{this};
+    QAction* comma_ = nullptr;
+    QAction* semicolon_ = nullptr;
 };
 
 }  // namespace zentrip
