@@ -5,14 +5,19 @@
 #include <string>
 
 #include "convert/convert_text_to_pdb.h"
+#include "csv/text_reader.h"
 #include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
+#include "support/delimiter_choice.h"
 #include "support/fake_launcher.h"
+#include "support/generated_databases.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 
 namespace zentrip {
 namespace {
 
+using testing::DelimiterChoice;
 using testing::FakeLauncher;
 using testing::ReadBytes;
 using testing::ScriptedMessageBoxes;
@@ -102,6 +107,30 @@ TEST(RoundTrip, TextThroughTheDatabaseComesBackAsWritten) {
                   0);
         EXPECT_EQ(records, count);
         EXPECT_EQ(ReadBytes(temp.File("back.csv")), g.expected);
+    }
+}
+
+// A database this program wrote, taken to text and back under the same file
+// name, gives the same bytes, with either delimiter.
+TEST(RoundTrip, ADatabaseThroughTextComesBackByteForByte) {
+    std::mt19937 random(20240611);
+    for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
+        const DelimiterChoice choice(delimiter);
+        for (int k = 0; k < 200; ++k) {
+            SCOPED_TRACE("delimiter " + std::to_string(static_cast<int>(delimiter)) + ", case " +
+                         std::to_string(k));
+            const std::string database = testing::GeneratedDatabase(random, "trip");
+            TempFolder there;
+            TempFolder back;
+            ScriptedMessageBoxes boxes;  // no box at all
+            SystemFileLookup files;
+            const std::string text = there.File("trip.csv");
+            ASSERT_EQ(ReadPdbFile(there.Write("trip.pdb", database), text, "zTrp", boxes, files),
+                      0);
+            ASSERT_EQ(ReadTextFile(text, boxes), 0);
+            ASSERT_EQ(WritePdbFile(back.File("trip.pdb"), "zTrp", boxes), 1);
+            ASSERT_EQ(ReadBytes(back.File("trip.pdb")), database) << ReadBytes(text);
+        }
     }
 }
 
