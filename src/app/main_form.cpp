@@ -26,6 +26,9 @@ constexpr std::string_view kOptionTextToPdbKey = "Option_TextToPDB";
 constexpr std::string_view kInputFileKey = "TB_InputFile";
 constexpr std::string_view kOutputFileKey = "TB_OutputFile";
 constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
+constexpr std::string_view kDelimiterKey = "Delimiter";
+constexpr std::string_view kCommaText = "Comma";
+constexpr std::string_view kSemicolonText = "Semicolon";
 
 #ifdef _WIN32
 constexpr std::string_view kWindowsDefaultInputFile = "C:\\Program Files\\Palm";
@@ -238,6 +241,22 @@ void MainForm::BuildMenu() {
     QAction* selectEditor = options->addAction(QStringLiteral("Select editor"));
     selectEditor->setObjectName(QStringLiteral("Menu_SelectEditor"));
     connect(selectEditor, &QAction::triggered, this, [this] { SelectEditor(); });
+
+    QMenu* delimiter = options->addMenu(QStringLiteral("Delimiter"));
+    delimiter->setObjectName(QStringLiteral("Menu_Delimiter"));
+    comma_ = delimiter->addAction(QStringLiteral("Comma (,) and decimal point"));
+    comma_->setObjectName(QStringLiteral("Menu_DelimiterComma"));
+    semicolon_ = delimiter->addAction(QStringLiteral("Semicolon (;) and decimal comma"));
+    semicolon_->setObjectName(QStringLiteral("Menu_DelimiterSemicolon"));
+    delimiterGroup_.setExclusive(true);
+    for (QAction* choice : {comma_, semicolon_}) {
+        choice->setCheckable(true);
+        delimiterGroup_.addAction(choice);
+    }
+    comma_->setChecked(true);
+    connect(comma_, &QAction::triggered, this, [this] { ChooseDelimiter(Delimiter::Comma); });
+    connect(semicolon_, &QAction::triggered, this,
+            [this] { ChooseDelimiter(Delimiter::Semicolon); });
 }
 
 void MainForm::SetFocusOrder() {
@@ -309,6 +328,11 @@ void MainForm::StartUp() {
         FromUtf8(settings.Read(kMainFormSection, kInputFileKey, DefaultInputPath())));
     outputFile_.setText(FromUtf8(settings.Read(kMainFormSection, kOutputFileKey, "")));
     G_DefaultEditor = settings.Read(kMainFormSection, kDefaultEditorKey, kDefaultEditor);
+    // Any stored text other than "Semicolon" means the comma, the default.
+    G_Delimiter = settings.Read(kMainFormSection, kDelimiterKey, kCommaText) == kSemicolonText
+                      ? Delimiter::Semicolon
+                      : Delimiter::Comma;
+    (G_Delimiter == Delimiter::Semicolon ? semicolon_ : comma_)->setChecked(true);
 }
 
 void MainForm::ChangeMode(ConversionMode clicked) {
@@ -405,6 +429,12 @@ void MainForm::SelectEditor() {
             this);
     }
     editorForm_->exec();
+}
+
+void MainForm::ChooseDelimiter(Delimiter delimiter) {
+    G_Delimiter = delimiter;
+    context_.settings.Write(kMainFormSection, kDelimiterKey,
+                            delimiter == Delimiter::Semicolon ? kSemicolonText : kCommaText);
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/delimiter.h"
 #include "file_dialogs.h"
 #include "option_group.h"
 #include "path_box.h"
@@ -72,7 +74,8 @@ struct MainFormContext {
 };
 
 // The program's main window: the two paths, the conversion mode, Convert now
-// and Exit, with an Options menu that opens the editor dialog.
+// and Exit, with an Options menu that opens the editor dialog and chooses
+// the delimiter of waypoint text.
 class MainForm final : public QMainWindow {
     Q_OBJECT
   public:
@@ -108,6 +111,7 @@ class MainForm final : public QMainWindow {
     void ConvertNow();
     void Exit();
     void SelectEditor();
+    void ChooseDelimiter(Delimiter delimiter);
 
     void WriteMainFormKey(std::string_view key, const QString& value);
     std::string DerivedOutputPath(const std::string& input) const;
@@ -133,6 +137,9 @@ class MainForm final : public QMainWindow {
     QShortcut menuBarKey_{this};
     QShortcut optionsKey_{this};
     QShortcut quitKey_{this};
+    QActionGroup delimiterGroup_{this};
+    QAction* comma_ = nullptr;
+    QAction* semicolon_ = nullptr;
 };
 
 }  // namespace zentrip

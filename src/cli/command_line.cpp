@@ -8,6 +8,7 @@ namespace zentrip::cli {
 namespace {
 
 constexpr std::string_view kOutputDirOption = "--output-dir";
+constexpr std::string_view kDelimiterOption = "--delimiter";
 
 bool EndsWithPdbInAnyCase(std::string_view path) {
     constexpr std::string_view suffix = ".pdb";
@@ -30,6 +31,17 @@ std::optional<UsageError> SetOutputDir(CommandLine& line, std::string dir) {
     if (line.outputDir) return UsageError{"--output-dir given twice"};
     if (dir.empty()) return UsageError{"--output-dir needs a folder"};
     line.outputDir = std::move(dir);
+    return std::nullopt;
+}
+
+std::optional<UsageError> SetDelimiter(CommandLine& line, std::string_view name) {
+    if (name == "comma") {
+        line.delimiter = Delimiter::Comma;
+    } else if (name == "semicolon") {
+        line.delimiter = Delimiter::Semicolon;
+    } else {
+        return UsageError{"--delimiter takes comma or semicolon, not '" + std::string(name) + "'"};
+    }
     return std::nullopt;
 }
 
@@ -75,6 +87,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
             error = SetOutputDir(line, arguments[++i]);
         } else if (argument.starts_with(std::string(kOutputDirOption) + "=")) {
             error = SetOutputDir(line, argument.substr(kOutputDirOption.size() + 1));
+        } else if (argument == kDelimiterOption) {
+            if (i + 1 == arguments.size())
+                return UsageError{"--delimiter needs comma or semicolon"};
+            error = SetDelimiter(line, arguments[++i]);
+        } else if (argument.starts_with(std::string(kDelimiterOption) + "=")) {
+            error =
+                SetDelimiter(line, std::string_view(argument).substr(kDelimiterOption.size() + 1));
         } else {
             error = UsageError{"unknown option '" + argument + "'"};
         }
@@ -108,6 +127,9 @@ std::string UsageText() {
            "                    (without either, an INPUT ending in .pdb becomes text\n"
            "                    and any other INPUT a database)\n"
            "  --yes             answer Yes (or Retry) to every question\n"
+           "  --delimiter D     the waypoint text's fields are separated by D: comma (with\n"
+           "                    \".\" in numbers, the default) or semicolon (with \",\" in\n"
+           "                    numbers, as spreadsheets write under most European locales)\n"
            "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
            "                    name up to its first \".\" followed by pdb or csv\n"
            "  -h, --help        show this help and exit\n"

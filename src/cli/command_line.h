@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "csv/delimiter.h"
+
 namespace zentrip::cli {
 
 // Exit statuses.
@@ -23,6 +25,8 @@ struct CommandLine {
     Action action = Action::Convert;
     Direction direction = Direction::Guess;
     bool yes = false;
+    // Of the waypoint text read and written; --delimiter comma|semicolon.
+    Delimiter delimiter = Delimiter::Comma;
     // Set for a batch: every path is an input, converted into this folder.
     std::optional<std::string> outputDir;
     // INPUT OUTPUT, or the batch's inputs.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/convert_text_to_pdb.h"
+#include "csv/delimiter.h"
 #include "csv/waypoint_list.h"
 #include "pdb/pdb_reader.h"
 #include "platform/file_access.h"
@@ -128,6 +129,7 @@ int RunConversions(const CommandLine& line, MessageBoxes& boxes, std::ostream& o
     SystemFileLookup files;
     NoProgramLauncher launcher;
     Platform platform{boxes, files, launcher};
+    G_Delimiter = line.delimiter;
     if (line.outputDir) return RunBatch(line, platform, out, err);
     return RunJob(SingleJob(line), platform, out, err) ? kExitSuccess : kExitFailed;
 }

@@ -23,7 +23,68 @@ class MainFormTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void init() { ClearStore(); }
+    void init() {
+        ClearStore();
+        G_Delimiter = Delimiter::Comma;
+    }
+
+    void delimiterChoiceIsStoredAtOnceAndSurvivesARestart() {
+        Harness harness;
+        auto form = harness.Open();
+        QMenu& delimiter = Find<QMenu>(*form, "Menu_Delimiter");
+        QCOMPARE(delimiter.title(), QStringLiteral("Delimiter"));
+        QVERIFY(Find<QMenu>(*form, "Menu_Options").actions().contains(delimiter.menuAction()));
+        auto* comma = form->findChild<QAction*>(QStringLiteral("Menu_DelimiterComma"));
+        auto* semicolon = form->findChild<QAction*>(QStringLiteral("Menu_DelimiterSemicolon"));
+        QVERIFY(comma != nullptr && semicolon != nullptr);
+        QCOMPARE(delimiter.actions(), (QList<QAction*>{comma, semicolon}));
+        QCOMPARE(comma->text(), QStringLiteral("Comma (,) and decimal point"));
+        QCOMPARE(semicolon->text(), QStringLiteral("Semicolon (;) and decimal comma"));
+        QVERIFY(comma->isChecked() && !semicolon->isChecked());
+        QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), QStringLiteral("<absent>"));
+
+        semicolon->trigger();
+        QVERIFY(semicolon->isChecked() && !comma->isChecked());
+        QVERIFY(G_Delimiter == Delimiter::Semicolon);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), QStringLiteral("Semicolon"));
+
+        form.reset();
+        G_Delimiter = Delimiter::Comma;
+        auto restarted = harness.Open();
+        QVERIFY(G_Delimiter == Delimiter::Semicolon);
+        auto* commaAgain = restarted->findChild<QAction*>(QStringLiteral("Menu_DelimiterComma"));
+        auto* semicolonAgain =
+            restarted->findChild<QAction*>(QStringLiteral("Menu_DelimiterSemicolon"));
+        QVERIFY(semicolonAgain->isChecked() && !commaAgain->isChecked());
+
+        commaAgain->trigger();
+        QVERIFY(commaAgain->isChecked() && !semicolonAgain->isChecked());
+        QVERIFY(G_Delimiter == Delimiter::Comma);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), QStringLiteral("Comma"));
+    }
+
+    void storedDelimiterIsReadAtStartUp_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("semicolon");
+        QTest::newRow("Semicolon") << QStringLiteral("Semicolon") << true;
+        QTest::newRow("Comma") << QStringLiteral("Comma") << false;
+        QTest::newRow("lower case") << QStringLiteral("semicolon") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("other") << QStringLiteral("Tab") << false;
+    }
+
+    void storedDelimiterIsReadAtStartUp() {
+        QFETCH(QString, stored);
+        QFETCH(bool, semicolon);
+        Store(QStringLiteral("MainForm/Delimiter"), stored);
+        G_Delimiter = semicolon ? Delimiter::Comma : Delimiter::Semicolon;  // start-up sets it
+        Harness harness;
+        auto form = harness.Open();
+        QCOMPARE(G_Delimiter == Delimiter::Semicolon, semicolon);
+        QCOMPARE(form->findChild<QAction*>(QStringLiteral("Menu_DelimiterSemicolon"))->isChecked(),
+                 semicolon);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), stored);  // reading writes nothing
+    }
 
     void firstStartOnAnEmptyStore() {
         Harness harness;
@@ -448,7 +509,7 @@ class MainFormTest : public QObject {
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(),
                  QByteArray("San Francisco CA,37.750000,-122.680000,Some notes\r\n"
-                            "Cairo Egypt,30.050000,31.250000,\r\n"));
+                            "Cairo Egypt,30.050000,31.250000 E,\r\n"));
         // Both commands reported; the offer to view the text was declined.
         QCOMPARE(harness.boxes.shown.size(), std::size_t{2});
         QVERIFY(harness.launcher.commandLines.empty());

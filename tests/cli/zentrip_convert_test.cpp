@@ -15,6 +15,7 @@
 
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
+#include "support/generated_databases.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
 
@@ -109,7 +110,7 @@ const std::vector<Waypoint> kTwoWaypoints = {{"Home", 45.0, -122.4194, "Front do
                                              {"Summit", -33.5, 18.25, "Cairn, then left"}};
 constexpr std::string_view kTwoWaypointsText =
     "Home,45.000000,-122.419400,Front door\r\n"
-    "Summit,-33.500000,18.250000,Cairn, then left\r\n";
+    "Summit,-33.500000,18.250000 E,\"Cairn, then left\"\r\n";
 
 // --- The fixture -------------------------------------------------------------
 
@@ -487,6 +488,71 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
         EXPECT_EQ(ReadBytes(text), c.replaced ? std::string(kTwoWaypointsText) : "old text\r\n");
     }
 #endif
+}
+
+// Databases this program wrote, taken to text and back by the program under
+// the same file names, give the same bytes, with either delimiter.
+TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
+    std::mt19937 random(20240612);
+    for (const std::string delimiter : {"comma", "semicolon"}) {
+        SCOPED_TRACE(delimiter);
+        TempFolder databases, texts, back;
+        std::vector<std::string> names, originals;
+        Arguments toText = {"--to-text", "--delimiter", delimiter, "--output-dir",
+                            zentrip::Utf8FromPath(texts.path())};
+        for (int k = 0; k < 150; ++k) {
+            names.push_back("case" + std::to_string(k));
+            originals.push_back(zentrip::testing::GeneratedDatabase(random, names.back()));
+            toText.push_back(databases.Write(names.back() + ".pdb", originals.back()));
+        }
+        ASSERT_EQ(Convert(toText).status, 0);
+        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--output-dir",
+                           zentrip::Utf8FromPath(back.path())};
+        for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
+        const Outcome run = Convert(toPdb);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // Only the success boxes, one an input: no coordinate or line box.
+        EXPECT_EQ(run.err.find("Zentrip Converter: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Input file error: "), std::string::npos) << run.err;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            SCOPED_TRACE(names[k]);
+            ASSERT_EQ(ReadBytes(back.File(names[k] + ".pdb")), originals[k])
+                << ReadBytes(texts.File(names[k] + ".csv"));
+        }
+    }
+}
+
+TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
+    const std::string text = "Home;47,5;8,25 E;Lake, shore\n";
+    const std::string input = work.Write("semi.csv", text);
+    const Outcome toPdb = Convert({"--delimiter", "semicolon", input, work.File("semi.pdb")});
+    ASSERT_EQ(toPdb.status, 0) << toPdb.err;
+    const Outcome back = Convert(
+        {"--delimiter=semicolon", "--to-text", work.File("semi.pdb"), work.File("back.csv")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadBytes(work.File("back.csv")), "Home;47,500000;8,250000 E;Lake, shore\r\n");
+    // The comma, the default, writes the same waypoint with points.
+    const Outcome comma = Convert({"--to-text", work.File("semi.pdb"), work.File("comma.csv")});
+    ASSERT_EQ(comma.status, 0) << comma.err;
+    EXPECT_EQ(ReadBytes(work.File("comma.csv")), "Home,47.500000,8.250000 E,\"Lake, shore\"\r\n");
+
+    const struct {
+        Arguments arguments;
+        std::string complaint;
+    } usage[] = {
+        {{"--delimiter", "tab", input, work.File("x.pdb")},
+         "--delimiter takes comma or semicolon, not 'tab'"},
+        {{"--delimiter=Comma", input, work.File("x.pdb")},
+         "--delimiter takes comma or semicolon, not 'Comma'"},
+        {{input, work.File("x.pdb"), "--delimiter"}, "--delimiter needs comma or semicolon"},
+    };
+    for (const auto& c : usage) {
+        SCOPED_TRACE(c.complaint);
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
 }
 
 }  // namespace

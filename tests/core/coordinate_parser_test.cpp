@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"
 
 namespace zentrip {
 namespace {
 
+using testing::DelimiterChoice;
 using testing::ScriptedMessageBoxes;
 
 Box OfferOfExamples(const std::string& message) {
@@ -113,6 +115,17 @@ const std::vector<Case>& Cases() {
         // Numbers too long for a double are still numbers.
         Rejects("1" + std::string(400, '0'), kDeg),
         Accepts("0." + std::string(400, '0') + "1", 0),
+        // Degree, minute and second marks (Windows-1252) count as blanks.
+        Accepts("N 47\xB0 22.614'", 47.3769),
+        Accepts("47\xB0"
+                "22'36.8\"N",
+                (22.0 / 60 + 47) + 36.8 / 3600),
+        Accepts("47\xBA 22' 36.8'' N", (22.0 / 60 + 47) + 36.8 / 3600),
+        Accepts("S 33\xB0 52\x92 10\x94", -((52.0 / 60 + 33) + 10.0 / 3600)),
+        Accepts("12.5\xB0", 12.5),
+        Accepts("12'30", 12.5),
+        Rejects("\xB0", "Blank input not allowed"),
+        Rejects("12.5\xB0 30'", "No data allowed after ddd.ddd"),
     };
     return cases;
 }
@@ -123,6 +136,78 @@ TEST(ParseCoordinate, GivesTheDegreesOrTheMessageOfEachInput) {
         ScriptedMessageBoxes boxes;
         if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
         EXPECT_EQ(ParseCoordinate(c.input, boxes), c.value);
+    }
+}
+
+TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
+    const DelimiterChoice semicolon(Delimiter::Semicolon);
+    const std::vector<Case> cases = {
+        Accepts("12,5", 12.5),
+        Accepts("12.5", 12.5),
+        Accepts("-12,2345", -12.2345),
+        Accepts("E 12 23,56", 12.392666666666667),
+        Accepts("S 12 23 56,15", -12.398930555555555),
+        Accepts("N 47\xB0 22,614'", 47.3769),
+        Accepts("12 30,", 12.5),
+        Accepts(",5", 0.5),
+        Accepts("12,345678901234567", 12.345678901234567),
+        Rejects("12,5 30", "No data allowed after ddd.ddd"),
+        Rejects("12 30,5 15", "No data allowed after ddd mm.mm"),
+        Rejects("1,2.3", "Invalid data : 1,2.3"),
+        Rejects(",", "Invalid data : ,"),
+        Rejects("180,5", kDeg),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input '" + c.input + "'");
+        ScriptedMessageBoxes boxes;
+        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
+        EXPECT_EQ(ParseCoordinate(c.input, boxes), c.value);
+    }
+}
+
+TEST(ParseLatitude, RefusesMoreThanNinetyDegreesNorthOrSouth) {
+    const std::string kLatitude = "Value for DEG may not exceed 90";
+    const std::vector<Case> cases = {
+        Accepts("90", 90),
+        Accepts("S 90", -90),
+        Accepts("89 59 59.9", (59.0 / 60 + 89) + 59.9 / 3600),
+        Rejects("90.000001", kLatitude),
+        Rejects("95", kLatitude),
+        Rejects("-90 0 1", kLatitude),
+        Rejects("180", kLatitude),
+        Rejects("181", kDeg),  // the parser's own refusal comes alone
+        Rejects("abc", "Invalid data : ABC"),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input '" + c.input + "'");
+        ScriptedMessageBoxes boxes;
+        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
+        EXPECT_EQ(ParseLatitude(c.input, boxes), c.value);
+    }
+}
+
+TEST(CoordinateText, MakesEachMarkABlankBeforeTheCodePage) {
+    const struct {
+        std::string text;
+        Encoding encoding;
+        std::string result;
+    } cases[] = {
+        {"47\xB0"
+         "22'36.8\"N",
+         Encoding::Windows1252, "47 22 36.8 N"},
+        {"47\xBA 22\x92 36.8\x94", Encoding::Windows1252, "47  22  36.8 "},
+        {"\xE9 12", Encoding::Windows1252, "\xE9 12"},
+        // ′ and ″ have no Windows-1252 byte; the others are met as UTF-8 too.
+        {"47\xE2\x80\xB2"
+         "22\xE2\x80\xB3",
+         Encoding::Utf8, "47 22 "},
+        {"47\xC2\xB0 22\xE2\x80\x99 36.8\xE2\x80\x9D N\xC2\xBA", Encoding::Utf8,
+         "47  22  36.8  N "},
+        {"\xC3\xA9 12 \xE2\x82\xAC", Encoding::Utf8, "\xE9 12 \x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CoordinateText(c.text, c.encoding), c.result);
     }
 }
 

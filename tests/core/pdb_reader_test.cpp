@@ -14,15 +14,18 @@
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
+#include "support/delimiter_choice.h"
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "text/windows1252.h"
 
 namespace zentrip {
 namespace {
 
 using testing::DatabaseBytes;
 using testing::DatabaseLayout;
+using testing::DelimiterChoice;
 using testing::DoubleBytes;
 using testing::PutBigEndian;
 using testing::RawRecordBytes;
@@ -102,8 +105,8 @@ TEST_F(PdbReaderTest, WritesOneLinePerRecordInRecordOrder) {
     std::size_t records = 99;
     ASSERT_EQ(Read(folder.Write("in.pdb", database), folder.File("out.csv"), &records), 0);
     EXPECT_EQ(ReadBytes(folder.File("out.csv")),
-              "Home,45.500000,-122.250000,Front door, blue\r\n"
-              "Summit,-33.868820,151.209300,\r\n"
+              "Home,45.500000,-122.250000,\"Front door, blue\"\r\n"
+              "Summit,-33.868820,151.209300 E,\r\n"
               ",0.000000,-0.000000,no name\r\n");
     EXPECT_EQ(records, 3u);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
@@ -116,14 +119,15 @@ TEST_F(PdbReaderTest, DecodesTheStoredCoordinateBytes) {
               "Point,45.000000,-122.419400,\r\n");
 }
 
-TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteOutsidePrintableAscii) {
+TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteThatIsNoWindows1252Character) {
     const std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
     const std::string notes250(pdb::kRecordNotesSize, 'n');
     const struct {
         std::string name, notes, line;
     } cases[] = {
         {thirty, "x", thirty + ",1.500000,-2.250000,x\r\n"},
-        {"Z\xFCrich", "after", "Z,1.500000,-2.250000,after\r\n"},
+        {"Z\x81rich", "after", "Z,1.500000,-2.250000,after\r\n"},  // undefined in Windows-1252
+        {"\x8D\x8F", "a\x90\x9D", ",1.500000,-2.250000,a\r\n"},
         {"Tab\there", "Del\x7Fmore", "Tab,1.500000,-2.250000,Del\r\n"},
         {"Line\r\nbreak", "End~ ok", "Line,1.500000,-2.250000,End~ ok\r\n"},
         {"full notes", notes250, "full notes,1.500000,-2.250000," + notes250 + "\r\n"},
@@ -133,8 +137,60 @@ TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteOutsidePrintableAscii) {
         // A second record shows that each field used up exactly its width.
         EXPECT_EQ(Converted(DatabaseBytes({RecordBytes(c.name, 1.5, -2.25, c.notes),
                                            RecordBytes("next", 3.0, 4.0, "n")})),
-                  c.line + "next,3.000000,4.000000,n\r\n");
+                  c.line + "next,3.000000,4.000000 E,n\r\n");
     }
+}
+
+TEST_F(PdbReaderTest, WritesEachLineSoThatItReadsBackTheSame) {
+    const struct {
+        Delimiter delimiter;
+        std::string name, notes;
+        double latitude, longitude;
+        std::string line;
+    } cases[] = {
+        {Delimiter::Comma, "Cairo", "", 30.05, 31.25, "Cairo,30.050000,31.250000 E,"},
+        {Delimiter::Comma, "West", "", -1.5, -2.5, "West,-1.500000,-2.500000,"},
+        {Delimiter::Comma, "Zero", "", 0.0, 0.0, "Zero,0.000000,0.000000,"},
+        {Delimiter::Comma, "W 0", "", -0.0, -0.0, "W 0,-0.000000,-0.000000,"},
+        {Delimiter::Comma, "Tiny", "", 1e-9, 1e-9, "Tiny,0.000000,0.000000 E,"},
+        {Delimiter::Comma, "Smith, John", "a, b", 1, -2,
+         "\"Smith, John\",1.000000,-2.000000,\"a, b\""},
+        {Delimiter::Comma, "\"Q\" A", "say \"hi\"", 1, -2,
+         "\"\"\"Q\"\" A\",1.000000,-2.000000,say \"hi\""},
+        {Delimiter::Comma, " lead", "trail ", 1, -2, "\" lead\",1.000000,-2.000000,\"trail \""},
+        {Delimiter::Comma, "a;b", "x\"y,z", 1, -2, "a;b,1.000000,-2.000000,\"x\"\"y,z\""},
+        {Delimiter::Comma, "Z\xFCrich \x80", "\xC5re", 1, -2,
+         "Z\xC3\xBCrich \xE2\x82\xAC,1.000000,-2.000000,\xC3\x85re"},
+        {Delimiter::Semicolon, "Cairo", "x,y", 30.05, 31.25, "Cairo;30,050000;31,250000 E;x,y"},
+        {Delimiter::Semicolon, "a;b", "", -0.0, -122.4194, "\"a;b\";-0,000000;-122,419400;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const DelimiterChoice choice(c.delimiter);
+        EXPECT_EQ(Converted(DatabaseBytes({RecordBytes(c.name, c.latitude, c.longitude, c.notes)})),
+                  c.line + "\r\n");
+    }
+}
+
+// The eight-byte fast path of the text-field rule passes printable ASCII
+// only; each byte at each place of a word ends the name or stays in it as
+// the byte-by-byte rule says.
+TEST_F(PdbReaderTest, EveryByteAtEveryPlaceKeepsOrEndsTheName) {
+    std::vector<std::string> records;
+    std::string expected;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        if (c == ',' || c == '"' || c == ' ') continue;  // these bring quotes
+        const bool keeps = byte >= 32 && byte != 127 && !IsUndefinedInWindows1252(c);
+        for (std::size_t place = 0; place < 17; ++place) {
+            std::string name(18, 'n');
+            name[place] = c;
+            records.push_back(RecordBytes(name, 1, -2, ""));
+            expected += (keeps ? Windows1252ToUtf8(name) : std::string(place, 'n')) +
+                        ",1.000000,-2.000000,\r\n";
+        }
+    }
+    EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
 }
 
 TEST_F(PdbReaderTest, ACreatorOtherThanTheExpectedOneIsRefusedAndNothingIsWritten) {
@@ -180,7 +236,7 @@ TEST_F(PdbReaderTest, ZeroBytesInTheCreatorAreDroppedBeforeTheComparison) {
     const std::string input =
         folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "b")}, layout));
     EXPECT_EQ(ReadPdbFile(input, folder.File("out.csv"), "zTp", boxes, lookup), 0);
-    EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,2.000000,b\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,2.000000 E,b\r\n");
 }
 
 TEST_F(PdbReaderTest, ADatabaseWithoutRecordsGivesAnEmptyTextFile) {
@@ -205,7 +261,7 @@ TEST_F(PdbReaderTest, TheFirstRecordOffsetIsTheWhole32BitsOfTheFirstEntry) {
         EXPECT_EQ(Converted(DatabaseBytes(
                       {RecordBytes("Far", 10.25, -20.5, "away"), RecordBytes("Farther", 1, 2, "")},
                       layout)),
-                  "Far,10.250000,-20.500000,away\r\nFarther,1.000000,2.000000,\r\n");
+                  "Far,10.250000,-20.500000,away\r\nFarther,1.000000,2.000000 E,\r\n");
     }
 }
 
@@ -283,7 +339,7 @@ TEST_F(PdbReaderTest, AnExistingDestinationIsReplacedOnlyAfterYes) {
 
     boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes);
     EXPECT_EQ(Read(input, output), 0);
-    EXPECT_EQ(ReadBytes(output), "a,1.000000,2.000000,\r\n");
+    EXPECT_EQ(ReadBytes(output), "a,1.000000,2.000000 E,\r\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
 }
 

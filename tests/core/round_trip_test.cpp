@@ -5,14 +5,19 @@
 #include <string>
 
 #include "convert/convert_text_to_pdb.h"
+#include "csv/text_reader.h"
 #include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
+#include "support/delimiter_choice.h"
 #include "support/fake_launcher.h"
+#include "support/generated_databases.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 
 namespace zentrip {
 namespace {
 
+using testing::DelimiterChoice;
 using testing::FakeLauncher;
 using testing::ReadBytes;
 using testing::ScriptedMessageBoxes;
@@ -27,7 +32,8 @@ std::string Degrees(std::int64_t millionths) {
 }
 
 // Printable text of up to `longest` characters, with commas only where
-// `commas` allows, that neither starts nor ends with a blank (lines are trimmed).
+// `commas` allows, that neither starts nor ends with a blank (lines are
+// trimmed) nor starts with a quote (it would be read as quoted).
 std::string Field(std::mt19937& random, std::size_t longest, bool commas) {
     std::string text(std::uniform_int_distribution<std::size_t>(0, longest)(random), ' ');
     std::uniform_int_distribution<int> printable(32, 126);
@@ -35,9 +41,20 @@ std::string Field(std::mt19937& random, std::size_t longest, bool commas) {
         do c = static_cast<char>(printable(random));
         while (c == ',' && !commas);
     }
-    if (!text.empty() && text.front() == ' ') text.front() = 'a';
+    if (!text.empty() && (text.front() == ' ' || text.front() == '"')) text.front() = 'a';
     if (!text.empty() && text.back() == ' ') text.back() = 'z';
     return text;
+}
+
+// A name or notes as the text export writes it: quoted, its quotes doubled,
+// when it holds a comma or begins or ends with a blank.
+std::string Exported(const std::string& text) {
+    const bool quoted = text.find(',') != std::string::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) return text;
+    std::string out = "\"";
+    for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
 }
 
 struct Generated {
@@ -59,8 +76,8 @@ Generated Generate(std::uint32_t seed, std::size_t count) {
         const std::string notes = Field(random, 300, true);
         g.input += name + "," + lat + "," + lon + "," + notes + (k % 2 ? "\n" : "\r\n");
         if (k % 7 == 3) g.input += "  \r\n";
-        g.expected +=
-            name.substr(0, 29) + "," + lat + "," + lon + "," + notes.substr(0, 249) + "\r\n";
+        g.expected += Exported(name.substr(0, 29)) + "," + lat + "," + lon + "," +
+                      Exported(notes.substr(0, 249)) + "\r\n";
     }
     return g;
 }
@@ -90,6 +107,30 @@ TEST(RoundTrip, TextThroughTheDatabaseComesBackAsWritten) {
                   0);
         EXPECT_EQ(records, count);
         EXPECT_EQ(ReadBytes(temp.File("back.csv")), g.expected);
+    }
+}
+
+// A database this program wrote, taken to text and back under the same file
+// name, gives the same bytes, with either delimiter.
+TEST(RoundTrip, ADatabaseThroughTextComesBackByteForByte) {
+    std::mt19937 random(20240611);
+    for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
+        const DelimiterChoice choice(delimiter);
+        for (int k = 0; k < 200; ++k) {
+            SCOPED_TRACE("delimiter " + std::to_string(static_cast<int>(delimiter)) + ", case " +
+                         std::to_string(k));
+            const std::string database = testing::GeneratedDatabase(random, "trip");
+            TempFolder there;
+            TempFolder back;
+            ScriptedMessageBoxes boxes;  // no box at all
+            SystemFileLookup files;
+            const std::string text = there.File("trip.csv");
+            ASSERT_EQ(ReadPdbFile(there.Write("trip.pdb", database), text, "zTrp", boxes, files),
+                      0);
+            ASSERT_EQ(ReadTextFile(text, boxes), 0);
+            ASSERT_EQ(WritePdbFile(back.File("trip.pdb"), "zTrp", boxes), 1);
+            ASSERT_EQ(ReadBytes(back.File("trip.pdb")), database) << ReadBytes(text);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,12 +11,15 @@
 
 #include "csv/waypoint_list.h"
 #include "platform/file_access.h"
+#include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 
 namespace zentrip {
 namespace {
 
+using testing::DelimiterChoice;
+using testing::ReadBytes;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
 
@@ -57,7 +61,7 @@ Box OfferOfExamples(const std::string& message) {
 }
 
 class TextReader : public ::testing::Test {
-  protected:
+  public:
     // The file name is not ASCII, so the boxes show that the path is quoted as given.
     std::int16_t Read(std::string_view bytes, MessageBoxes& boxes) {
         path_ = folder_.Write(
@@ -127,7 +131,7 @@ TEST_F(TextReader, CutsEachLineIntoItsFields) {
         {"A,1,2,x,y", {"A", 1, -2, "x,y"}},
         {"  Home , N 12 , W 3 , notes  ", {"Home ", 12, -3, " notes"}},
         {",N 12,W 3", {"", 12, -3, ""}},
-        {"\"A, B\",1,2", {"\"A", 0, -1, "2"}},  // quotes are ordinary text: latitude ' B"' fails
+        {"\"A, B\",1,2", {"A, B", 1, -2, ""}},  // a quoted name holds the comma
         {"A,-1,5", {"A", -1, -5, ""}},
         // Short of a second comma: no latitude, the longitude from after the first comma.
         {"A,5", {"A", 0, -5, ""}},
@@ -136,8 +140,6 @@ TEST_F(TextReader, CutsEachLineIntoItsFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ScriptedMessageBoxes boxes;
-        if (c.line.starts_with('"'))
-            boxes.Expect(OfferOfExamples("Invalid data : B\""), Answer::No);
         EXPECT_EQ(Read(c.line, boxes), 0);
         EXPECT_EQ(Records(), std::vector<Record>{c.record});
     }
@@ -261,10 +263,174 @@ TEST_F(TextReader, ReadsUtf8FilesIntoWindows1252) {
     }
 }
 
+// A line, the record it gives, and the messages of the coordinate boxes it
+// shows on the way (each answered No).
+struct LineCase {
+    std::string line;
+    Record record;
+    std::vector<std::string> messages = {};
+};
+
+void ExpectRecordsOfLines(TextReader& reader, const std::vector<LineCase>& cases) {
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptedMessageBoxes boxes;
+        for (const std::string& message : c.messages)
+            boxes.Expect(OfferOfExamples(message), Answer::No);
+        EXPECT_EQ(reader.Read(c.line, boxes), 0);
+        EXPECT_EQ(Records(), std::vector<Record>{c.record});
+    }
+}
+
+TEST_F(TextReader, QuotedFieldsAsSpreadsheetsWriteThem) {
+    ExpectRecordsOfLines(
+        *this,
+        {
+            {"\"Smith, John\",47.5,8.25 E,notes", {"Smith, John", 47.5, 8.25, "notes"}},
+            {"A,\"1\",\"2\",\"x, y\"", {"A", 1, -2, "x, y"}},
+            {"\"He said \"\"hi\"\"\",1,2,\"\"\"quoted\"\" notes\"",
+             {"He said \"hi\"", 1, -2, "\"quoted\" notes"}},
+            {"\" padded \",1,2,\" notes \"", {" padded ", 1, -2, " notes "}},
+            {"\"\",1,2,\"\"", {"", 1, -2, ""}},
+            // A quote inside that is neither doubled nor before a comma is a character.
+            {"\"12\" LP\",1,2", {"12\" LP", 1, -2, ""}},
+            // A field that does not close is ordinary text, as is a quote elsewhere.
+            {"\"open,1,2", {"\"open", 1, -2, ""}},
+            {"say \"hi\",1,2", {"say \"hi\"", 1, -2, ""}},
+            {" \"A\",1,2", {"A", 1, -2, ""}},  // the line's blank is trimmed first
+            {"A, \"x\",2", {"A", 0, -2, ""}, {"Invalid data : X"}},  // the quotes count as blanks
+            // Notes are quoted only when every quote between the two is doubled.
+            {"A,1,2,\"x\"y\"", {"A", 1, -2, "\"x\"y\""}},
+            {"A,1,2,\"a\",\"b\"", {"A", 1, -2, "\"a\",\"b\""}},
+            {"A,1,2,\"", {"A", 1, -2, "\""}},
+            // The Part's examples are unchanged.
+            {"Cairo Egypt,30 03 N,31 15 E,More notes", {"Cairo Egypt", 30.05, 31.25, "More notes"}},
+            {"San Francisco CA,37.75,-122.68,Some notes",
+             {"San Francisco CA", 37.75, -122.68, "Some notes"}},
+        });
+}
+
+TEST_F(TextReader, MarksLatitudeLimitAndEastInALine) {
+    ExpectRecordsOfLines(
+        *this, {
+                   {"Z\xFCrich,N 47\xB0 22.614',E 8\xB0 32.418'",
+                    {"Z\xFCrich", 47 + 22.614 / 60, 8 + 32.418 / 60, ""}},
+                   {"A,47\xB0"
+                    "22'36.8\"N,8\xB0"
+                    "32'25\"E'",
+                    {"A", (22.0 / 60 + 47) + 36.8 / 3600, (32.0 / 60 + 8) + 25.0 / 3600, ""}},
+                   {"A,95,2", {"A", 0, -2, ""}, {"Value for DEG may not exceed 90"}},
+                   {"A,-90,180", {"A", -90, -180, ""}},
+                   {"A,1,95", {"A", 1, -95, ""}},  // longitudes keep the 180 limit
+                   {"A,-0.000000,-0.000000", {"A", 0, 0, ""}},
+               });
+}
+
+TEST_F(TextReader, AUtf8FileMayUseMarksThatWindows1252Lacks) {
+    const std::string bytes =
+        "\xC3\x85re,63\xC2\xB0 23\xE2\x80\xB2 55\xE2\x80\xB3 N,13\xE2\x80\x99 E,x";
+    EXPECT_EQ(RecordsOf(bytes),
+              (std::vector<Record>{{"\xC5re", (23.0 / 60 + 63) + 55.0 / 3600, 13, "x"}}));
+}
+
+TEST_F(TextReader, ANegativeZeroKeepsItsSign) {
+    RecordsOf("A,-0.000000,-0.000000");
+    EXPECT_TRUE(std::signbit(waypoints::Latitude(1)));
+    EXPECT_TRUE(std::signbit(waypoints::Longitude(1)));
+}
+
+TEST_F(TextReader, AHeadingRowAndEmptyRowsMakeNoRecordAndKeepTheLineNumbers) {
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(LineProblem(4), Answer::Retry);
+    EXPECT_EQ(Read("Name,Latitude,Longitude,Notes\r\nA,1,2\r\n,,,\r\n7\r\n , , \r\nB,3,4", boxes),
+              0);
+    EXPECT_EQ(Records(),
+              (std::vector<Record>{{"A", 1, -2, ""}, {"7", 0, -7, ""}, {"B", 3, -4, ""}}));
+
+    // Only the first line may be a heading; one of fewer than three fields is none.
+    struct Case {
+        std::string bytes;
+        std::vector<Record> records;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        // "LATITUDE" ends in E, which the parser takes for east.
+        {"A,1,2\nName,Latitude,Longitude",
+         {{"A", 1, -2, ""}, {"Name", 0, 0, ""}},
+         {"Invalid data : LATITUD", "Invalid data : LONGITUD"}},
+        {"Name,Latitude", {{"Name", 0, 0, ""}}, {"Invalid data : LATITUD"}},
+        {"Top,N 1,Longitude", {{"Top", 1, 0, ""}}, {"Invalid data : LONGITUD"}},
+        {"\n\n  Name,Lat,Lon\nA,1,2", {{"A", 1, -2, ""}}, {}},
+        {"\"Name\",\"Lat\",\"Lon\"", {}, {}},
+        {"Wegpunkt,Breite,L\xE4nge", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ScriptedMessageBoxes scripted;
+        for (const std::string& message : c.messages)
+            scripted.Expect(OfferOfExamples(message), Answer::No);
+        EXPECT_EQ(Read(c.bytes, scripted), 0);
+        EXPECT_EQ(Records(), c.records);
+    }
+}
+
+TEST_F(TextReader, TheSemicolonDelimiterSplitsQuotesAndTakesDecimalCommas) {
+    const DelimiterChoice semicolon(Delimiter::Semicolon);
+    ExpectRecordsOfLines(*this,
+                         {
+                             {"Home;47,5;8,25 E;Lake, shore", {"Home", 47.5, 8.25, "Lake, shore"}},
+                             {"\"M\xFCller; Hans\";N 47\xB0 22,614';-8.5;\"a;b\"",
+                              {"M\xFCller; Hans", 47 + 22.614 / 60, -8.5, "a;b"}},
+                             {"A,B;1;2", {"A,B", 1, -2, ""}},
+                             {"A;1;2;x;y", {"A", 1, -2, "x;y"}},
+                         });
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(LineProblem(3), Answer::Retry)
+        .Expect(OfferOfExamples("Invalid data : A,1,2"), Answer::No);
+    EXPECT_EQ(Read("Name;Breite;L\xE4nge\n;;;\nA,1,2\nB;1;2", boxes), 0);
+    EXPECT_EQ(Records(), (std::vector<Record>{{"A,1,2", 0, 0, ""}, {"B", 1, -2, ""}}));
+}
+
+TEST_F(TextReader, ReadsSpreadsheetExportsWithoutABox) {
+    const struct {
+        const char* file;
+        Delimiter delimiter;
+        std::vector<Record> records;
+    } cases[] = {
+        {"spreadsheet_comma_utf8.csv",
+         Delimiter::Comma,
+         {{"Smith, John", 47.3769, 8.5417, "Lake, north shore"},
+          {"Z\xFCrich HB", 47 + 22.614 / 60, 8 + 32.418 / 60, "Platform \"7\""},
+          {"\xC5re", 63.3986, 13.0814, ""},
+          {"Cairo Egypt", 30.05, 31.25, "More notes"}}},
+        {"spreadsheet_semicolon_utf8.csv",
+         Delimiter::Semicolon,
+         {{"M\xFCller; Hans", 47.3769, 8.5417, "Hof, Tor 2"},
+          {"Stra\xDF"
+           "e",
+           47 + 22.614 / 60, 8 + 32.418 / 60,
+           "Sagt \"Gr\xFC"
+           "ezi\""},
+          {"K\xF6ln Dom", 50.9413, 6.9583, ""}}},
+        {"spreadsheet_semicolon_windows1252.csv",
+         Delimiter::Semicolon,
+         {{"Z\xFCrich", 47.3769, 8.5417, "See"},
+          {"Lissabon; Hafen", 38.7223, -9.1393, "Cais do Sodr\xE9"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DelimiterChoice choice(c.delimiter);
+        EXPECT_EQ(RecordsOf(ReadBytes(std::string(ZENTRIP_TEST_DATA_DIR) + "/" + c.file)),
+                  c.records);
+    }
+}
+
 TEST_F(TextReader, RefusesMoreWaypointLinesThanADatabaseHolds) {
     std::string lines;
     for (int n = 0; n < 65535; ++n) lines += "A,1,2\n";
     EXPECT_EQ(RecordsOf(lines + "\n \n").size(), 65535u);  // blank lines do not count
+    // Nor do a heading row and empty rows.
+    EXPECT_EQ(RecordsOf("Name,Lat,Lon\n" + lines + ",,,\n").size(), 65535u);
 
     ScriptedMessageBoxes boxes;
     boxes.Expect(

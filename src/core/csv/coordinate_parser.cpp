@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "csv/delimiter.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
 
@@ -16,6 +17,16 @@ namespace {
 // How many characters are looked at after a letter or sign, after the
 // degree text and after the minutes text; the rest is dropped unread.
 constexpr std::size_t kWindow = 20;
+// The limits of the degree number, and of a latitude as a whole.
+constexpr double kMaxDegrees = 180;
+constexpr double kMaxLatitude = 90;
+
+// Degree, minute and second marks: ° º ' ’ " ” in Windows-1252, and those
+// with ′ and ″ in UTF-8.
+constexpr std::string_view kWindows1252Marks = "\xB0\xBA'\x92\"\x94";
+constexpr std::string_view kUtf8Marks[] = {"\xC2\xB0",     "\xC2\xBA",     "'",
+                                           "\xE2\x80\x99", "\xE2\x80\xB2", "\"",
+                                           "\xE2\x80\x9D", "\xE2\x80\xB3"};
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -43,10 +54,25 @@ char UpperCase(char c) {
     }
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) c = UpperCase(c);
-    return upper;
+// The length of the mark that `text` starts with, or 0.
+std::size_t Utf8MarkAt(std::string_view text) {
+    for (const std::string_view mark : kUtf8Marks)
+        if (text.starts_with(mark)) return mark.size();
+    return 0;
+}
+
+std::string Utf8MarksAsBlanks(std::string_view text) {
+    std::string blanked;
+    blanked.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t mark = Utf8MarkAt(text.substr(i))) {
+            blanked += ' ';
+            i += mark;
+        } else {
+            blanked += text[i++];
+        }
+    }
+    return blanked;
 }
 
 // The at most 20 characters of `text` that follow its first `count` characters.
@@ -78,13 +104,24 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
+// Under the semicolon delimiter "," is a decimal point as well as ".".
+bool IsPoint(char c) {
+    return c == '.' || c == DecimalSeparator();
+}
+
+std::size_t FindPoint(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (IsPoint(text[i])) return i;
+    return std::string_view::npos;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr std::size_t kExactDigits = 15;  // 10^15 < 2^53: any 15 digits are an exact double
 
-// The value of `digits`, a checked "whole.fraction" text, correctly rounded.
-double DecimalValue(std::string_view digits, std::string_view whole, std::string_view fraction) {
+// The value of the checked digits whole.fraction, correctly rounded.
+double DecimalValue(std::string_view whole, std::string_view fraction) {
     if (whole.size() + fraction.size() <= kExactDigits) {
         // Both operands exact, so the one division rounds correctly.
         std::uint64_t mantissa = 0;
@@ -93,6 +130,7 @@ double DecimalValue(std::string_view digits, std::string_view whole, std::string
         const auto value = static_cast<double>(mantissa);
         return fraction.empty() ? value : value / kPowersOfTen[fraction.size()];
     }
+    const std::string digits = std::string(whole) + '.' + std::string(fraction);
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                               std::chars_format::fixed);
@@ -105,20 +143,20 @@ double DecimalValue(std::string_view digits, std::string_view whole, std::string
 }
 
 // A plain decimal number, whatever the locale: blanks, an optional sign,
-// digits with an optional "." and fraction (either side may be empty, not
+// digits with an optional point (see IsPoint) and fraction (either side may be empty, not
 // both), blanks. Anything else, NAN, INF, exponents, hexadecimal and digit
 // grouping included, does not convert.
 std::optional<double> ToNumber(std::string_view text) {
     text = Trim(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    const auto point = Find(text, '.');
+    const auto point = FindPoint(text);
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if ((whole.empty() && fraction.empty()) || !AllDigits(whole) || !AllDigits(fraction))
         return std::nullopt;
-    const double value = DecimalValue(text, whole, fraction);
+    const double value = DecimalValue(whole, fraction);
     return negative ? -value : value;
 }
 
@@ -159,8 +197,18 @@ Hemisphere TakeHemisphere(std::string_view text) {
 
 }  // namespace
 
+std::string CoordinateText(std::string_view text, Encoding encoding) {
+    if (encoding == Encoding::Utf8) return Utf8ToWindows1252(Utf8MarksAsBlanks(text));
+    std::string blanked(text);
+    for (char& c : blanked)
+        if (Find(kWindows1252Marks, c) != std::string_view::npos) c = ' ';
+    return blanked;
+}
+
 double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
-    const std::string upper = UpperCase(Trim(input));
+    std::string normal = CoordinateText(input, Encoding::Windows1252);
+    for (char& c : normal) c = UpperCase(c);
+    const std::string_view upper = Trim(normal);
     if (upper.empty()) return Reject("Blank input not allowed", boxes);
 
     auto [sign, text] = TakeHemisphere(upper);
@@ -169,14 +217,14 @@ double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
     const auto parsedDegrees = ToNumber(degreeText);
     if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), boxes);
     double degrees = *parsedDegrees;
-    if (std::fabs(degrees) > 180) return Reject("Value for DEG may not exceed 180", boxes);
+    if (std::fabs(degrees) > kMaxDegrees) return Reject("Value for DEG may not exceed 180", boxes);
     if (degrees < 0) {
         degrees = -degrees;
         sign = -1;
     }
 
     const std::string_view rest = Trim(After(text, degreeText.size()));
-    if (Find(degreeText, '.') != std::string_view::npos) {
+    if (FindPoint(degreeText) != std::string_view::npos) {
         if (!rest.empty()) return Reject("No data allowed after ddd.ddd", boxes);
         return sign * degrees;
     }
@@ -188,7 +236,7 @@ double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
     if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", boxes);
 
     const std::string_view secondsText = Trim(After(rest, minutesText.size()));
-    if (Find(minutesText, '.') != std::string_view::npos) {
+    if (FindPoint(minutesText) != std::string_view::npos) {
         if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", boxes);
         return (degrees + minutes / 60) * sign;
     }
@@ -197,6 +245,12 @@ double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
     if (seconds < 0) return Reject("Value for SEC may not be negative.", boxes);
     if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", boxes);
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
+}
+
+double ParseLatitude(std::string_view text, MessageBoxes& boxes) {
+    const double latitude = ParseCoordinate(text, boxes);
+    if (std::fabs(latitude) > kMaxLatitude) return Reject("Value for DEG may not exceed 90", boxes);
+    return latitude;
 }
 
 void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes) {

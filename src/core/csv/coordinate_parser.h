@@ -7,11 +7,25 @@
 
 namespace zentrip {
 
+// How the text of a coordinate field is encoded.
+enum class Encoding { Windows1252, Utf8 };
+
+// `text` in Windows-1252 with each degree, minute and second mark (° º ' ’ ′
+// " ” ″) made a blank. Marks are found in the decoded text, before it is
+// turned into Windows-1252, which has no byte for ′ and ″.
+std::string CoordinateText(std::string_view text, Encoding encoding);
+
 // The coordinate in `text` in signed degrees: decimal degrees, degrees and
 // decimal minutes, or degrees, minutes and seconds, with an optional
-// hemisphere letter or sign. A text it rejects is reported through
-// ShowInputFormatHelp and gives 0.
+// hemisphere letter or sign. Degree, minute and second marks count as
+// blanks; numbers take "." and DecimalSeparator() as their decimal
+// separator. A text it rejects is reported through ShowInputFormatHelp and
+// gives 0. `text` is Windows-1252.
 double ParseCoordinate(std::string_view text, MessageBoxes& boxes);
+
+// ParseCoordinate of a latitude, which is also rejected beyond 90 degrees
+// north or south.
+double ParseLatitude(std::string_view text, MessageBoxes& boxes);
 
 // Shows `message` with the offer of examples, and the examples on Yes.
 void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes);

@@ -1,10 +1,10 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "csv/coordinate_parser.h"
+#include "csv/delimiter.h"
 #include "csv/waypoint_list.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
@@ -28,14 +28,11 @@ bool HasNonAscii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// The file's text in Windows-1252: a file saved as UTF-8 (with its
-// byte-order mark, or valid UTF-8 with characters beyond ASCII) is decoded,
-// "?" standing for each character that the code page cannot hold.
-std::string AsWindows1252(std::string bytes) {
-    if (bytes.starts_with(kByteOrderMark))
-        return Utf8ToWindows1252(std::string_view(bytes).substr(kByteOrderMark.size()));
-    if (HasNonAscii(bytes) && IsValidUtf8(bytes)) return Utf8ToWindows1252(bytes);
-    return bytes;
+// A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
+// characters beyond ASCII) is UTF-8; any other is Windows-1252.
+Encoding EncodingOf(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
+    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 // A line without its carriage returns, which count for nothing wherever
@@ -49,7 +46,7 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 }
 
 // Stores the non-blank lines of `text` in G_TextLines, trimmed; a line feed
-// ends a line.
+// ends a line. The lines keep the file's encoding.
 void StoreLines(std::string_view text) {
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     waypoints::Reserve(std::min(breaks + 1, pdb::kMaxRecords + 1), text.size());
@@ -76,43 +73,178 @@ bool NamesEast(std::string_view longitude) {
     return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
 }
 
-struct Fields {
-    std::string_view name;
-    std::optional<std::string_view> latitude;  // absent when the line lacks a second comma
-    std::string_view longitude;
-    std::string_view notes;
+// A field as it stands in the line: a quoted one without its quotes, its
+// doubled quotes not yet read as one.
+struct Field {
+    std::string_view text;
+    bool quoted = false;
 };
 
-// Cuts a line at its first three commas. A line short of two commas has no
-// latitude, and its longitude is all that follows the first comma (the whole
-// line when there is none).
+// A field, and where the next one starts: npos when it runs to the end of
+// the line.
+struct Cut {
+    Field field;
+    std::size_t next;
+};
+
+constexpr auto kEnd = std::string_view::npos;
+
+// The field that starts at `start`. One that begins with a quote runs to the
+// next quote that is not doubled and is followed by the separator or the end
+// of the line; without such a quote it is an ordinary field, which runs to
+// the next separator.
+Cut CutField(std::string_view line, std::size_t start, char separator) {
+    if (start < line.size() && line[start] == '"') {
+        for (std::size_t i = start + 1; i < line.size(); ++i) {
+            if (line[i] != '"') continue;
+            const std::size_t after = i + 1;
+            if (after < line.size() && line[after] == '"') {
+                i = after;  // a doubled quote
+                continue;
+            }
+            const Field quoted{line.substr(start + 1, i - start - 1), true};
+            if (after == line.size()) return {quoted, kEnd};
+            if (line[after] == separator) return {quoted, after + 1};
+        }
+    }
+    const std::size_t end = line.find(separator, start);
+    if (end == kEnd) return {{line.substr(start), false}, kEnd};
+    return {{line.substr(start, end - start), false}, end + 1};
+}
+
+bool AllQuotesDoubled(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '"' && (++i == text.size() || text[i] != '"')) return false;
+    return true;
+}
+
+// The notes, the rest of the line, are quoted when they begin and end with
+// a quote and every quote between is doubled.
+Field NotesField(std::string_view rest) {
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+        const std::string_view inner = rest.substr(1, rest.size() - 2);
+        if (AllQuotesDoubled(inner)) return {inner, true};
+    }
+    return {rest, false};
+}
+
+struct Fields {
+    std::size_t count = 0;  // 1 to 4
+    Field name;
+    Field latitude;  // present from three fields on
+    Field longitude;
+    Field notes;
+};
+
+// Cuts a line into its first three fields and the notes. A line of one or
+// two fields has no latitude, and its last field is the longitude.
 Fields SplitFields(std::string_view line) {
-    const auto first = line.find(',');
-    if (first == std::string_view::npos) return {line, std::nullopt, line, {}};
-    const auto second = line.find(',', first + 1);
-    if (second == std::string_view::npos)
-        return {line.substr(0, first), std::nullopt, line.substr(first + 1), {}};
-    const std::string_view latitude = line.substr(first + 1, second - first - 1);
-    const auto third = line.find(',', second + 1);
-    if (third == std::string_view::npos)
-        return {line.substr(0, first), latitude, line.substr(second + 1), {}};
-    return {line.substr(0, first), latitude, line.substr(second + 1, third - second - 1),
-            line.substr(third + 1)};
+    const char separator = FieldSeparator();
+    Fields fields;
+    Cut cut = CutField(line, 0, separator);
+    fields.name = cut.field;
+    for (fields.count = 1; cut.next != kEnd && fields.count < 3; ++fields.count) {
+        if (fields.count == 2) fields.latitude = cut.field;
+        cut = CutField(line, cut.next, separator);
+    }
+    fields.longitude = cut.field;
+    if (fields.count == 1) return fields;
+    if (cut.next != kEnd) {
+        fields.notes = NotesField(line.substr(cut.next));
+        fields.count = 4;
+    }
+    return fields;
+}
+
+bool HasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A spreadsheet's heading row ("Name,Latitude,Longitude,Notes").
+bool IsHeadingRow(const Fields& fields) {
+    return fields.count >= 3 && !HasDigit(fields.latitude.text) && !HasDigit(fields.longitude.text);
+}
+
+// A spreadsheet's empty row (",,,").
+bool IsEmptyRow(std::string_view line) {
+    const char blankOrSeparator[] = {' ', FieldSeparator()};
+    return line.find_first_not_of(std::string_view(blankOrSeparator, 2)) == kEnd;
+}
+
+// Whether line n makes a record: neither an empty row nor a heading row,
+// which the first line may be.
+bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields) {
+    return !IsEmptyRow(line) && !(n == 1 && IsHeadingRow(fields));
+}
+
+// The field's text, a quoted field's doubled quotes read as one.
+std::string_view Unquoted(const Field& field, std::string& scratch) {
+    if (!field.quoted || field.text.find('"') == kEnd) return field.text;
+    scratch.clear();
+    for (std::size_t i = 0; i < field.text.size(); ++i) {
+        scratch += field.text[i];
+        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
+    }
+    return scratch;
+}
+
+// A name or notes text in Windows-1252, as the waypoint list holds it.
+std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string& scratch) {
+    const std::string_view text = Unquoted(field, scratch);
+    if (encoding == Encoding::Windows1252 || !HasNonAscii(text)) return text;
+    scratch = Utf8ToWindows1252(text);
+    return scratch;
+}
+
+std::string Coordinate(const Field& field, Encoding encoding) {
+    std::string scratch;
+    return CoordinateText(Unquoted(field, scratch), encoding);
 }
 
 // Makes record n from line n after its boxes; false when the user cancelled.
-bool AddRecordOfLine(std::size_t n, const std::string& path, MessageBoxes& boxes) {
+bool AddRecordOfLine(std::size_t n, Encoding encoding, const std::string& path,
+                     MessageBoxes& boxes) {
     const std::string_view line = waypoints::Line(n);
-    if (line.find(',') == std::string_view::npos) {
+    const Fields fields = SplitFields(line);
+    if (!MakesRecord(n, line, fields)) return true;
+    if (fields.count == 1) {
         const Box problem{LineProblemText(n, path), Buttons::RetryCancel, Icon::None,
                           "Input file error"};
         if (boxes.Show(problem) == Answer::Cancel) return false;
     }
-    const Fields fields = SplitFields(line);
-    const double latitude = fields.latitude ? ParseCoordinate(*fields.latitude, boxes) : 0.0;
-    double longitude = ParseCoordinate(fields.longitude, boxes);
-    if (longitude > 0 && !NamesEast(fields.longitude)) longitude = -longitude;
-    waypoints::AddPaddedRecord(fields.name, latitude, longitude, fields.notes);
+    const double latitude =
+        fields.count >= 3 ? ParseLatitude(Coordinate(fields.latitude, encoding), boxes) : 0.0;
+    const std::string longitudeText = Coordinate(fields.longitude, encoding);
+    double longitude = ParseCoordinate(longitudeText, boxes);
+    if (longitude > 0 && !NamesEast(longitudeText)) longitude = -longitude;
+    std::string name, notes;
+    waypoints::AddPaddedRecord(NameOrNotes(fields.name, encoding, name), latitude, longitude,
+                               NameOrNotes(fields.notes, encoding, notes));
+    return true;
+}
+
+// The number of lines that make a record.
+std::size_t WaypointLineCount() {
+    std::size_t count = 0;
+    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
+        const std::string_view line = waypoints::Line(n);
+        if (MakesRecord(n, line, SplitFields(line))) ++count;
+    }
+    return count;
+}
+
+// Refuses a file of more waypoint lines than a database holds, emptying the
+// list; true when it did.
+bool RefusedAsTooLong(const std::string& path, MessageBoxes& boxes) {
+    // Heading and empty rows do not count; they need counting out only
+    // beyond the limit.
+    if (waypoints::LineCount() <= pdb::kMaxRecords) return false;
+    const std::size_t count = WaypointLineCount();
+    if (count <= pdb::kMaxRecords) return false;
+    waypoints::Clear();
+    boxes.Show(InfoBox("The input file " + path + " has " + std::to_string(count) +
+                       " waypoint lines, more than the " + std::to_string(pdb::kMaxRecords) +
+                       " that a PDB file can hold."));
     return true;
 }
 
@@ -126,17 +258,14 @@ std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes)
         boxes.Show(InfoBox(*failed));
         return 1;
     }
-    StoreLines(AsWindows1252(std::move(bytes)));
-    if (const std::size_t count = waypoints::LineCount(); count > pdb::kMaxRecords) {
-        waypoints::Clear();
-        boxes.Show(InfoBox("The input file " + InputTextFile + " has " + std::to_string(count) +
-                           " waypoint lines, more than the " + std::to_string(pdb::kMaxRecords) +
-                           " that a PDB file can hold."));
-        return 1;
-    }
+    const Encoding encoding = EncodingOf(bytes);
+    std::string_view text = bytes;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    StoreLines(text);
+    if (RefusedAsTooLong(InputTextFile, boxes)) return 1;
 
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
-        if (!AddRecordOfLine(n, InputTextFile, boxes)) return 1;
+        if (!AddRecordOfLine(n, encoding, InputTextFile, boxes)) return 1;
     return 0;
 }
 

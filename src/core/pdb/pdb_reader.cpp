@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "csv/text_writer.h"
 #include "pdb/double_bytes.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
@@ -33,8 +34,13 @@ void ShowMessage(MessageBoxes& boxes, std::string text) {
     boxes.Show(InfoBox(std::move(text)));
 }
 
-bool IsPrintable(char c) {
-    return c >= 32 && c <= 126;
+// Text bytes are the printable ASCII characters and the characters that
+// Windows-1252 defines above them; control codes, 127 and undefined bytes
+// end a text field.
+bool IsTextByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return byte >= 32 && byte <= 126;
+    return !IsUndefinedInWindows1252(c);
 }
 
 std::uint32_t BigEndianAt(std::string_view file, std::size_t offset, std::size_t size) {
@@ -63,14 +69,16 @@ bool HasUnprintableByte(std::uint64_t word) {
     return ((below32 | above126) & kHighBits) != 0;
 }
 
-// A text field ends at its first byte outside 32 ... 126.
+// A text field ends at its first byte that is no text byte.
 std::string_view TextField(std::string_view field) {
     std::size_t length = 0;
+    // Names and notes are mostly printable ASCII, eight bytes of which are
+    // passed at once; the first word with any other byte goes byte by byte.
     for (std::uint64_t word; length + sizeof word <= field.size(); length += sizeof word) {
         std::memcpy(&word, field.data() + length, sizeof word);
         if (HasUnprintableByte(word)) break;
     }
-    while (length < field.size() && IsPrintable(field[length])) ++length;
+    while (length < field.size() && IsTextByte(field[length])) ++length;
     return field.substr(0, length);
 }
 
@@ -150,14 +158,11 @@ std::string CountsNoRecords() {
 }
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude) {
-    text += TextField(record.substr(kRecordNameOffset, kRecordNameSize));
-    text += ',';
-    text += FormatCoordinate(latitude, kCoordinatePattern);
-    text += ',';
-    text += FormatCoordinate(longitude, kCoordinatePattern);
-    text += ',';
-    text += TextField(record.substr(kRecordNotesOffset, kRecordNotesSize));
-    text += "\r\n";
+    const std::string latitudeText = FormatCoordinate(latitude, kCoordinatePattern);
+    const std::string longitudeText = FormatCoordinate(longitude, kCoordinatePattern);
+    AppendWaypointLine(text, {TextField(record.substr(kRecordNameOffset, kRecordNameSize)),
+                              latitude, latitudeText, longitude, longitudeText,
+                              TextField(record.substr(kRecordNotesOffset, kRecordNotesSize))});
 }
 
 // No version of the program stored a coordinate beyond 180 degrees either

@@ -92,6 +92,11 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
     return out;
 }
 
+bool IsUndefinedInWindows1252(char byte) {
+    const char32_t c = CodePointOf(static_cast<unsigned char>(byte));
+    return c >= 0x80 && c <= 0x9F;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     while (!bytes.empty()) {
         char32_t c = 0;

@@ -17,6 +17,9 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // cannot hold it; an invalid UTF-8 sequence gives one "?" a byte.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// True for the five bytes that Windows-1252 leaves undefined.
+bool IsUndefinedInWindows1252(char byte);
+
 // True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
 // above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentrip {
+
+// One waypoint as the text writer takes it: name and notes in Windows-1252,
+// each coordinate as its value and as its text with six decimals and ".".
+struct WaypointText {
+    std::string_view name;
+    double latitude;
+    std::string_view latitudeText;
+    double longitude;
+    std::string_view longitudeText;
+    std::string_view notes;
+};
+
+// Appends the waypoint's line, in UTF-8, to `text`: name, latitude,
+// longitude and notes with FieldSeparator() between them and CR LF at the
+// end, written so that the text reader gives the same waypoint back.
+// Numbers take DecimalSeparator(); a longitude above 0 is followed by " E",
+// and a negative zero keeps its "-". A name or notes that holds the field
+// separator, begins with a quote, or begins or ends with a blank is quoted,
+// its quotes doubled.
+void AppendWaypointLine(std::string& text, const WaypointText& waypoint);
+
+}  // namespace zentrip
