@@ -12,6 +12,7 @@ build_packages=(
     perl libpalm-perl
     xvfb xauth fonts-dejavu-core fonts-liberation2
     hyperfine time locales dpkg-dev file
+    libexpat1-dev gpsbabel
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine

@@ -23,6 +23,8 @@ struct CommandLine {
     Action action = Action::Convert;
     Direction direction = Direction::Guess;
     bool yes = false;
+    // A GPX input adds the points of its routes after its waypoints.
+    bool routes = false;
     // Set for a batch: every path is an input, converted into this folder.
     std::optional<std::string> outputDir;
     // INPUT OUTPUT, or the batch's inputs.

@@ -150,7 +150,14 @@ std::string NotANumber(std::size_t waypoint, const char* coordinate) {
                           " that is not a number.");
 }
 
-void AppendLine(std::string& text, std::string_view record, double latitude, double longitude) {
+void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
+                const RecordExport* recordExport) {
+    if (recordExport) {
+        recordExport->record(text, TextField(record.substr(kRecordNameOffset, kRecordNameSize)),
+                             latitude, longitude,
+                             TextField(record.substr(kRecordNotesOffset, kRecordNotesSize)));
+        return;
+    }
     text += TextField(record.substr(kRecordNameOffset, kRecordNameSize));
     text += ',';
     text += FormatCoordinate(latitude, kCoordinatePattern);
@@ -159,6 +166,12 @@ void AppendLine(std::string& text, std::string_view record, double latitude, dou
     text += ',';
     text += TextField(record.substr(kRecordNotesOffset, kRecordNotesSize));
     text += "\r\n";
+}
+
+// The database name: the first half of `name` up to its first zero byte.
+std::string_view DatabaseName(std::string_view header) {
+    const std::string_view half = header.substr(kNameOffset, kNameHalfSize);
+    return half.substr(0, half.find('\0'));
 }
 
 // The header up to the first entry's record offset, or as much of it as the
@@ -178,7 +191,8 @@ Header ReadHeader(DatabaseFile& file) {
 // Decodes `count` records that follow one another from the current position
 // into one line each of `text`. Returns nothing on success, else the message
 // that names the first waypoint that cannot be read (or the read error).
-std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, std::string& text) {
+std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, std::string& text,
+                                         const RecordExport* recordExport) {
     constexpr std::size_t kRecordsPerRead = 4096;  // about a megabyte
     std::vector<char> buffer(kRecordSize * std::min(count, kRecordsPerRead));
     text.reserve(count * kTypicalLineSize);
@@ -192,7 +206,7 @@ std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, 
             if (!std::isfinite(latitude)) return NotANumber(waypoint, "latitude");
             const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
             if (!std::isfinite(longitude)) return NotANumber(waypoint, "longitude");
-            AppendLine(text, record, latitude, longitude);
+            AppendLine(text, record, latitude, longitude, recordExport);
         }
         done += got;
         if (got < wanted && file.ReadFailed())
@@ -205,7 +219,8 @@ std::optional<std::string> DecodeRecords(DatabaseFile& file, std::size_t count, 
 
 // Finds the records after the header and decodes them all.
 std::optional<std::string> DecodeDatabase(DatabaseFile& file, std::string_view header,
-                                          std::string& text, std::size_t& count) {
+                                          std::string& text, std::size_t& count,
+                                          const RecordExport* recordExport) {
     if (header.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
     count = BigEndianAt(header, kNumRecordsOffset, kNumRecordsSize);
     if (count == 0) return std::nullopt;
@@ -213,14 +228,14 @@ std::optional<std::string> DecodeDatabase(DatabaseFile& file, std::string_view h
     // Records are never read from before the end of that offset.
     const std::uint64_t first = BigEndianAt(header, kFirstChunkIdOffset, kChunkIdSize);
     if (first > kFirstChunkIdEnd) file.SkipTo(first);
-    return DecodeRecords(file, count, text);
+    return DecodeRecords(file, count, text, recordExport);
 }
 
 }  // namespace
 
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
-                         std::size_t* recordsRead) {
+                         std::size_t* recordsRead, const RecordExport* recordExport) {
     if (recordsRead) *recordsRead = 0;
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, "Could not find the input PDB file");
@@ -241,11 +256,13 @@ std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& output
     }
 
     std::string text;
+    if (recordExport) recordExport->begin(text, DatabaseName(header.view()));
     std::size_t count = 0;
-    if (const auto damaged = DecodeDatabase(file, header.view(), text, count)) {
+    if (const auto damaged = DecodeDatabase(file, header.view(), text, count, recordExport)) {
         ShowMessage(boxes, *damaged);
         return 1;
     }
+    if (recordExport) recordExport->end(text);
 
     if (const std::error_code error = WriteOutput(outputPath, text)) {
         ShowMessage(boxes, "Error creating output file. " + DescribeError(error));
