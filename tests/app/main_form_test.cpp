@@ -298,6 +298,9 @@ class MainFormTest : public QObject {
             << kTextToPdb << "/opt/tools/conv" << true << "/data/waypoints"
             << "waypoints"
             << "/opt/tools/conv/pdb";
+        QTest::newRow("gpx input") << kTextToPdb << "/opt/tools/conv" << true << "/phone/trip.gpx"
+                                   << "trip.gpx"
+                                   << "/opt/tools/conv/trip.pdb";
         QTest::newRow("no such file, to text")
             << kPdbToText << "/opt/tools/conv" << true << "/backup/new.pdb"
             << ""
