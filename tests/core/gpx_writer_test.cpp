@@ -49,11 +49,13 @@ TEST(GpxCoordinate, EveryDoubleComesBackExactlyWithoutAnExponent) {
         EXPECT_EQ(ReadBack(text), value) << text;
     }
     for (int i = 0; i < 20000; ++i) {
-        // Coordinates of every magnitude a degree value takes, and raw bit patterns.
-        const double value =
-            i % 2 == 0
-                ? std::uniform_real_distribution<double>(-180, 180)(random)
-                : std::bit_cast<double>(random() & ~(0x7FFull << 52) | (std::uint64_t{1000} << 52));
+        // Coordinates of every degree value, and random bit patterns from
+        // 2^-123 to 2^7, whose fixed text runs to over a hundred places.
+        constexpr std::uint64_t kExponentBits = 0x7FFull << 52;
+        const std::uint64_t exponent = (900 + random() % 131) << 52;
+        const double value = i % 2 == 0
+                                 ? std::uniform_real_distribution<double>(-180, 180)(random)
+                                 : std::bit_cast<double>((random() & ~kExponentBits) | exponent);
         const std::string text = GpxCoordinate(value);
         ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
         ASSERT_EQ(ReadBack(text), value) << text;
