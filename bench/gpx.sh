@@ -43,8 +43,10 @@ for n in 1000 16384 65535; do
     "$make_database" "$n" "$seed"
     "$convert" --yes "$seed" "$gpx" >/dev/null 2>&1
     "$convert" --yes "$gpx" "$pdb" >/dev/null 2>&1
-    # The same bytes after the database name (the generator names it its own way).
-    cmp -s <(tail -c +33 "$seed") <(tail -c +33 "$pdb") ||
+    # The same records (the generator names the database and numbers its
+    # unique ids its own way).
+    records=$((80 + 8 * n + 1))
+    cmp -s <(tail -c +$records "$seed") <(tail -c +$records "$pdb") ||
         { echo "gpx.sh: $n waypoints did not come back as the same database" >&2; exit 1; }
     gpsbabel -i gpx -f "$gpx" -o unicsv -F "$csv"
     hyperfine --shell=none --runs 7 --warmup 1 --style none --export-csv "$work/h$n.csv" \

@@ -51,14 +51,25 @@ QualifiedName Split(const XML_Char* name) {
     return {full.substr(0, separator), full.substr(separator + 1)};
 }
 
+bool IsLineBreakOrTab(char c) {
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
 bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return c == ' ' || IsLineBreakOrTab(c);
+}
+
+bool HasLineBreakOrTab(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsLineBreakOrTab);
 }
 
 // Pretty-printed text made one line: a run of white space that holds a tab
 // or a line break becomes one blank, or nothing at either end; blanks alone
 // stay as they are.
 std::string CollapseLineBreaks(std::string_view text) {
+    // Most fields hold no tab or line break and stay as they are; the
+    // fixtures read both kinds alike.
+    if (!HasLineBreakOrTab(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -120,7 +131,10 @@ std::string FieldText(std::string_view utf8, std::size_t width, std::string_view
                       const Point& point, const std::string& path,
                       std::vector<SourceMessage>& warnings) {
     const std::string text = CollapseLineBreaks(utf8);
-    std::string converted = Utf8ToWindows1252(text);
+    // ASCII is the same in both, and most fields are ASCII.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string converted = ascii ? text : Utf8ToWindows1252(text);
     const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
     if (marks(converted) > marks(text))
         warnings.push_back({path, point.line, 0,
@@ -341,9 +355,12 @@ class GpxParser {
     void Add(const Point& point) {
         const std::string name =
             FieldText(point.name, G_NameLength, "name", point, path_, report_.warnings);
-        const std::string_view notesSource = CollapseLineBreaks(point.desc).empty()
-                                                 ? std::string_view(point.cmt)
-                                                 : std::string_view(point.desc);
+        // A <desc> of white space alone collapses to nothing unless it is all blanks.
+        const std::string& desc = point.desc;
+        const bool noDesc = desc.find_first_not_of(" \t\r\n") == std::string::npos &&
+                            (desc.empty() || HasLineBreakOrTab(desc));
+        const std::string_view notesSource =
+            noDesc ? std::string_view(point.cmt) : std::string_view(point.desc);
         const std::string notes =
             FieldText(notesSource, G_NotesLength, "notes", point, path_, report_.warnings);
         waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes);
