@@ -13,6 +13,7 @@ build_packages=(
     xvfb xauth fonts-dejavu-core fonts-liberation2
     hyperfine time python3 locales dpkg-dev file
     lintian appstream desktop-file-utils groff-base man-db
+    libexpat1-dev gpsbabel
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine

@@ -82,6 +82,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
             error = SetDirection(line, Direction::ToText);
         } else if (argument == "--yes") {
             line.yes = true;
+        } else if (argument == "--routes") {
+            line.routes = true;
         } else if (argument == kOutputDirOption) {
             if (i + 1 == arguments.size()) return UsageError{"--output-dir needs a folder"};
             error = SetOutputDir(line, arguments[++i]);
@@ -119,8 +121,11 @@ std::string BatchOutputName(std::string_view inputFileName, Direction direction)
 std::string UsageText() {
     return "Usage: zentrip-convert [--to-pdb | --to-text] [--yes] INPUT OUTPUT\n"
            "       zentrip-convert [--to-pdb | --to-text] [--yes] --output-dir DIR INPUT...\n"
+           "       (both also take --routes)\n"
            "\n"
-           "Converts waypoint text into a Zentrip! waypoint database (.pdb) and back.\n"
+           "Converts waypoint text or GPX into a Zentrip! waypoint database (.pdb) and back.\n"
+           "An INPUT ending in .gpx, or starting like XML, is read as GPX; an OUTPUT\n"
+           "ending in .gpx is written as GPX 1.1.\n"
            "\n"
            "  --to-pdb          convert waypoint text into a database\n"
            "  --to-text         convert a database into waypoint text\n"
@@ -130,6 +135,8 @@ std::string UsageText() {
            "  --delimiter D     the waypoint text's fields are separated by D: comma (with\n"
            "                    \".\" in numbers, the default) or semicolon (with \",\" in\n"
            "                    numbers, as spreadsheets write under most European locales)\n"
+           "  --routes          read the points of a GPX input's routes too, after its\n"
+           "                    waypoints\n"
            "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
            "                    name up to its first \".\" followed by pdb or csv\n"
            "  -h, --help        show this help and exit\n"

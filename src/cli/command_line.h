@@ -27,6 +27,8 @@ struct CommandLine {
     bool yes = false;
     // Of the waypoint text read and written; --delimiter comma|semicolon.
     Delimiter delimiter = Delimiter::Comma;
+    // A GPX input adds the points of its routes after its waypoints.
+    bool routes = false;
     // Set for a batch: every path is an input, converted into this folder.
     std::optional<std::string> outputDir;
     // INPUT OUTPUT, or the batch's inputs.

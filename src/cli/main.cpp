@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "console_message_boxes.h"
+#include "gpx/gpx_reader.h"
 #include "run_conversions.h"
 #include "utf8_arguments.h"
 
@@ -25,7 +26,8 @@ int Run(const CommandLine& line) {
             std::cout << UsageText();
             return kExitSuccess;
         case CommandLine::Action::Version:
-            std::cout << "zentrip-convert " << ZENTRIP_VERSION << "\n";
+            std::cout << "zentrip-convert " << ZENTRIP_VERSION << "\n"
+                      << zentrip::GpxReadingNote() << "\n";
             return kExitSuccess;
         case CommandLine::Action::Convert:
             break;

@@ -9,6 +9,7 @@
 
 #include "convert/convert_text_to_pdb.h"
 #include "csv/delimiter.h"
+#include "convert/formats_by_name.h"
 #include "csv/waypoint_list.h"
 #include "pdb/pdb_reader.h"
 #include "platform/file_access.h"
@@ -33,6 +34,7 @@ struct Job {
     std::string input;   // absolute, UTF-8
     std::string output;  // absolute, UTF-8
     Direction direction;
+    bool routes = false;
 };
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -44,9 +46,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool Convert(const Job& job, Platform& platform, std::size_t& waypoints) {
     if (job.direction == Direction::ToText) {
         return ReadPdbFile(job.input, job.output, G_CreatorId, platform.boxes, platform.files,
-                           &waypoints) == 0;
+                           &waypoints, RecordExportFor(job.output)) == 0;
     }
-    if (!ConvertTextToPdb(job.input, job.output, G_CreatorId, platform)) return false;
+    const GpxReadOptions gpx{job.routes, nullptr};
+    if (!ConvertTextToPdbWith(job.input, job.output, G_CreatorId, platform, gpx)) return false;
     waypoints = waypoints::RecordCount();
     return true;
 }
@@ -81,16 +84,17 @@ std::string OutputKey(const std::string& path) {
 
 Job SingleJob(const CommandLine& line) {
     return Job{AbsolutePath(line.paths[0]), AbsolutePath(line.paths[1]),
-               DirectionFor(line.direction, line.paths[0])};
+               DirectionFor(line.direction, line.paths[0]), line.routes};
 }
 
-Job BatchJob(const std::string& folder, const std::string& inputPath, Direction requested) {
+Job BatchJob(const std::string& folder, const std::string& inputPath, Direction requested,
+             bool routes) {
     const Direction direction = DirectionFor(requested, inputPath);
     const std::string input = AbsolutePath(inputPath);
     const std::string name = Utf8FromPath(PathFromUtf8(input).filename());
     const std::string output =
         Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(BatchOutputName(name, direction)));
-    return Job{input, output, direction};
+    return Job{input, output, direction, routes};
 }
 
 int RunBatch(const CommandLine& line, Platform& platform, std::ostream& out, std::ostream& err) {
@@ -103,7 +107,7 @@ int RunBatch(const CommandLine& line, Platform& platform, std::ostream& out, std
     bool allConverted = true;
     std::set<std::string> outputs;
     for (const std::string& inputPath : line.paths) {
-        const Job job = BatchJob(folder, inputPath, line.direction);
+        const Job job = BatchJob(folder, inputPath, line.direction, line.routes);
         // Two inputs of one name would silently replace each other's output.
         if (!outputs.insert(OutputKey(job.output)).second) {
             err << kProgram << job.input << " not converted: " << job.output

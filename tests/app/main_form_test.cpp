@@ -285,6 +285,10 @@ class MainFormTest : public QObject {
                                                 << "/data/waypoints"
                                                 << "waypoints"
                                                 << "/data/pdb";
+        QTest::newRow("gpx input") << kTextToPdb << "/phone/"
+                                   << "/phone/trip.gpx"
+                                   << "trip.gpx"
+                                   << "/phone/trip.pdb";
         QTest::newRow("no such file, to text") << kPdbToText << "/backup/"
                                                << "/backup/new.pdb"
                                                << ""

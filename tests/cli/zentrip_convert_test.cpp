@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gpx/gpx_reader.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "support/generated_databases.h"
@@ -208,7 +209,8 @@ TEST_F(ZentripConvertTest, HelpAndVersionGoToStandardOutput) {
     }
     const Outcome version = Convert({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "zentrip-convert " + ProjectVersion() + "\n");
+    EXPECT_EQ(version.out,
+              "zentrip-convert " + ProjectVersion() + "\n" + zentrip::GpxReadingNote() + "\n");
     EXPECT_EQ(version.err, "");
 }
 

@@ -1,5 +1,6 @@
 #include "convert/convert_pdb_to_text.h"
 
+#include "convert/formats_by_name.h"
 #include "pdb/pdb_reader.h"
 #include "shared_values.h"
 
@@ -8,7 +9,8 @@ namespace zentrip {
 bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPath,
                       std::string_view creatorCode, const std::string& editorCommand,
                       Platform& platform) {
-    if (ReadPdbFile(inputPath, outputPath, creatorCode, platform.boxes, platform.files) != 0)
+    if (ReadPdbFile(inputPath, outputPath, creatorCode, platform.boxes, platform.files, nullptr,
+                    RecordExportFor(outputPath)) != 0)
         return false;
 
     const Box question{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,

@@ -4,6 +4,7 @@
 
 #include "convert/text_to_pdb_steps.h"
 #include "csv/text_reader.h"
+#include "gpx/gpx_files.h"
 #include "pdb/pdb_writer.h"
 
 namespace zentrip {
@@ -32,7 +33,17 @@ bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
 
 bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPath,
                       std::string_view creatorCode, Platform& platform) {
-    const detail::TextToPdbSteps steps{ReadTextFile, WritePdbFile};
+    return ConvertTextToPdbWith(inputPath, outputPath, creatorCode, platform, {});
+}
+
+bool ConvertTextToPdbWith(const std::string& inputPath, const std::string& outputPath,
+                          std::string_view creatorCode, Platform& platform,
+                          const GpxReadOptions& gpx) {
+    detail::TextToPdbSteps steps{ReadTextFile, WritePdbFile};
+    if (IsGpxInput(inputPath))
+        steps.readText = [&gpx](const std::string& path, MessageBoxes& boxes) {
+            return ReadGpxFile(path, boxes, gpx);
+        };
     return detail::ConvertTextToPdb(steps, inputPath, outputPath, creatorCode, platform);
 }
 

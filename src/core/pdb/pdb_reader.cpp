@@ -157,7 +157,14 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
-void AppendLine(std::string& text, std::string_view record, double latitude, double longitude) {
+void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
+                const RecordExport* recordExport) {
+    if (recordExport) {
+        recordExport->record(text, TextField(record.substr(kRecordNameOffset, kRecordNameSize)),
+                             latitude, longitude,
+                             TextField(record.substr(kRecordNotesOffset, kRecordNotesSize)));
+        return;
+    }
     const std::string latitudeText = FormatCoordinate(latitude, kCoordinatePattern);
     const std::string longitudeText = FormatCoordinate(longitude, kCoordinatePattern);
     AppendWaypointLine(text, {TextField(record.substr(kRecordNameOffset, kRecordNameSize)),
@@ -168,6 +175,12 @@ void AppendLine(std::string& text, std::string_view record, double latitude, dou
 // No version of the program stored a coordinate beyond 180 degrees either
 // way; latitudes up to 180 were accepted once and are read as they are.
 constexpr double kLargestCoordinate = 180;
+
+// The database name: the first half of `name` up to its first zero byte.
+std::string_view DatabaseName(std::string_view header) {
+    const std::string_view half = header.substr(kNameOffset, kNameHalfSize);
+    return half.substr(0, half.find('\0'));
+}
 
 // Nothing for a coordinate that may be shown, else why not.
 std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
@@ -181,7 +194,7 @@ std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
 // entry gives, into one line each of `text`. Returns nothing on success,
 // else the message that names the first waypoint that cannot be read.
 std::optional<std::string> DecodeRecords(std::string_view file, std::size_t count,
-                                         std::string& text) {
+                                         std::string& text, const RecordExport* recordExport) {
     // Records may start in the gap after the list, as some writers put them.
     const std::size_t listEnd = EntryOffset(count + 1);
     if (file.size() < listEnd)
@@ -199,7 +212,7 @@ std::optional<std::string> DecodeRecords(std::string_view file, std::size_t coun
         if (auto bad = CheckCoordinate(latitude, waypoint, "latitude")) return bad;
         const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
         if (auto bad = CheckCoordinate(longitude, waypoint, "longitude")) return bad;
-        AppendLine(text, record, latitude, longitude);
+        AppendLine(text, record, latitude, longitude, recordExport);
         previous = offset;
     }
     return std::nullopt;
@@ -208,29 +221,30 @@ std::optional<std::string> DecodeRecords(std::string_view file, std::size_t coun
 // Reads the record count and decodes the records it announces. A count of 0
 // must not hide records that follow: the text would replace a file with nothing.
 std::optional<std::string> DecodeDatabase(std::string_view file, std::string& text,
-                                          std::size_t& count) {
+                                          std::size_t& count, const RecordExport* recordExport) {
     if (file.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
     count = BigEndianAt(file, kNumRecordsOffset, kNumRecordsSize);
     if (count == 0) {
         if (file.size() >= FirstRecordOffset(0) + kRecordSize) return CountsNoRecords();
         return std::nullopt;
     }
-    return DecodeRecords(file, count, text);
+    return DecodeRecords(file, count, text, recordExport);
 }
 
 }  // namespace
 
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
-                         std::size_t* recordsRead) {
+                         std::size_t* recordsRead, const RecordExport* recordExport) {
     FileReplacement output;
     return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output,
-                              recordsRead);
+                              recordsRead, recordExport);
 }
 
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
-                                FileLookup& files, FileOutput& output, std::size_t* recordsRead) {
+                                FileLookup& files, FileOutput& output, std::size_t* recordsRead,
+                                const RecordExport* recordExport) {
     if (recordsRead) *recordsRead = 0;
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
@@ -251,11 +265,13 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     }
 
     std::string text;
+    if (recordExport) recordExport->begin(text, DatabaseName(file));
     std::size_t count = 0;
-    if (const auto damaged = DecodeDatabase(file, text, count)) {
+    if (const auto damaged = DecodeDatabase(file, text, count, recordExport)) {
         ShowMessage(boxes, *damaged);
         return 1;
     }
+    if (recordExport) recordExport->end(text);
 
     if (const std::error_code error = WriteOutput(output, outputPath, text)) {
         ShowMessage(boxes, OutputFailureMessage(outputPath, error));

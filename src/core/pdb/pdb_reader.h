@@ -11,18 +11,32 @@
 
 namespace zentrip {
 
+// What the decoded records become instead of waypoint text: `begin` once
+// with the database name (Windows-1252), `record` for
+// each record in order with its name and notes as the text export reads
+// them, `end` once after the last.
+struct RecordExport {
+    void (*begin)(std::string& out, std::string_view databaseName);
+    void (*record)(std::string& out, std::string_view name, double latitude, double longitude,
+                   std::string_view notes);
+    void (*end)(std::string& out);
+};
+
 // Converts the waypoint database at `inputPath` into waypoint text at
 // `outputPath`, asking before an existing file is replaced. Returns 0 when the
 // text file was written, 1 when the conversion was refused or failed (after
 // showing why). When `recordsRead` is given, it receives the number of
-// waypoints written.
+// waypoints written. With `recordExport`, the output is what it makes of the
+// records rather than waypoint text.
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
-                         std::size_t* recordsRead = nullptr);
-// The same, with the text file made through `output`.
+                         std::size_t* recordsRead = nullptr,
+                         const RecordExport* recordExport = nullptr);
+// The same, with the output file made through `output`.
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output,
-                                std::size_t* recordsRead = nullptr);
+                                std::size_t* recordsRead = nullptr,
+                                const RecordExport* recordExport = nullptr);
 
 }  // namespace zentrip

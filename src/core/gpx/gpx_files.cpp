@@ -1,0 +1,46 @@
+#include "gpx/gpx_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+
+#include "platform/file_access.h"
+
+namespace zentrip {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Enough of the file to see its first tag behind a byte-order mark.
+constexpr std::size_t kSniffSize = 16;
+
+}  // namespace
+
+bool HasGpxSuffix(std::string_view path) {
+    constexpr std::string_view suffix = ".gpx";
+    if (path.size() < suffix.size()) return false;
+    const std::string_view end = path.substr(path.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+bool StartsLikeGpx(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    return bytes.starts_with("<?xml") || bytes.starts_with("<gpx");
+}
+
+bool IsGpxInput(const std::string& path) {
+    if (HasGpxSuffix(path)) return true;
+    try {
+        std::ifstream in(PathFromUtf8(path), std::ios::binary);
+        std::array<char, kSniffSize> start{};
+        in.read(start.data(), start.size());
+        return StartsLikeGpx(std::string_view(start.data(), static_cast<std::size_t>(in.gcount())));
+    } catch (...) {
+        return false;  // a path the system cannot represent names no file
+    }
+}
+
+}  // namespace zentrip

@@ -1,0 +1,454 @@
+// The GPX reader: expat, fed the file in chunks, turns GPX 1.0 and 1.1 into
+// the waypoint list. Only <wpt> (and with routes <rtept>) elements of the
+// root's namespace count, with their <name>, <desc> and <cmt>; everything
+// else, extensions included, is passed over.
+#include <expat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "csv/waypoint_list.h"
+#include "gpx/gpx_reader.h"
+#include "pdb/pdb_layout.h"
+#include "shared_values.h"
+#include "text/windows1252.h"
+
+namespace zentrip {
+
+namespace {
+
+constexpr int kChunkSize = 64 * 1024;
+// Entity expansion beyond this many times the input, once past the
+// threshold, is refused as an attack (billion laughs).
+constexpr float kMaximumAmplification = 100.0f;
+constexpr unsigned long long kAmplificationThreshold = 1024 * 1024;
+// A field keeps at most this much text; far more than any field holds, so a
+// longer one is still known to be cut.
+constexpr std::size_t kMaxFieldText = 16 * 1024;
+// Expat puts this between a namespace URI and the local name.
+constexpr char kNamespaceSeparator = '\n';
+constexpr double kMaxLatitude = 90;
+constexpr double kMaxLongitude = 180;
+
+struct ExpatParserFree {
+    void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
+};
+using ExpatParser = std::unique_ptr<XML_ParserStruct, ExpatParserFree>;
+
+struct QualifiedName {
+    std::string_view space;  // empty when the element has no namespace
+    std::string_view local;
+};
+
+QualifiedName Split(const XML_Char* name) {
+    const std::string_view full(name);
+    const auto separator = full.rfind(kNamespaceSeparator);
+    if (separator == std::string_view::npos) return {{}, full};
+    return {full.substr(0, separator), full.substr(separator + 1)};
+}
+
+bool IsLineBreakOrTab(char c) {
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || IsLineBreakOrTab(c);
+}
+
+bool HasLineBreakOrTab(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsLineBreakOrTab);
+}
+
+// Pretty-printed text made one line: a run of white space that holds a tab
+// or a line break becomes one blank, or nothing at either end; blanks alone
+// stay as they are.
+std::string CollapseLineBreaks(std::string_view text) {
+    // Most fields hold no tab or line break and stay as they are; the
+    // fixtures read both kinds alike.
+    if (!HasLineBreakOrTab(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsWhiteSpace(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+        const std::string_view run = text.substr(start, i - start);
+        if (run.find_first_not_of(' ') == std::string_view::npos)
+            out += run;
+        else if (start != 0 && i != text.size())
+            out += ' ';
+    }
+    return out;
+}
+
+// A plain decimal number as XML Schema writes one: an optional sign, digits
+// with an optional fraction, no exponent; blanks around it are allowed.
+std::optional<double> PlainDecimal(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto isDigits = [](std::string_view part) {
+        return part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (whole.empty() && fraction.empty()) return std::nullopt;
+    if (!isDigits(whole) || !isDigits(fraction)) return std::nullopt;
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return negative ? -value : value;
+}
+
+// A waypoint or route point as it is being read.
+struct Point {
+    std::size_t line = 0;
+    bool valid = true;
+    double latitude = 0;
+    double longitude = 0;
+    std::string name;
+    std::string desc;
+    std::string cmt;
+};
+
+// Windows-1252 text of a field, with a warning for each change.
+std::string FieldText(std::string_view utf8, std::size_t width, std::string_view what,
+                      const Point& point, const std::string& path,
+                      std::vector<SourceMessage>& warnings) {
+    const std::string text = CollapseLineBreaks(utf8);
+    // ASCII is the same in both, and most fields are ASCII.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string converted = ascii ? text : Utf8ToWindows1252(text);
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    if (marks(converted) > marks(text))
+        warnings.push_back({path, point.line, 0,
+                            std::string(what) + " \"" + text +
+                                "\" holds characters that Windows-1252 can not hold; each "
+                                "became \"?\""});
+    if (converted.size() >= width) {
+        warnings.push_back({path, point.line, 0,
+                            std::string(what) + " \"" + text + "\" cut to " +
+                                std::to_string(width - 1) + " characters"});
+    }
+    return converted;
+}
+
+class GpxParser {
+  public:
+    GpxParser(const std::string& path, bool routes) : path_(path), routes_(routes) {}
+
+    GpxReadReport Read(std::istream& in) {
+        waypoints::Clear();
+        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser_) {
+            Error(0, 0, "out of memory");
+            return std::move(report_);
+        }
+        Configure();
+        if (Feed(in)) Finish();
+        if (!report_.errors.empty()) waypoints::Clear();
+        return std::move(report_);
+    }
+
+  private:
+    void Configure() {
+        XML_Parser parser = parser_.get();
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &GpxParser::OnStart, &GpxParser::OnEnd);
+        XML_SetCharacterDataHandler(parser, &GpxParser::OnText);
+        XML_SetUnknownEncodingHandler(parser, &GpxParser::OnUnknownEncoding, nullptr);
+        // Nothing outside the file is ever read: no external DTD subset or
+        // parameter entities, and external entities have no handler.
+        XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+#ifdef ZENTRIP_EXPAT_AMPLIFICATION_LIMIT
+        XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, kMaximumAmplification);
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(parser, kAmplificationThreshold);
+#else
+        // Without expat's limits, no entity may be declared at all.
+        XML_SetEntityDeclHandler(parser, &GpxParser::OnEntityDeclaration);
+#endif
+    }
+
+    // Parses the file chunk by chunk; false after an XML error or a read failure.
+    bool Feed(std::istream& in) {
+        XML_Parser parser = parser_.get();
+        for (;;) {
+            void* buffer = XML_GetBuffer(parser, kChunkSize);
+            if (!buffer) return XmlError();
+            in.read(static_cast<char*>(buffer), kChunkSize);
+            const auto got = static_cast<int>(in.gcount());
+            if (in.bad()) {
+                Error(0, 0, "the file could not be read");
+                return false;
+            }
+            const bool last = got < kChunkSize;
+            if (XML_ParseBuffer(parser, got, last) != XML_STATUS_OK) return XmlError();
+            if (last) return true;
+        }
+    }
+
+    bool XmlError() {
+        XML_Parser parser = parser_.get();
+        const XML_Error code = XML_GetErrorCode(parser);
+        if (code == XML_ERROR_ABORTED) return false;  // stopped with our own error
+        std::string reason = XML_ErrorString(code) ? XML_ErrorString(code) : "XML error";
+#ifdef ZENTRIP_EXPAT_AMPLIFICATION_LIMIT
+        if (code == XML_ERROR_AMPLIFICATION_LIMIT_BREACH)
+            reason =
+                "its entities expand to far more text than the file holds; refused as an "
+                "entity-expansion (billion laughs) attack";
+#endif
+        Error(XML_GetCurrentLineNumber(parser), XML_GetCurrentColumnNumber(parser) + 1,
+              "XML error: " + reason);
+        return false;
+    }
+
+    void Finish() {
+        std::size_t total = waypointCount_ + routePoints_.size();
+        if (total > pdb::kMaxRecords) {
+            Error(0, 0,
+                  "the file holds " + std::to_string(total) + " waypoints, more than the " +
+                      std::to_string(pdb::kMaxRecords) + " that a PDB file can hold");
+            return;
+        }
+        for (const Point& point : routePoints_) Add(point);
+        if (tracks_ > 0)
+            Warn(firstTrackLine_, std::to_string(tracks_) + (tracks_ == 1 ? " track" : " tracks") +
+                                      " skipped: a PDB file holds waypoints only");
+        if (routesSkipped_ > 0)
+            Warn(firstRouteLine_, std::to_string(routesSkipped_) +
+                                      (routesSkipped_ == 1 ? " route" : " routes") +
+                                      " skipped (--routes adds their points)");
+    }
+
+    void Error(std::size_t line, std::size_t column, std::string reason) {
+        report_.errors.push_back({path_, line, column, std::move(reason)});
+    }
+    void Warn(std::size_t line, std::string reason) {
+        report_.warnings.push_back({path_, line, 0, std::move(reason)});
+    }
+    std::size_t Line() const {
+        return XML_GetCurrentLineNumber(parser_.get());
+    }
+
+    void Start(const XML_Char* name, const XML_Char** attributes) {
+        ++depth_;
+        const QualifiedName element = Split(name);
+        if (depth_ == 1) {
+            if (element.local != "gpx") {
+                Error(Line(), 0,
+                      "the root element is <" + std::string(element.local) + ">, not <gpx>");
+                XML_StopParser(parser_.get(), XML_FALSE);
+                return;
+            }
+            space_ = std::string(element.space);
+            return;
+        }
+        if (element.space != space_) return;  // an extension
+        if (depth_ == 2) return StartTopLevel(element.local, attributes);
+        if (depth_ == 3 && inRoute_ && element.local == "rtept")
+            return StartPoint(attributes, true);
+        if (point_ && depth_ == pointDepth_ + 1) StartField(element.local);
+    }
+
+    void StartTopLevel(std::string_view local, const XML_Char** attributes) {
+        if (local == "wpt") {
+            StartPoint(attributes, false);
+        } else if (local == "rte") {
+            if (routes_) {
+                inRoute_ = true;
+            } else if (routesSkipped_++ == 0) {
+                firstRouteLine_ = Line();
+            }
+        } else if (local == "trk" && tracks_++ == 0) {
+            firstTrackLine_ = Line();
+        }
+    }
+
+    void StartPoint(const XML_Char** attributes, bool routePoint) {
+        point_.emplace();
+        point_->line = Line();
+        pointDepth_ = depth_;
+        pointIsRoute_ = routePoint;
+        const char* element = routePoint ? "<rtept>" : "<wpt>";
+        const XML_Char* latitude = nullptr;
+        const XML_Char* longitude = nullptr;
+        for (const XML_Char** a = attributes; *a; a += 2) {
+            const std::string_view attribute(a[0]);
+            if (attribute == "lat") latitude = a[1];
+            if (attribute == "lon") longitude = a[1];
+        }
+        const auto coordinate = [&](const XML_Char* text, const char* name, double limit,
+                                    double& into) {
+            if (!text) {
+                Error(point_->line, 0, std::string(element) + " without a " + name + " attribute");
+                return false;
+            }
+            const std::optional<double> value = PlainDecimal(text);
+            if (!value) {
+                Error(point_->line, 0,
+                      std::string(name) + " \"" + text + "\" is not a plain decimal number");
+                return false;
+            }
+            if (*value < -limit || *value > limit) {
+                Error(point_->line, 0,
+                      std::string(name) + " " + text + " is beyond \xC2\xB1" +
+                          std::to_string(static_cast<int>(limit)));
+                return false;
+            }
+            into = *value;
+            return true;
+        };
+        const bool latitudeOk = coordinate(latitude, "lat", kMaxLatitude, point_->latitude);
+        const bool longitudeOk = coordinate(longitude, "lon", kMaxLongitude, point_->longitude);
+        point_->valid = latitudeOk && longitudeOk;
+    }
+
+    void StartField(std::string_view local) {
+        if (local == "name") field_ = &point_->name;
+        if (local == "desc") field_ = &point_->desc;
+        if (local == "cmt") field_ = &point_->cmt;
+        if (field_) {
+            field_->clear();
+            fieldDepth_ = depth_;
+        }
+    }
+
+    void End() {
+        if (field_ && depth_ == fieldDepth_) field_ = nullptr;
+        if (point_ && depth_ == pointDepth_) EndPoint();
+        if (inRoute_ && depth_ == 2) inRoute_ = false;
+        --depth_;
+    }
+
+    void EndPoint() {
+        Point point = std::move(*point_);
+        point_.reset();
+        if (pointIsRoute_) {
+            // Kept apart, to follow all the waypoints; counted at the end.
+            if (point.valid && routePoints_.size() <= pdb::kMaxRecords)
+                routePoints_.push_back(std::move(point));
+            else if (point.valid)
+                ++waypointCount_;
+            return;
+        }
+        ++waypointCount_;
+        if (point.valid && report_.errors.empty() && waypointCount_ <= pdb::kMaxRecords) Add(point);
+    }
+
+    void Add(const Point& point) {
+        const std::string name =
+            FieldText(point.name, G_NameLength, "name", point, path_, report_.warnings);
+        // A <desc> of white space alone collapses to nothing unless it is all blanks.
+        const std::string& desc = point.desc;
+        const bool noDesc = desc.find_first_not_of(" \t\r\n") == std::string::npos &&
+                            (desc.empty() || HasLineBreakOrTab(desc));
+        const std::string_view notesSource =
+            noDesc ? std::string_view(point.cmt) : std::string_view(point.desc);
+        const std::string notes =
+            FieldText(notesSource, G_NotesLength, "notes", point, path_, report_.warnings);
+        waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes);
+    }
+
+    void Text(const XML_Char* text, int length) {
+        if (!field_ || depth_ != fieldDepth_) return;
+        const std::size_t room = kMaxFieldText - std::min(kMaxFieldText, field_->size());
+        field_->append(text, std::min(static_cast<std::size_t>(length), room));
+    }
+
+    static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<GpxParser*>(self)->Start(name, attributes);
+    }
+    static void XMLCALL OnEnd(void* self, const XML_Char*) {
+        static_cast<GpxParser*>(self)->End();
+    }
+    static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
+        static_cast<GpxParser*>(self)->Text(text, length);
+    }
+
+#ifndef ZENTRIP_EXPAT_AMPLIFICATION_LIMIT
+    static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int,
+                                            const XML_Char*, const XML_Char*, const XML_Char*,
+                                            const XML_Char*) {
+        auto& parser = *static_cast<GpxParser*>(self);
+        parser.Error(parser.Line(), 0,
+                     "the file declares entities, which this build refuses (its expat has no "
+                     "entity-expansion limit)");
+        XML_StopParser(parser.parser_.get(), XML_FALSE);
+    }
+#endif
+
+    // Older Windows programs declare encoding="windows-1252"; expat knows
+    // only UTF-8, UTF-16, ISO-8859-1 and US-ASCII itself.
+    static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+        std::string lower(name);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower != "windows-1252" && lower != "cp1252") return XML_STATUS_ERROR;
+        for (int byte = 0; byte < 256; ++byte) info->map[byte] = Windows1252CodePoint(byte);
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return XML_STATUS_OK;
+    }
+
+    static int Windows1252CodePoint(int byte) {
+        const char c = static_cast<char>(byte);
+        const std::string utf8 = Windows1252ToUtf8(std::string_view(&c, 1));
+        const auto unit = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
+        if (utf8.size() == 1) return unit(0);
+        if (utf8.size() == 2) return ((unit(0) & 0x1F) << 6) | (unit(1) & 0x3F);
+        return ((unit(0) & 0x0F) << 12) | ((unit(1) & 0x3F) << 6) | (unit(2) & 0x3F);
+    }
+
+    const std::string& path_;
+    const bool routes_;
+    ExpatParser parser_;
+    GpxReadReport report_;
+    std::size_t depth_ = 0;
+    std::string space_;  // the root's namespace; GPX elements share it
+    std::optional<Point> point_;
+    std::size_t pointDepth_ = 0;
+    bool pointIsRoute_ = false;
+    std::string* field_ = nullptr;
+    std::size_t fieldDepth_ = 0;
+    bool inRoute_ = false;
+    std::size_t waypointCount_ = 0;  // <wpt> elements, and route points beyond the limit
+    std::vector<Point> routePoints_;
+    std::size_t tracks_ = 0, firstTrackLine_ = 0;
+    std::size_t routesSkipped_ = 0, firstRouteLine_ = 0;
+};
+
+}  // namespace
+
+bool CanReadGpx() {
+    return true;
+}
+
+std::string GpxReadingNote() {
+    const XML_Expat_Version version = XML_ExpatVersionInfo();
+    return "GPX reading: expat " + std::to_string(version.major) + "." +
+           std::to_string(version.minor) + "." + std::to_string(version.micro) +
+           "; GPX writing: yes";
+}
+
+GpxReadReport ReadGpxWaypoints(std::istream& in, const std::string& path, bool routes) {
+    return GpxParser(path, routes).Read(in);
+}
+
+}  // namespace zentrip

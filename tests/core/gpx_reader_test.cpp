@@ -1,0 +1,250 @@
+#include "gpx/gpx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csv/waypoint_list.h"
+#include "gpx/gpx_files.h"
+#include "platform/file_access.h"
+#include "shared_values.h"
+#include "support/scripted_message_boxes.h"
+#include "support/temp_folder.h"
+
+namespace zentrip {
+namespace {
+
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+
+std::string Fixture(std::string_view name) {
+    return std::string(ZENTRIP_TEST_DATA_DIR) + "/gpx/" + std::string(name);
+}
+
+// A record of the waypoint list with its fields back to plain text.
+struct Waypoint {
+    std::string name;
+    double latitude;
+    double longitude;
+    std::string notes;
+    friend bool operator==(const Waypoint&, const Waypoint&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Waypoint& w) {
+        return out << "{\"" << w.name << "\", " << w.latitude << ", " << w.longitude << ", \""
+                   << w.notes << "\"}";
+    }
+};
+
+std::string Unpadded(std::string_view field) {
+    return std::string(field.substr(0, field.find('\0')));
+}
+
+std::vector<Waypoint> ListedWaypoints() {
+    std::vector<Waypoint> list;
+    for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n)
+        list.push_back({Unpadded(waypoints::Name(n)), waypoints::Latitude(n),
+                        waypoints::Longitude(n), Unpadded(waypoints::Notes(n))});
+    return list;
+}
+
+std::vector<std::string> Texts(const std::vector<SourceMessage>& messages) {
+    std::vector<std::string> texts;
+    for (const SourceMessage& message : messages) texts.push_back(message.Text());
+    return texts;
+}
+
+// Reads a fixture, naming it by its file name in messages.
+GpxReadReport ReadFixture(std::string_view name, bool routes) {
+    std::ifstream in(PathFromUtf8(Fixture(name)), std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return ReadGpxWaypoints(in, std::string(name), routes);
+}
+
+struct FixtureCase {
+    const char* file;
+    bool routes;
+    std::vector<Waypoint> waypoints;  // expected when there are no errors
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+// Windows-1252 texts, as the list holds them.
+const std::string kCafe = "Caf\xE9 & Bar, open late   at night";
+const std::string kGeneve = "Gen\xE8ve \x80";
+
+TEST(GpxReader, ReadsTheFixturesAsRealProgramsWriteThem) {
+    const std::vector<FixtureCase> cases = {
+        {"gpx11_default_namespace.gpx",
+         false,
+         {{"Golden Gate Bridge", 37.819833333333335, -122.4785, "North tower viewpoint"},
+          {"Cairo Egypt", -30.05, 31.25, ""}},
+         {},
+         {}},
+        {"gpx10_routes_tracks.gpx",
+         false,
+         {{"Eiffel Tower", 48.8584, 2.2945, "Paris"}, {"Arc de Triomphe", 48.8738, 2.295, ""}},
+         {},
+         {"gpx10_routes_tracks.gpx:8: 2 tracks skipped: a PDB file holds waypoints only",
+          "gpx10_routes_tracks.gpx:4: 1 route skipped (--routes adds their points)"}},
+        {"gpx10_routes_tracks.gpx",
+         true,
+         {{"Eiffel Tower", 48.8584, 2.2945, "Paris"},
+          {"Arc de Triomphe", 48.8738, 2.295, ""},
+          {"Louvre", 48.8606, 2.3376, "Museum"},
+          {"Notre-Dame", 48.853, 2.3499, ""}},
+         {},
+         {"gpx10_routes_tracks.gpx:8: 2 tracks skipped: a PDB file holds waypoints only"}},
+        {"prefixed_namespace.gpx", false, {{"Big Ben", 51.5007, -0.1246, "Clock tower"}}, {}, {}},
+        {"cdata_entities.gpx",
+         false,
+         {{"Fish & <Chips>", 45.5, -73.5, kCafe},
+          {"  two  blanks  ", 0, 0, "Krak\xF3w, ??"},
+          {"A name far longer than the tw", 1.5, 2.5, ""}},
+         {},
+         {"cdata_entities.gpx:9: notes \"Krak\xC3\xB3w, \xE6\x9D\xB1\xE4\xBA\xAC\" holds "
+          "characters that Windows-1252 can not hold; each became \"?\"",
+          "cdata_entities.gpx:13: name \"A name far longer than the twenty-nine characters a "
+          "field holds\" cut to 29 characters"}},
+        {"windows1252_encoding.gpx", false, {{kGeneve, 46.2, 6.15, ""}}, {}, {}},
+        {"malformed.gpx", false, {}, {"malformed.gpx:3:36: XML error: mismatched tag"}, {}},
+        {"not_gpx_root.gpx",
+         false,
+         {},
+         {"not_gpx_root.gpx:2: the root element is <kml>, not <gpx>"},
+         {}},
+        {"bad_waypoints.gpx",
+         false,
+         {},
+         {"bad_waypoints.gpx:3: <wpt> without a lat attribute",
+          "bad_waypoints.gpx:4: <wpt> without a lon attribute",
+          "bad_waypoints.gpx:5: lat \"1e1\" is not a plain decimal number",
+          "bad_waypoints.gpx:6: lat \"12,5\" is not a plain decimal number",
+          "bad_waypoints.gpx:7: lat \"N 12\" is not a plain decimal number",
+          "bad_waypoints.gpx:7: lon \".\" is not a plain decimal number",
+          "bad_waypoints.gpx:8: lat 90.5 is beyond \xC2\xB1"
+          "90",
+          "bad_waypoints.gpx:9: lon -180.000001 is beyond \xC2\xB1"
+          "180"},
+         {}},
+        {"empty.gpx", false, {}, {"empty.gpx:1:1: XML error: no element found"}, {}},
+        {"external_entity.gpx", false, {{"xy", 1, 2, ""}}, {}, {}},
+    };
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.routes ? " with routes" : ""));
+        const GpxReadReport report = ReadFixture(c.file, c.routes);
+        EXPECT_EQ(Texts(report.errors), c.errors);
+        EXPECT_EQ(Texts(report.warnings), c.warnings);
+        EXPECT_EQ(ListedWaypoints(), c.waypoints);
+        for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n) {
+            EXPECT_EQ(waypoints::Name(n).size(), static_cast<std::size_t>(G_NameLength));
+            EXPECT_EQ(waypoints::Notes(n).size(), static_cast<std::size_t>(G_NotesLength));
+        }
+    }
+}
+
+TEST(GpxReader, RefusesABillionLaughsByExpatsAmplificationLimit) {
+    const GpxReadReport report = ReadFixture("billion_laughs.gpx", false);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_EQ(report.errors[0].line, 15u);
+    EXPECT_EQ(report.errors[0].reason,
+              "XML error: its entities expand to far more text than the file holds; refused as "
+              "an entity-expansion (billion laughs) attack");
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+TEST(GpxReader, ReadsChunkBordersAndLongFilesAlike) {
+    // Waypoints enough to span many chunks, each name at a different offset.
+    std::string gpx = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    constexpr int kCount = 5000;
+    for (int i = 1; i <= kCount; ++i)
+        gpx += "<wpt lat=\"" + std::to_string(i % 90) + ".25\" lon=\"-" + std::to_string(i % 180) +
+               ".5\"><name>P&amp;" + std::to_string(i) + "</name><desc>" +
+               std::string(static_cast<std::size_t>(i % 97), 'd') + "</desc></wpt>\n";
+    gpx += "</gpx>\n";
+    std::istringstream in(gpx);
+    const GpxReadReport report = ReadGpxWaypoints(in, "long.gpx", false);
+    EXPECT_TRUE(report.errors.empty());
+    ASSERT_EQ(waypoints::RecordCount(), static_cast<std::size_t>(kCount));
+    for (int i : {1, 1000, 2345, kCount}) {
+        const auto n = static_cast<std::size_t>(i);
+        EXPECT_EQ(Unpadded(waypoints::Name(n)), "P&" + std::to_string(i));
+        EXPECT_EQ(waypoints::Latitude(n), (i % 90) + 0.25);
+        EXPECT_EQ(waypoints::Longitude(n), -((i % 180) + 0.5));
+        EXPECT_EQ(Unpadded(waypoints::Notes(n)),
+                  std::string(static_cast<std::size_t>(i % 97), 'd'));
+    }
+}
+
+TEST(GpxReader, RefusesMoreWaypointsThanADatabaseHolds) {
+    std::string gpx = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    for (int i = 0; i < 65536; ++i) gpx += "<wpt lat=\"1\" lon=\"2\"/>\n";
+    gpx += "</gpx>\n";
+    std::istringstream in(gpx);
+    const GpxReadReport report = ReadGpxWaypoints(in, "big.gpx", false);
+    EXPECT_EQ(Texts(report.errors),
+              std::vector<std::string>{
+                  "big.gpx: the file holds 65536 waypoints, more than the 65535 that a PDB file "
+                  "can hold"});
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+TEST(ReadGpxFile, ListsTheFirstTenProblemsInOneBoxAndCountsTheRest) {
+    const std::string path = Fixture("twelve_errors.gpx");
+    std::string text = "The GPX file " + path + " can not be converted:";
+    for (int line = 3; line <= 12; ++line)
+        text += "\r\n" + path + ":" + std::to_string(line) + ": lat \"x" +
+                std::to_string(line - 2) + "\" is not a plain decimal number";
+    text += "\r\n... and 2 more problems.";
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(InfoBox(text));
+    EXPECT_EQ(ReadGpxFile(path, boxes), 1);
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+TEST(ReadGpxFile, ReportsAFileThatDoesNotOpenAsTheTextReaderDoes) {
+    TempFolder folder;
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(InfoBox("Error opening input file. No such file or directory"));
+    EXPECT_EQ(ReadGpxFile(folder.File("missing.gpx"), boxes), 1);
+}
+
+TEST(ReadGpxFile, HandsTheWarningsToTheCallerAndShowsNoBox) {
+    std::vector<SourceMessage> warnings;
+    ScriptedMessageBoxes boxes;
+    const std::string path = Fixture("gpx10_routes_tracks.gpx");
+    EXPECT_EQ(ReadGpxFile(path, boxes, GpxReadOptions{true, &warnings}), 0);
+    EXPECT_EQ(waypoints::RecordCount(), 4u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].Text(), path + ":8: 2 tracks skipped: a PDB file holds waypoints only");
+}
+
+TEST(GpxFiles, PicksGpxBySuffixOrFirstBytes) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool gpx;
+    };
+    const Case cases[] = {
+        {"phone.gpx", "San Francisco,1,2\n", true},
+        {"PHONE.GPX", "", true},
+        {"phone.gpx.csv", "a,1,2\n", false},
+        {"declared.txt", "<?xml version=\"1.0\"?><gpx/>", true},
+        {"bare.csv", "<gpx version=\"1.0\">", true},
+        {"bom.csv", "\xEF\xBB\xBF<?xml version=\"1.0\"?>", true},
+        {"text.csv", "Home,N 12,W 3\n", false},
+        {"blank-first.csv", " <gpx>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsGpxInput(folder.Write(c.name, c.bytes)), c.gpx);
+    }
+    EXPECT_FALSE(IsGpxInput(folder.File("missing.csv")));
+    EXPECT_TRUE(HasGpxSuffix("C:\\Maps\\Trip.Gpx"));
+    EXPECT_FALSE(HasGpxSuffix("gpx"));
+}
+
+}  // namespace
+}  // namespace zentrip
