@@ -413,21 +413,22 @@ void SetOffset(std::string& database, std::size_t k, std::size_t offset) {
 TEST_F(PdbReaderTest, EachRecordIsReadAtTheOffsetItsEntryGives) {
     DatabaseLayout spaced;
     spaced.spacing = 7;
-    EXPECT_EQ(Converted(DatabaseBytes({RecordBytes("one", 1, 2, "a"), RecordBytes("two", 3, 4, ""),
-                                       RecordBytes("three", 5, 6, "c")},
-                                      spaced)),
-              "one,1.000000,2.000000,a\r\ntwo,3.000000,4.000000,\r\nthree,5.000000,6.000000,c\r\n");
+    EXPECT_EQ(
+        Converted(DatabaseBytes({RecordBytes("one", 1, 2, "a"), RecordBytes("two", 3, 4, ""),
+                                 RecordBytes("three", 5, 6, "c")},
+                                spaced)),
+        "one,1.000000,2.000000 E,a\r\ntwo,3.000000,4.000000 E,\r\nthree,5.000000,6.000000 E,c\r\n");
 
     // A record may start in the gap after the record list.
     std::string inGap = DatabaseBytes({RecordBytes("gap", 7, 8, "")});
     inGap.erase(pdb::FirstRecordOffset(1) - pdb::kGapSize, pdb::kGapSize);
     SetOffset(inGap, 1, pdb::FirstRecordOffset(1) - pdb::kGapSize);
-    EXPECT_EQ(Converted(inGap), "gap,7.000000,8.000000,\r\n");
+    EXPECT_EQ(Converted(inGap), "gap,7.000000,8.000000 E,\r\n");
 
     // Latitudes up to 180, which older versions stored, and the extremes.
     EXPECT_EQ(Converted(DatabaseBytes(
                   {RecordBytes("old", 120, -180, ""), RecordBytes("edge", -180, 180, "")})),
-              "old,120.000000,-180.000000,\r\nedge,-180.000000,180.000000,\r\n");
+              "old,120.000000,-180.000000,\r\nedge,-180.000000,180.000000 E,\r\n");
 
     // A count of 0 with fewer bytes after the gap than a record holds.
     EXPECT_EQ(Converted(DatabaseBytes({}) + std::string(pdb::kRecordSize - 1, 'x')), "");
