@@ -143,7 +143,7 @@ TEST(WindowsPaths, NamesWithABlankAndAccentedLettersSurviveBothDirections) {
                                          L"Voyage \u00E0 Z\u00FCrich.pdb"}));
     EXPECT_EQ(ReadBytes(back),
               "Home,45.500000,-122.250000,Front door\r\n"
-              "Zurich,47.366667,8.550000,Lake\r\n");
+              "Zurich,47.366667,8.550000 E,Lake\r\n");
     EXPECT_EQ(launcher.commandLines, std::vector<std::string>{"notepad " + back});
     // The lookup gives the name as the folder stores it, whatever case was typed.
     EXPECT_EQ(files.NameOfFileAt(folder + "\\VOYAGE \xC3\xA0 Z\xC3\xBCRICH.PDB"),
@@ -179,7 +179,7 @@ TEST(WindowsLocale, TextKeepsItsDecimalPointsUnderGermanRegionalSettings) {
     EXPECT_TRUE(toPdb);
     EXPECT_TRUE(toText);
     EXPECT_EQ(ReadBytes(temp.File("back.csv")),
-              "Home,45.500000,-122.250000,x\r\nPeak,-0.125000,7.500000,\r\n");
+              "Home,45.500000,-122.250000,x\r\nPeak,-0.125000,7.500000 E,\r\n");
 }
 
 TEST(WindowsFileAccess, FailuresAreExplainedInTheSystemsWordsAndKeepTheOldFile) {
