@@ -10,7 +10,7 @@ namespace zentrip::gpx {
 namespace {
 
 // Texts that take the fast paths, texts that just miss them, and every byte
-// alone and at either end of a plain text.
+// alone, at either end of a plain text and at each place of its first words.
 std::vector<std::string> Samples() {
     std::vector<std::string> texts = {
         "",
@@ -37,6 +37,12 @@ std::vector<std::string> Samples() {
         texts.push_back(c);
         texts.push_back("plain text of some length " + c);
         texts.push_back(c + "plain text of some length");
+        // At every place in two words, which the fast paths read whole.
+        for (std::size_t at = 0; at < 16; ++at) {
+            std::string text(19, 'w');
+            text[at] = c[0];
+            texts.push_back(text);
+        }
     }
     // Random texts, mostly plain, with a rare byte of any value.
     std::mt19937 random(20240611);

@@ -63,9 +63,10 @@ bool HasLineBreakOrTab(std::string_view text) {
 // A plain decimal number as XML Schema writes one: an optional sign, digits
 // with an optional fraction, no exponent; blanks around it are allowed.
 std::optional<double> PlainDecimal(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
     bool negative = false;
     if (text.front() == '+' || text.front() == '-') {
         negative = text.front() == '-';
@@ -76,7 +77,7 @@ std::optional<double> PlainDecimal(std::string_view text) {
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     const auto isDigits = [](std::string_view part) {
-        return part.find_first_not_of("0123456789") == std::string_view::npos;
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (whole.empty() && fraction.empty()) return std::nullopt;
     if (!isDigits(whole) || !isDigits(fraction)) return std::nullopt;
