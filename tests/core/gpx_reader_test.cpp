@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,36 @@ TEST(GpxReader, ReadsChunkBordersAndLongFilesAlike) {
         EXPECT_EQ(Unpadded(waypoints::Notes(n)),
                   std::string(static_cast<std::size_t>(i % 97), 'd'));
     }
+}
+
+// Reads like a pipe: it cannot seek, so it cannot tell how much it holds.
+class PipeBuffer : public std::streambuf {
+  public:
+    explicit PipeBuffer(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+  private:
+    std::string text_;
+};
+
+TEST(GpxReader, ReadsAStreamThatCannotTellItsSizeAsAFile) {
+    const std::string gpx =
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"47.5\" lon=\"8.25\"><name>Start</name><desc>Gate \n 2</desc></wpt>\n"
+        "<wpt lat=\"-1\" lon=\"-2\"><name>End</name></wpt>\n"
+        "</gpx>\n";
+    std::istringstream file(gpx);
+    ASSERT_TRUE(ReadGpxWaypoints(file, "file.gpx", false).errors.empty());
+    const std::vector<Waypoint> fromFile = ListedWaypoints();
+    ASSERT_EQ(fromFile.size(), 2u);
+
+    PipeBuffer buffer(gpx);
+    std::istream pipe(&buffer);
+    const GpxReadReport report = ReadGpxWaypoints(pipe, "pipe.gpx", false);
+    EXPECT_TRUE(report.errors.empty()) << Texts(report.errors).front();
+    EXPECT_EQ(ListedWaypoints(), fromFile);
+    EXPECT_EQ(fromFile[0], (Waypoint{"Start", 47.5, 8.25, "Gate 2"}));
 }
 
 TEST(GpxReader, RefusesMoreWaypointsThanADatabaseHolds) {

@@ -13,6 +13,7 @@
 
 #include "csv/waypoint_list.h"
 #include "gpx/gpx_reader.h"
+#include "gpx/gpx_text.h"
 #include "pdb/pdb_layout.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
@@ -21,7 +22,9 @@ namespace zentrip {
 
 namespace {
 
-constexpr int kChunkSize = 64 * 1024;
+// Large reads, few calls into expat; the buffer is a small part of the
+// memory a big file takes.
+constexpr int kChunkSize = 1024 * 1024;
 // Entity expansion beyond this many times the input, once past the
 // threshold, is refused as an attack (billion laughs).
 constexpr float kMaximumAmplification = 100.0f;
@@ -32,6 +35,8 @@ constexpr std::size_t kMaxFieldText = 16 * 1024;
 // Expat puts this between a namespace URI and the local name.
 constexpr char kNamespaceSeparator = '\n';
 constexpr double kMaxLatitude = 90;
+// The least text a waypoint takes.
+constexpr std::string_view kSmallestWaypoint = "<wpt lat=\"0\" lon=\"0\"/>";
 constexpr double kMaxLongitude = 180;
 
 struct ExpatParserFree {
@@ -51,49 +56,17 @@ QualifiedName Split(const XML_Char* name) {
     return {full.substr(0, separator), full.substr(separator + 1)};
 }
 
-bool IsLineBreakOrTab(char c) {
-    return c == '\t' || c == '\n' || c == '\r';
-}
-
-bool IsWhiteSpace(char c) {
-    return c == ' ' || IsLineBreakOrTab(c);
-}
-
 bool HasLineBreakOrTab(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), IsLineBreakOrTab);
-}
-
-// Pretty-printed text made one line: a run of white space that holds a tab
-// or a line break becomes one blank, or nothing at either end; blanks alone
-// stay as they are.
-std::string CollapseLineBreaks(std::string_view text) {
-    // Most fields hold no tab or line break and stay as they are; the
-    // fixtures read both kinds alike.
-    if (!HasLineBreakOrTab(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (!IsWhiteSpace(text[i])) {
-            out += text[i++];
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-        const std::string_view run = text.substr(start, i - start);
-        if (run.find_first_not_of(' ') == std::string_view::npos)
-            out += run;
-        else if (start != 0 && i != text.size())
-            out += ' ';
-    }
-    return out;
+    return text.find_first_of("\t\r\n") != std::string_view::npos;
 }
 
 // A plain decimal number as XML Schema writes one: an optional sign, digits
 // with an optional fraction, no exponent; blanks around it are allowed.
 std::optional<double> PlainDecimal(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
     bool negative = false;
     if (text.front() == '+' || text.front() == '-') {
         negative = text.front() == '-';
@@ -104,7 +77,7 @@ std::optional<double> PlainDecimal(std::string_view text) {
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     const auto isDigits = [](std::string_view part) {
-        return part.find_first_not_of("0123456789") == std::string_view::npos;
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (whole.empty() && fraction.empty()) return std::nullopt;
     if (!isDigits(whole) || !isDigits(fraction)) return std::nullopt;
@@ -126,27 +99,39 @@ struct Point {
     std::string cmt;
 };
 
-// Windows-1252 text of a field, with a warning for each change.
-std::string FieldText(std::string_view utf8, std::size_t width, std::string_view what,
-                      const Point& point, const std::string& path,
-                      std::vector<SourceMessage>& warnings) {
-    const std::string text = CollapseLineBreaks(utf8);
-    // ASCII is the same in both, and most fields are ASCII.
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    std::string converted = ascii ? text : Utf8ToWindows1252(text);
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-    if (marks(converted) > marks(text))
+// Windows-1252 text of a field, with a warning for each change; a view
+// into `utf8` or `buffers`.
+std::string_view FieldText(std::string_view utf8, std::size_t width, std::string_view what,
+                           const Point& point, const std::string& path,
+                           std::vector<SourceMessage>& warnings, gpx::FieldBuffers& buffers) {
+    const gpx::FieldText text = gpx::ConvertField(utf8, buffers);
+    const auto quoted = [&] {
+        return std::string(what) + " \"" + std::string(text.oneLine) + "\"";
+    };
+    if (text.replaced)
         warnings.push_back({path, point.line, 0,
-                            std::string(what) + " \"" + text +
-                                "\" holds characters that Windows-1252 can not hold; each "
-                                "became \"?\""});
-    if (converted.size() >= width) {
+                            quoted() + " holds characters that Windows-1252 can not hold; each "
+                                       "became \"?\""});
+    if (text.windows1252.size() >= width)
         warnings.push_back({path, point.line, 0,
-                            std::string(what) + " \"" + text + "\" cut to " +
-                                std::to_string(width - 1) + " characters"});
+                            quoted() + " cut to " + std::to_string(width - 1) + " characters"});
+    return text.windows1252;
+}
+
+// The bytes from the position of `in` to its end, or 0 when it cannot tell
+// (a pipe).
+std::size_t RemainingBytes(std::istream& in) {
+    const std::istream::pos_type here = in.tellg();
+    if (here == std::istream::pos_type(-1)) {
+        in.clear();
+        return 0;
     }
-    return converted;
+    in.seekg(0, std::ios::end);
+    const std::istream::pos_type end = in.tellg();
+    in.clear();
+    in.seekg(here);
+    if (end == std::istream::pos_type(-1) || end < here) return 0;
+    return static_cast<std::size_t>(end - here);
 }
 
 class GpxParser {
@@ -155,6 +140,7 @@ class GpxParser {
 
     GpxReadReport Read(std::istream& in) {
         waypoints::Clear();
+        ReserveFor(RemainingBytes(in));
         parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
         if (!parser_) {
             Error(0, 0, "out of memory");
@@ -167,11 +153,17 @@ class GpxParser {
     }
 
   private:
+    // Room in the waypoint list for as many waypoints as `bytes` of GPX can
+    // hold, so that the list grows without copying itself; room that is not
+    // filled costs no memory.
+    static void ReserveFor(std::size_t bytes) {
+        waypoints::Reserve(std::min(pdb::kMaxRecords, bytes / kSmallestWaypoint.size()));
+    }
+
     void Configure() {
         XML_Parser parser = parser_.get();
         XML_SetUserData(parser, this);
         XML_SetElementHandler(parser, &GpxParser::OnStart, &GpxParser::OnEnd);
-        XML_SetCharacterDataHandler(parser, &GpxParser::OnText);
         XML_SetUnknownEncodingHandler(parser, &GpxParser::OnUnknownEncoding, nullptr);
         // Nothing outside the file is ever read: no external DTD subset or
         // parameter entities, and external entities have no handler.
@@ -264,7 +256,7 @@ class GpxParser {
         if (depth_ == 2) return StartTopLevel(element.local, attributes);
         if (depth_ == 3 && inRoute_ && element.local == "rtept")
             return StartPoint(attributes, true);
-        if (point_ && depth_ == pointDepth_ + 1) StartField(element.local);
+        if (inPoint_ && depth_ == pointDepth_ + 1) StartField(element.local);
     }
 
     void StartTopLevel(std::string_view local, const XML_Char** attributes) {
@@ -282,8 +274,12 @@ class GpxParser {
     }
 
     void StartPoint(const XML_Char** attributes, bool routePoint) {
-        point_.emplace();
-        point_->line = Line();
+        // One point's buffers serve every point: no allocation a waypoint.
+        point_.line = Line();
+        point_.name.clear();
+        point_.desc.clear();
+        point_.cmt.clear();
+        inPoint_ = true;
         pointDepth_ = depth_;
         pointIsRoute_ = routePoint;
         const char* element = routePoint ? "<rtept>" : "<wpt>";
@@ -297,17 +293,17 @@ class GpxParser {
         const auto coordinate = [&](const XML_Char* text, const char* name, double limit,
                                     double& into) {
             if (!text) {
-                Error(point_->line, 0, std::string(element) + " without a " + name + " attribute");
+                Error(point_.line, 0, std::string(element) + " without a " + name + " attribute");
                 return false;
             }
             const std::optional<double> value = PlainDecimal(text);
             if (!value) {
-                Error(point_->line, 0,
+                Error(point_.line, 0,
                       std::string(name) + " \"" + text + "\" is not a plain decimal number");
                 return false;
             }
             if (*value < -limit || *value > limit) {
-                Error(point_->line, 0,
+                Error(point_.line, 0,
                       std::string(name) + " " + text + " is beyond \xC2\xB1" +
                           std::to_string(static_cast<int>(limit)));
                 return false;
@@ -315,54 +311,60 @@ class GpxParser {
             into = *value;
             return true;
         };
-        const bool latitudeOk = coordinate(latitude, "lat", kMaxLatitude, point_->latitude);
-        const bool longitudeOk = coordinate(longitude, "lon", kMaxLongitude, point_->longitude);
-        point_->valid = latitudeOk && longitudeOk;
+        const bool latitudeOk = coordinate(latitude, "lat", kMaxLatitude, point_.latitude);
+        const bool longitudeOk = coordinate(longitude, "lon", kMaxLongitude, point_.longitude);
+        point_.valid = latitudeOk && longitudeOk;
     }
 
     void StartField(std::string_view local) {
-        if (local == "name") field_ = &point_->name;
-        if (local == "desc") field_ = &point_->desc;
-        if (local == "cmt") field_ = &point_->cmt;
+        if (local == "name") field_ = &point_.name;
+        if (local == "desc") field_ = &point_.desc;
+        if (local == "cmt") field_ = &point_.cmt;
         if (field_) {
             field_->clear();
             fieldDepth_ = depth_;
+            // Text between the elements is not wanted: expat hands text over
+            // only inside a field.
+            XML_SetCharacterDataHandler(parser_.get(), &GpxParser::OnText);
         }
     }
 
     void End() {
-        if (field_ && depth_ == fieldDepth_) field_ = nullptr;
-        if (point_ && depth_ == pointDepth_) EndPoint();
+        if (field_ && depth_ == fieldDepth_) {
+            field_ = nullptr;
+            XML_SetCharacterDataHandler(parser_.get(), nullptr);
+        }
+        if (inPoint_ && depth_ == pointDepth_) EndPoint();
         if (inRoute_ && depth_ == 2) inRoute_ = false;
         --depth_;
     }
 
     void EndPoint() {
-        Point point = std::move(*point_);
-        point_.reset();
+        inPoint_ = false;
         if (pointIsRoute_) {
             // Kept apart, to follow all the waypoints; counted at the end.
-            if (point.valid && routePoints_.size() <= pdb::kMaxRecords)
-                routePoints_.push_back(std::move(point));
-            else if (point.valid)
+            if (point_.valid && routePoints_.size() <= pdb::kMaxRecords)
+                routePoints_.push_back(point_);
+            else if (point_.valid)
                 ++waypointCount_;
             return;
         }
         ++waypointCount_;
-        if (point.valid && report_.errors.empty() && waypointCount_ <= pdb::kMaxRecords) Add(point);
+        if (point_.valid && report_.errors.empty() && waypointCount_ <= pdb::kMaxRecords)
+            Add(point_);
     }
 
     void Add(const Point& point) {
-        const std::string name =
-            FieldText(point.name, G_NameLength, "name", point, path_, report_.warnings);
+        const std::string_view name = FieldText(point.name, G_NameLength, "name", point, path_,
+                                                report_.warnings, nameBuffers_);
         // A <desc> of white space alone collapses to nothing unless it is all blanks.
         const std::string& desc = point.desc;
         const bool noDesc = desc.find_first_not_of(" \t\r\n") == std::string::npos &&
                             (desc.empty() || HasLineBreakOrTab(desc));
         const std::string_view notesSource =
             noDesc ? std::string_view(point.cmt) : std::string_view(point.desc);
-        const std::string notes =
-            FieldText(notesSource, G_NotesLength, "notes", point, path_, report_.warnings);
+        const std::string_view notes = FieldText(notesSource, G_NotesLength, "notes", point, path_,
+                                                 report_.warnings, notesBuffers_);
         waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes);
     }
 
@@ -422,7 +424,9 @@ class GpxParser {
     GpxReadReport report_;
     std::size_t depth_ = 0;
     std::string space_;  // the root's namespace; GPX elements share it
-    std::optional<Point> point_;
+    Point point_;
+    bool inPoint_ = false;
+    gpx::FieldBuffers nameBuffers_, notesBuffers_;
     std::size_t pointDepth_ = 0;
     bool pointIsRoute_ = false;
     std::string* field_ = nullptr;

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "text/windows1252.h"
+#include "gpx/gpx_text.h"
 
 namespace zentrip {
 
@@ -16,33 +16,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 // point, or 1074 significant places after it at the smallest.
 constexpr std::size_t kCoordinateRoom = 1100;
 
-// `text` (Windows-1252) in UTF-8 with &, < and > escaped; the control codes
-// that XML cannot hold at all become "?".
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (const char c : Windows1252ToUtf8(text)) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-        }
-    }
-}
-
 void AppendElement(std::string& out, std::string_view indent, std::string_view tag,
                    std::string_view text) {
     out += indent;
     out += '<';
     out += tag;
     out += '>';
-    AppendEscaped(out, text);
+    gpx::AppendXmlText(out, text);
     out += "</";
     out += tag;
     out += '>';
@@ -51,14 +31,20 @@ void AppendElement(std::string& out, std::string_view indent, std::string_view t
 
 }  // namespace
 
-std::string GpxCoordinate(double value) {
+void AppendGpxCoordinate(std::string& out, double value) {
     assert(std::isfinite(value));
     std::array<char, kCoordinateRoom> text;
     // Fixed notation without a precision is the shortest that reads back.
     const auto result =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     assert(result.ec == std::errc());
-    return std::string(text.data(), result.ptr);
+    out.append(text.data(), result.ptr);
+}
+
+std::string GpxCoordinate(double value) {
+    std::string text;
+    AppendGpxCoordinate(text, value);
+    return text;
 }
 
 void AppendGpxHead(std::string& out, std::string_view databaseName) {
@@ -78,9 +64,9 @@ void AppendGpxHead(std::string& out, std::string_view databaseName) {
 void AppendGpxWaypoint(std::string& out, std::string_view name, double latitude, double longitude,
                        std::string_view notes) {
     out += "  <wpt lat=\"";
-    out += GpxCoordinate(latitude);
+    AppendGpxCoordinate(out, latitude);
     out += "\" lon=\"";
-    out += GpxCoordinate(longitude);
+    AppendGpxCoordinate(out, longitude);
     out += "\">";
     out += kLineEnd;
     AppendElement(out, "    ", "name", name);

@@ -21,5 +21,7 @@ void AppendGpxTail(std::string& out);
 // The shortest plain decimal text (no exponent, as GPX requires) that reads
 // back as exactly `value`; `value` is finite.
 std::string GpxCoordinate(double value);
+// GpxCoordinate(value) appended to `out`.
+void AppendGpxCoordinate(std::string& out, double value);
 
 }  // namespace zentrip
