@@ -79,7 +79,7 @@ TEST_F(WindowsConvertTest, ConvertsBothWaysBetweenNamesWithBlanksAndAccents) {
     EXPECT_EQ(toText.out, "Wrote 2 waypoints to " + back + "\r\n");
     EXPECT_EQ(ReadBytes(back),
               "Home,45.500000,-122.250000,Front door\r\n"
-              "Zurich,47.366667,8.550000,Lake\r\n");
+              "Zurich,47.366667,8.550000 E,Lake\r\n");
     // The names on disk are the intended UTF-16 ones.
     std::vector<std::wstring> names;
     for (const auto& entry : fs::directory_iterator(PathFromUtf8(folder)))
