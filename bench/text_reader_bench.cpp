@@ -8,7 +8,7 @@
 #include <string>
 
 #include "csv/text_reader.h"
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/answering_message_boxes.h"
 

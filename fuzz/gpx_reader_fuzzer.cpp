@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "shared_values.h"
 

@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "csv/text_reader.h"
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "scratch_folder.h"
 #include "shared_values.h"

@@ -16,6 +16,7 @@
 #endif
 
 #include "main_form_harness.h"
+#include "paths/paths.h"
 
 namespace zentrip::testing {
 

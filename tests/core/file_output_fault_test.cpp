@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"

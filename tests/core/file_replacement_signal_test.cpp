@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"

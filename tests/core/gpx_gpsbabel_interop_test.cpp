@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_writer.h"
 #include "platform/file_access.h"

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "gpx/gpx_files.h"
+#include "paths/paths.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "csv/text_reader.h"
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"

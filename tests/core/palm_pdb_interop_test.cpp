@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_writer.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"

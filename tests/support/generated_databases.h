@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_bytes.h"
 #include "shared_values.h"
 #include "text/windows1252.h"

@@ -5,7 +5,7 @@
 
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "shared_values.h"

@@ -1,7 +1,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "platform/file_access.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "pdb/pdb_layout.h"
 #include "shared_values.h"
