@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+// Program-wide shared values, fixed at build time and read by every part.
 
 namespace zentrip {
 
@@ -11,6 +14,10 @@ inline constexpr int G_NotesLength = 250;
 // Creator code of the handheld application, written into every database and
 // demanded of every database read.
 inline constexpr std::string_view G_CreatorId = "zTrp";
+
+// The most waypoints one conversion carries: a database counts its records in
+// 16 bits, and every reader stops at this many so that what it reads fits.
+inline constexpr std::size_t kMaxWaypoints = 65535;
 
 // Title of every message box that has no title of its own.
 inline constexpr std::string_view kApplicationTitle = "Zentrip Converter";

@@ -11,11 +11,10 @@
 #include <optional>
 #include <string_view>
 
-#include "waypoints/waypoint_list.h"
 #include "gpx/gpx_reader.h"
-#include "pdb/pdb_layout.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
@@ -221,10 +220,10 @@ class GpxParser {
 
     void Finish() {
         std::size_t total = waypointCount_ + routePoints_.size();
-        if (total > pdb::kMaxRecords) {
+        if (total > kMaxWaypoints) {
             Error(0, 0,
                   "the file holds " + std::to_string(total) + " waypoints, more than the " +
-                      std::to_string(pdb::kMaxRecords) + " that a PDB file can hold");
+                      std::to_string(kMaxWaypoints) + " that a PDB file can hold");
             return;
         }
         for (const Point& point : routePoints_) Add(point);
@@ -342,14 +341,14 @@ class GpxParser {
         point_.reset();
         if (pointIsRoute_) {
             // Kept apart, to follow all the waypoints; counted at the end.
-            if (point.valid && routePoints_.size() <= pdb::kMaxRecords)
+            if (point.valid && routePoints_.size() <= kMaxWaypoints)
                 routePoints_.push_back(std::move(point));
             else if (point.valid)
                 ++waypointCount_;
             return;
         }
         ++waypointCount_;
-        if (point.valid && report_.errors.empty() && waypointCount_ <= pdb::kMaxRecords) Add(point);
+        if (point.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints) Add(point);
     }
 
     void Add(const Point& point) {

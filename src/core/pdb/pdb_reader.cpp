@@ -24,8 +24,6 @@ namespace {
 using namespace pdb;
 
 constexpr std::string_view kCoordinatePattern = "###0.000000";
-constexpr std::size_t kNumRecordsSize = kRecordListOffset - kNumRecordsOffset;
-constexpr std::size_t kChunkIdSize = kEntryAttributesOffset - kEntryChunkIdOffset;
 // A line holds the two fields, four separators and two coordinates of about
 // a dozen characters each.
 constexpr std::size_t kTypicalLineSize = kRecordNameSize + kRecordNotesSize + 32;
@@ -237,8 +235,8 @@ std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& output
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead, const RecordExport* recordExport) {
     FileReplacement output;
-    return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output,
-                              recordsRead, recordExport);
+    return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output, recordsRead,
+                              recordExport);
 }
 
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,

@@ -21,11 +21,6 @@ std::size_t G_RecordCount = 0;
 
 namespace {
 
-// Field widths that follow from the layout.
-constexpr std::size_t kNumRecordsSize = pdb::kRecordListOffset - pdb::kNumRecordsOffset;
-constexpr std::size_t kChunkIdSize = pdb::kEntryAttributesOffset - pdb::kEntryChunkIdOffset;
-constexpr std::size_t kUniqueIdSize = pdb::kEntrySize - pdb::kEntryUniqueIdOffset;
-
 // Stores the low `size` bytes of `value` at `offset`, most significant first.
 void PutBigEndian(std::string& file, std::size_t offset, std::uint32_t value, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
