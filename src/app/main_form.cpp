@@ -26,7 +26,6 @@ constexpr std::string_view kOptionPdbToTextKey = "Option_PDBtoText";
 constexpr std::string_view kOptionTextToPdbKey = "Option_TextToPDB";
 constexpr std::string_view kInputFileKey = "TB_InputFile";
 constexpr std::string_view kOutputFileKey = "TB_OutputFile";
-constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
 constexpr std::string_view kDelimiterKey = "Delimiter";
 constexpr std::string_view kCommaText = "Comma";
 constexpr std::string_view kSemicolonText = "Semicolon";
@@ -391,7 +390,8 @@ void MainForm::Exit() {
 void MainForm::SelectEditor() {
     if (!editorForm_) {
         editorForm_ = std::make_unique<DefaultEditorForm>(
-            DefaultEditorContext{context_.platform.boxes, context_.dialogs, context_.settings},
+            DefaultEditorContext{G_DefaultEditor, context_.platform.boxes, context_.dialogs,
+                                 context_.settings},
             this);
     }
     editorForm_->exec();

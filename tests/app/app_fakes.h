@@ -11,6 +11,7 @@
 #include "file_dialogs.h"
 #include "platform/file_lookup.h"
 #include "platform/message_boxes.h"
+#include "settings_store.h"
 
 namespace zentrip::testing {
 
@@ -54,6 +55,26 @@ class FakeFileLookup final : public FileLookup {
     std::map<std::string, std::string> files;
 };
 
+// Per-user settings held in memory only.
+class MemorySettingsStore final : public SettingsStore {
+  public:
+    std::string Read(std::string_view section, std::string_view key,
+                     std::string_view fallback) const override {
+        const auto found = texts.find(KeyOf(section, key));
+        return found == texts.end() ? std::string(fallback) : found->second;
+    }
+    void Write(std::string_view section, std::string_view key, std::string_view value) override {
+        texts[KeyOf(section, key)] = std::string(value);
+    }
+    // "section/key" -> text.
+    std::map<std::string, std::string> texts;
+
+  private:
+    static std::string KeyOf(std::string_view section, std::string_view key) {
+        return std::string(section) + "/" + std::string(key);
+    }
+};
+
 // Points the per-user settings at a fresh folder for the whole test program.
 class TemporarySettingsFolder {
   public:
@@ -68,21 +89,21 @@ class TemporarySettingsFolder {
 
 // The stored text at "section/key", or "<absent>".
 inline QString Stored(const QString& sectionAndKey) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                       QStringLiteral("Zentrip"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       SettingsName(kSettingsOrganization), SettingsName(kSettingsApplication));
     return settings.value(sectionAndKey, QStringLiteral("<absent>")).toString();
 }
 
 inline void ClearStore() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                       QStringLiteral("Zentrip"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       SettingsName(kSettingsOrganization), SettingsName(kSettingsApplication));
     settings.clear();
     settings.sync();
 }
 
 inline void Store(const QString& sectionAndKey, const QString& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                       QStringLiteral("Zentrip"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       SettingsName(kSettingsOrganization), SettingsName(kSettingsApplication));
     settings.setValue(sectionAndKey, value);
     settings.sync();
 }

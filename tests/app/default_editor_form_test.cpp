@@ -13,9 +13,11 @@ namespace {
 struct Harness {
     RecordingMessageBoxes boxes;
     ScriptedFileDialogs dialogs;
-    SettingsStore settings;
+    QtSettingsStore settings;
 
-    DefaultEditorContext Context() { return DefaultEditorContext{boxes, dialogs, settings}; }
+    DefaultEditorContext Context() {
+        return DefaultEditorContext{G_DefaultEditor, boxes, dialogs, settings};
+    }
 };
 
 QLineEdit& Text(QWidget& form) {
@@ -152,6 +154,23 @@ class DefaultEditorFormTest : public QObject {
         Click(form, "Command2");
         QCOMPARE(G_DefaultEditor, std::string("/opt/my editor/bin/edit"));
         QVERIFY(harness.boxes.shown.empty());
+    }
+
+    void workOnTheCommandAndStoreItIsGiven() {
+        RecordingMessageBoxes boxes;
+        ScriptedFileDialogs dialogs;
+        MemorySettingsStore settings;
+        std::string command = "kate";
+        DefaultEditorForm form(DefaultEditorContext{command, boxes, dialogs, settings});
+        QCOMPARE(Text(form).text(), QStringLiteral("kate"));
+        Text(form).setText(QStringLiteral(" vim "));
+        Click(form, "Command2");
+        QCOMPARE(command, std::string("vim"));
+        QCOMPARE(G_DefaultEditor, std::string("notepad"));
+        const std::map<std::string, std::string> written{{"DefaultEditor/G_DefaultEditor", "vim"},
+                                                         {"MainForm/G_DefaultEditor", "vim"}};
+        QVERIFY(settings.texts == written);
+        QCOMPARE(Stored(QStringLiteral("MainForm/G_DefaultEditor")), QStringLiteral("<absent>"));
     }
 
   private:

@@ -125,8 +125,8 @@ class FormGeometryTest : public QObject {
     void editorDialogKeepsItsLayout() {
         RecordingMessageBoxes boxes;
         ScriptedFileDialogs dialogs;
-        SettingsStore settings;
-        DefaultEditorForm form(DefaultEditorContext{boxes, dialogs, settings});
+        QtSettingsStore settings;
+        DefaultEditorForm form(DefaultEditorContext{G_DefaultEditor, boxes, dialogs, settings});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(KeepsItsSize(form));

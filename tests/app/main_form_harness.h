@@ -36,7 +36,7 @@ struct Harness {
     FakeFileLookup files;
     FakeLauncher launcher;
     ScriptedFileDialogs dialogs;
-    SettingsStore settings;
+    QtSettingsStore settings;
     std::vector<std::string> calls;
     int endings = 0;
     // The folders the user may write into; every other one is read-only.
