@@ -9,25 +9,11 @@
 #include <vector>
 
 #include "file_dialogs.h"
-#include "platform/file_lookup.h"
-#include "platform/message_boxes.h"
 #include "settings_store.h"
+#include "support/fake_file_lookup.h"
+#include "support/scripted_message_boxes.h"
 
 namespace zentrip::testing {
-
-// Records every box and answers from a script, then with OK or No.
-class RecordingMessageBoxes final : public MessageBoxes {
-  public:
-    Answer Show(const Box& box) override {
-        shown.push_back(box);
-        if (answers.empty()) return DecliningAnswer(box.buttons);
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<Box> shown;
-    std::deque<Answer> answers;
-};
 
 // Records every dialog opened and gives back the scripted choices in turn;
 // nothing (Cancel) once the script is used up.
@@ -42,17 +28,6 @@ class ScriptedFileDialogs final : public FileDialogs {
     }
     std::vector<FileDialogRequest> requests;
     std::deque<std::optional<std::string>> choices;
-};
-
-// A file system of named files only: path -> bare name.
-class FakeFileLookup final : public FileLookup {
-  public:
-    std::optional<std::string> NameOfFileAt(const std::string& path) override {
-        const auto found = files.find(path);
-        if (found == files.end()) return std::nullopt;
-        return found->second;
-    }
-    std::map<std::string, std::string> files;
 };
 
 // Per-user settings held in memory only.

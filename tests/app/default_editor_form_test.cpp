@@ -11,7 +11,7 @@ namespace zentrip::testing {
 namespace {
 
 struct Harness {
-    RecordingMessageBoxes boxes;
+    ScriptedMessageBoxes boxes{Unscripted::Decline};
     ScriptedFileDialogs dialogs;
     QtSettingsStore settings;
 
@@ -107,8 +107,8 @@ class DefaultEditorFormTest : public QObject {
 
         QCOMPARE(Text(form).text(), typed);
         if (refused) {
-            QCOMPARE(harness.boxes.shown.size(), std::size_t{1});
-            QVERIFY(harness.boxes.shown[0] ==
+            QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+            QVERIFY(harness.boxes.shown()[0] ==
                     InfoBox("No editor selected. (Use 'notepad' if you are unsure"));
             QCOMPARE(G_DefaultEditor, std::string("notepad"));
             QVERIFY(form.isVisible());
@@ -117,7 +117,7 @@ class DefaultEditorFormTest : public QObject {
             QCOMPARE(Stored(QStringLiteral("MainForm/G_DefaultEditor")),
                      QStringLiteral("<absent>"));
         } else {
-            QVERIFY(harness.boxes.shown.empty());
+            QVERIFY(harness.boxes.shown().empty());
             QCOMPARE(QString::fromStdString(G_DefaultEditor), applied);
             QVERIFY(!form.isVisible());
             QCOMPARE(Stored(QStringLiteral("DefaultEditor/G_DefaultEditor")), applied);
@@ -153,11 +153,11 @@ class DefaultEditorFormTest : public QObject {
 
         Click(form, "Command2");
         QCOMPARE(G_DefaultEditor, std::string("/opt/my editor/bin/edit"));
-        QVERIFY(harness.boxes.shown.empty());
+        QVERIFY(harness.boxes.shown().empty());
     }
 
     void workOnTheCommandAndStoreItIsGiven() {
-        RecordingMessageBoxes boxes;
+        ScriptedMessageBoxes boxes{Unscripted::Decline};
         ScriptedFileDialogs dialogs;
         MemorySettingsStore settings;
         std::string command = "kate";

@@ -123,7 +123,7 @@ class FormGeometryTest : public QObject {
     }
 
     void editorDialogKeepsItsLayout() {
-        RecordingMessageBoxes boxes;
+        ScriptedMessageBoxes boxes{Unscripted::Decline};
         ScriptedFileDialogs dialogs;
         QtSettingsStore settings;
         DefaultEditorForm form(DefaultEditorContext{G_DefaultEditor, boxes, dialogs, settings});

@@ -32,7 +32,7 @@ inline QString FirstInputPath() {
 // The main window over fakes: the calls of the conversion commands are
 // recorded as "PdbToText in | out | creator | editor" or "TextToPdb in | out | creator".
 struct Harness {
-    RecordingMessageBoxes boxes;
+    ScriptedMessageBoxes boxes{Unscripted::Decline};
     FakeFileLookup files;
     FakeLauncher launcher;
     ScriptedFileDialogs dialogs;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
@@ -17,6 +16,7 @@
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {

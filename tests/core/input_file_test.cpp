@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "csv/text_reader.h"
-#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {

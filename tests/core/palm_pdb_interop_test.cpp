@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_writer.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {

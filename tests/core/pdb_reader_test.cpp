@@ -15,6 +15,7 @@
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/delimiter_choice.h"
+#include "support/fake_file_lookup.h"
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -27,27 +28,13 @@ using testing::DatabaseBytes;
 using testing::DatabaseLayout;
 using testing::DelimiterChoice;
 using testing::DoubleBytes;
+using testing::FakeFileLookup;
 using testing::PutBigEndian;
 using testing::RawRecordBytes;
 using testing::ReadBytes;
 using testing::RecordBytes;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
-
-// Reports a file at `path` even when there is none, so that a later failure
-// to read it shows; other paths are looked up for real.
-class PretendedFile final : public FileLookup {
-  public:
-    explicit PretendedFile(std::string path) : path_(std::move(path)) {}
-    std::optional<std::string> NameOfFileAt(const std::string& path) override {
-        if (path == path_) return Utf8FromPath(PathFromUtf8(path).filename());
-        return system_.NameOfFileAt(path);
-    }
-
-  private:
-    std::string path_;
-    SystemFileLookup system_;
-};
 
 Box CreatorBox(const std::string& shownCreator) {
     return InfoBox(
@@ -322,7 +309,7 @@ TEST_F(PdbReaderTest, AMissingInputIsReportedAndTheDestinationLeftAlone) {
 }
 
 TEST_F(PdbReaderTest, AnInputThatCannotBeOpenedIsReportedWithTheSystemsDescription) {
-    PretendedFile gone(folder.File("gone.pdb"));
+    FakeFileLookup gone = FakeFileLookup::PretendingFileAt(folder.File("gone.pdb"));
     boxes.Expect(InfoBox("Error opening input file. No such file or directory"));
     EXPECT_EQ(
         ReadPdbFile(folder.File("gone.pdb"), folder.File("out.csv"), G_CreatorId, boxes, gone), 1);
@@ -364,7 +351,7 @@ TEST_F(PdbReaderTest, TheOldDestinationSurvivesAConversionThatFailsAfterYes) {
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
     }
 
-    PretendedFile gone(folder.File("gone.pdb"));
+    FakeFileLookup gone = FakeFileLookup::PretendingFileAt(folder.File("gone.pdb"));
     const std::string output = folder.Write("out.csv", "keep me");
     boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes)
         .Expect(InfoBox("Error opening input file. No such file or directory"));

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -363,14 +363,6 @@ void LimitFileSize(rlim_t bytes) {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// Prints every box to stderr, for a child process that cannot report otherwise.
-class PrintingMessageBoxes final : public MessageBoxes {
-  public:
-    Answer Show(const Box& box) override {
-        std::fprintf(stderr, "[%s|%s]\n", box.text.c_str(), box.title.c_str());
-        return Answer::Ok;
-    }
-};
 #endif
 
 TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
@@ -379,7 +371,11 @@ TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
     EXPECT_EXIT(
         {
             LimitFileSize(1000);
-            PrintingMessageBoxes boxes;
+            // The child prints every box, since it cannot report otherwise.
+            ScriptedMessageBoxes boxes(testing::Unscripted::Decline);
+            boxes.Observe([](const Box& box) {
+                std::fprintf(stderr, "[%s|%s]\n", box.text.c_str(), box.title.c_str());
+            });
             std::_Exit(WritePdbFile(path, "zTrp", boxes));
         },
         ::testing::ExitedWithCode(0),

@@ -9,11 +9,11 @@
 #include <system_error>
 #include <vector>
 
-#include "waypoints/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
