@@ -61,6 +61,7 @@ void DefaultEditorForm::Browse() {
 void DefaultEditorForm::Apply() {
     const std::string command = TrimBlanks(textDefaultEditor_.text().toStdString());
     if (command.empty()) {
+        // Kept word for word, misspellings included: users and their documents know them.
         context_.boxes.Show(InfoBox("No editor selected. (Use 'notepad' if you are unsure"));
         return;
     }

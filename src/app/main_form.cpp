@@ -35,6 +35,7 @@ constexpr std::string_view kWindowsDefaultInputFile = "C:\\Program Files\\Palm";
 #endif
 constexpr std::string_view kDefaultEditor = "notepad";
 
+// Kept word for word, misspellings included: users and their documents know them.
 constexpr std::string_view kPdbInputFilter = "PDB file (*.pdb)|*.pdb|";
 constexpr std::string_view kTextInputFilter =
     "Text file (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*";
@@ -49,6 +50,7 @@ struct LabelSpec {
     bool bold;
 };
 
+// Kept word for word, misspellings included: users and their documents know them.
 // The window's labels, placed in twips.
 constexpr LabelSpec kLabels[] = {
     {"Label3", "Instructions :", 360, 240, 1215, 255, true},

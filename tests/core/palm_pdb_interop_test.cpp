@@ -97,7 +97,7 @@ TEST(PalmPdbInterop, StandardToolReadsTheWrittenDatabase) {
     }
     TempFolder temp;
     ScriptedMessageBoxes boxes;
-    ASSERT_EQ(WritePdbFile(temp.File("Alpine Huts.pdb"), "zTrp", boxes), 1);
+    ASSERT_EQ(WritePdbFile(temp.File("Alpine Huts.pdb"), "zTrp", boxes), kPdbWritten);
     const std::string script = temp.Write("dump.pl", kDumpScript);
 
     const auto output = OutputOf("perl '" + script + "' '" + temp.File("Alpine Huts.pdb") + "'");

@@ -91,6 +91,7 @@ double CoordinateAt(std::string_view record, std::size_t offset) {
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
     if (!name) return true;
+    // Kept word for word, misspellings included: users and their documents know them.
     const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
                        Icon::None, "Confirmation"};
     return boxes.Show(question) == Answer::Yes;
@@ -247,19 +248,19 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
                                                       : "Could not find the input PDB file");
-        return 1;
+        return kReadFailed;
     }
-    if (!MayReplaceDestination(outputPath, boxes, files)) return 1;
+    if (!MayReplaceDestination(outputPath, boxes, files)) return kReadFailed;
 
     std::string file;
     if (const auto failed = ReadInputFile(inputPath, file)) {
         ShowMessage(boxes, *failed);
-        return 1;
+        return kReadFailed;
     }
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
         ShowMessage(boxes, CreatorMessage(creator, creatorCode));
-        return 1;
+        return kReadFailed;
     }
 
     std::string text;
@@ -267,16 +268,16 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     std::size_t count = 0;
     if (const auto damaged = DecodeDatabase(file, text, count, recordExport)) {
         ShowMessage(boxes, *damaged);
-        return 1;
+        return kReadFailed;
     }
     if (recordExport) recordExport->end(text);
 
     if (const std::error_code error = WriteOutput(output, outputPath, text)) {
         ShowMessage(boxes, OutputFailureMessage(outputPath, error));
-        return 1;
+        return kReadFailed;
     }
     if (recordsRead) *recordsRead = count;
-    return 0;
+    return kReadOk;
 }
 
 }  // namespace zentrip

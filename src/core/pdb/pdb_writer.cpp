@@ -199,29 +199,30 @@ std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creat
                                  MessageBoxes& boxes, FileOutput& output) {
     const std::string fileName = FileNameOfPath(path);
     const std::string folder = FolderOfPath(path);
+    // Kept word for word, misspellings included: users and their documents know them.
     if (!ContainsPdbSuffix(path)) {
         boxes.Show(InfoBox("Error : Your destination filename must have a '.pdb' suffix."));
-        return 0;
+        return kPdbNotWritten;
     }
     if (!IsFolder(folder)) {
         boxes.Show(InfoBox("Error Destination File Path " + folder +
                            " does not exist!  Please enter valid destination path."));
-        return 0;
+        return kPdbNotWritten;
     }
     const std::size_t records = waypoints::RecordCount();
     if (records > pdb::kMaxRecords) {
         boxes.Show(InfoBox("Error : " + std::to_string(records) +
                            " waypoints are too many for one PDB file, which holds at most " +
                            std::to_string(pdb::kMaxRecords) + ". No file was written."));
-        return 0;
+        return kPdbNotWritten;
     }
     if (const std::error_code error = WriteFile(output, folder + kNativeSeparator + fileName,
                                                 DatabaseNameOf(fileName), creatorCode)) {
         boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
-        return 0;
+        return kPdbNotWritten;
     }
     G_RecordCount = records;
-    return 1;
+    return kPdbWritten;
 }
 
 }  // namespace zentrip
