@@ -33,10 +33,11 @@ class ScriptedMessageBoxes final : public MessageBoxes {
     ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
     ~ScriptedMessageBoxes() override {
         for (const Step& step : script_) {
-            if (step.box)
+            if (step.box) {
                 ADD_FAILURE() << "expected but not shown: " << *step.box;
-            else if (unscripted_ == Unscripted::Fail)
+            } else if (unscripted_ == Unscripted::Fail) {
                 ADD_FAILURE() << "scripted answer never asked for";
+            }
         }
     }
 
@@ -59,7 +60,9 @@ class ScriptedMessageBoxes final : public MessageBoxes {
         if (script_.empty()) return AnswerUnscripted(box);
         Step step = std::move(script_.front());
         script_.pop_front();
-        if (step.box) EXPECT_EQ(box, *step.box);
+        if (step.box) {
+            EXPECT_EQ(box, *step.box);
+        }
         return step.answer;
     }
 
@@ -74,7 +77,9 @@ class ScriptedMessageBoxes final : public MessageBoxes {
 
     Answer AnswerUnscripted(const Box& box) const {
         if (unscripted_ == Unscripted::Agree) return AgreeingAnswer(box.buttons);
-        if (unscripted_ == Unscripted::Fail) ADD_FAILURE() << "unexpected " << box;
+        if (unscripted_ == Unscripted::Fail) {
+            ADD_FAILURE() << "unexpected " << box;
+        }
         return DecliningAnswer(box.buttons);
     }
 
