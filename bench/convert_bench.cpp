@@ -63,9 +63,9 @@ void TextToPdb(benchmark::State& state, bench::Shape shape) {
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".csv",
                                       bench::WaypointText(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.pdb");
-    testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     SystemFileLookup files;
-    testing::FakeLauncher launcher;
+    zentrip::testing::FakeLauncher launcher;
     Platform platform{boxes, files, launcher};
     for (auto _ : state) {
         if (!ConvertTextToPdb(input, output, G_CreatorId, platform)) {
@@ -80,10 +80,10 @@ void PdbToText(benchmark::State& state, bench::Shape shape) {
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".pdb",
                                       bench::WaypointDatabase(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.csv");
-    testing::ScriptedMessageBoxes boxes(
+    zentrip::testing::ScriptedMessageBoxes boxes(
         zentrip::testing::Unscripted::Agree);  // agrees to replace the text of the run before
     SystemFileLookup files;
-    testing::FakeLauncher launcher;
+    zentrip::testing::FakeLauncher launcher;
     Platform platform{boxes, files, launcher};
     for (auto _ : state) {
         if (!ConvertPdbToText(input, output, G_CreatorId, "editor", platform)) {

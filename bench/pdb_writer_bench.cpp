@@ -78,7 +78,7 @@ void WritePdbFileToDisk(benchmark::State& state) {
     FillList(state.range(0));
     const BenchFolder folder;
     const std::string path = folder.File("trip.pdb");
-    testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     for (auto _ : state) {
         if (WritePdbFile(path, G_CreatorId, boxes) != 1) {
             state.SkipWithError("the database was not written");
@@ -102,9 +102,9 @@ void TextToPdb(benchmark::State& state) {
     const BenchFolder folder;
     const std::string input = folder.File("trip.csv");
     WriteWaypointText(input, state.range(0));
-    testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     SystemFileLookup files;
-    testing::FakeLauncher launcher;
+    zentrip::testing::FakeLauncher launcher;
     Platform platform{boxes, files, launcher};
     for (auto _ : state) {
         if (!ConvertTextToPdb(input, folder.File("trip.pdb"), G_CreatorId, platform)) {
@@ -119,7 +119,7 @@ void PdbToText(benchmark::State& state) {
     FillList(state.range(0));
     const BenchFolder folder;
     const std::string input = folder.File("trip.pdb");
-    testing::ScriptedMessageBoxes boxes(
+    zentrip::testing::ScriptedMessageBoxes boxes(
         zentrip::testing::Unscripted::Agree);  // agrees to replace the text of the run before
     SystemFileLookup files;
     if (WritePdbFile(input, G_CreatorId, boxes) != 1) {
