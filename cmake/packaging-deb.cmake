@@ -4,7 +4,6 @@
 set(ZENTRIP_HOMEPAGE "https://zentrip-converter.example.org"
     CACHE STRING "The project's web page, named by the package and the AppStream metainfo")
 
-set(zentrip_app_resources ${PROJECT_SOURCE_DIR}/src/app/resources)
 set(zentrip_debian_sources ${PROJECT_SOURCE_DIR}/cmake/debian)
 set(zentrip_debian_build ${PROJECT_BINARY_DIR}/debian)
 set(zentrip_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
