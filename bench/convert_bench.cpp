@@ -15,8 +15,8 @@
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "shared_values.h"
-#include "support/answering_message_boxes.h"
 #include "support/fake_launcher.h"
+#include "support/scripted_message_boxes.h"
 #include "tools/waypoint_shapes.h"
 
 namespace {
@@ -63,9 +63,9 @@ void TextToPdb(benchmark::State& state, bench::Shape shape) {
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".csv",
                                       bench::WaypointText(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.pdb");
-    testing::AnsweringMessageBoxes boxes;
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     SystemFileLookup files;
-    testing::FakeLauncher launcher;
+    zentrip::testing::FakeLauncher launcher;
     Platform platform{boxes, files, launcher};
     for (auto _ : state) {
         if (!ConvertTextToPdb(input, output, G_CreatorId, platform)) {
@@ -80,9 +80,10 @@ void PdbToText(benchmark::State& state, bench::Shape shape) {
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".pdb",
                                       bench::WaypointDatabase(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.csv");
-    testing::AnsweringMessageBoxes boxes;  // agrees to replace the text of the run before
+    zentrip::testing::ScriptedMessageBoxes boxes(
+        zentrip::testing::Unscripted::Agree);  // agrees to replace the text of the run before
     SystemFileLookup files;
-    testing::FakeLauncher launcher;
+    zentrip::testing::FakeLauncher launcher;
     Platform platform{boxes, files, launcher};
     for (auto _ : state) {
         if (!ConvertPdbToText(input, output, G_CreatorId, "editor", platform)) {

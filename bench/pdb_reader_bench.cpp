@@ -13,8 +13,8 @@
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "shared_values.h"
-#include "support/answering_message_boxes.h"
 #include "support/pdb_bytes.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void ReadPdbFileToText(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::string input = Database(count);
     const std::string output = zentrip::Utf8FromPath(Folder() / "out.csv");
-    zentrip::testing::AnsweringMessageBoxes boxes(true);
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     zentrip::SystemFileLookup lookup;
     for (auto _ : state) {
         std::size_t records = 0;

@@ -11,15 +11,15 @@
 #include <string>
 
 #include "convert/convert_text_to_pdb.h"
-#include "csv/waypoint_list.h"
 #include "pdb/pdb_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
-#include "support/answering_message_boxes.h"
 #include "support/fake_launcher.h"
+#include "support/scripted_message_boxes.h"
+#include "waypoints/waypoint_list.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void WritePdbFileToDisk(benchmark::State& state) {
     FillList(state.range(0));
     const BenchFolder folder;
     const std::string path = folder.File("trip.pdb");
-    testing::AnsweringMessageBoxes boxes;
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     for (auto _ : state) {
         if (WritePdbFile(path, G_CreatorId, boxes) != 1) {
             state.SkipWithError("the database was not written");
@@ -102,9 +102,9 @@ void TextToPdb(benchmark::State& state) {
     const BenchFolder folder;
     const std::string input = folder.File("trip.csv");
     WriteWaypointText(input, state.range(0));
-    testing::AnsweringMessageBoxes boxes;
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     SystemFileLookup files;
-    testing::FakeLauncher launcher;
+    zentrip::testing::FakeLauncher launcher;
     Platform platform{boxes, files, launcher};
     for (auto _ : state) {
         if (!ConvertTextToPdb(input, folder.File("trip.pdb"), G_CreatorId, platform)) {
@@ -119,7 +119,8 @@ void PdbToText(benchmark::State& state) {
     FillList(state.range(0));
     const BenchFolder folder;
     const std::string input = folder.File("trip.pdb");
-    testing::AnsweringMessageBoxes boxes;  // agrees to replace the text of the run before
+    zentrip::testing::ScriptedMessageBoxes boxes(
+        zentrip::testing::Unscripted::Agree);  // agrees to replace the text of the run before
     SystemFileLookup files;
     if (WritePdbFile(input, G_CreatorId, boxes) != 1) {
         state.SkipWithError("the database was not written");

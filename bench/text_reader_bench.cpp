@@ -8,9 +8,9 @@
 #include <string>
 
 #include "csv/text_reader.h"
-#include "csv/waypoint_list.h"
 #include "platform/file_access.h"
-#include "support/answering_message_boxes.h"
+#include "support/scripted_message_boxes.h"
+#include "waypoints/waypoint_list.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ class WaypointFile {
 void ReadTextFile(benchmark::State& state) {
     const std::int64_t lines = state.range(0);
     const WaypointFile file(lines);
-    zentrip::testing::AnsweringMessageBoxes boxes;
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     for (auto _ : state) {
         if (zentrip::ReadTextFile(file.path(), boxes) != 0 ||
             zentrip::waypoints::RecordCount() != static_cast<std::size_t>(lines)) {

@@ -3,9 +3,6 @@
 # command-line companion installs through its own rule in src/cli.
 include(GNUInstallDirs)
 
-# The window's icons, desktop entry and metainfo, for every package.
-set(zentrip_app_resources ${PROJECT_SOURCE_DIR}/src/app/resources)
-
 if(TARGET zentrip-converter)
     install(TARGETS zentrip-converter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

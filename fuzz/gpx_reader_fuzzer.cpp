@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "csv/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "shared_values.h"
+#include "waypoints/waypoint_list.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/file_lookup.h"
 #include "scratch_folder.h"
 #include "shared_values.h"
-#include "support/answering_message_boxes.h"
+#include "support/scripted_message_boxes.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ignored;
     fs::remove(output, ignored);
 
-    zentrip::testing::AnsweringMessageBoxes boxes(true);
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     zentrip::SystemFileLookup lookup;
     std::size_t waypoints = 0;
     const std::int16_t result =

@@ -15,14 +15,14 @@
 #include <system_error>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
 #include "scratch_folder.h"
 #include "shared_values.h"
-#include "support/answering_message_boxes.h"
 #include "support/faulty_file_output.h"
+#include "support/scripted_message_boxes.h"
+#include "waypoints/waypoint_list.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zentrip::ReplaceFileAtomically(path, old);
     zentrip::testing::FaultyFileOutput output(
         step, std::make_error_code(std::errc::no_space_on_device), nth);
-    zentrip::testing::AnsweringMessageBoxes boxes;
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     const std::int16_t result = zentrip::WritePdbFileThrough(zentrip::Utf8FromPath(path),
                                                              zentrip::G_CreatorId, boxes, output);
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "csv/text_reader.h"
-#include "csv/waypoint_list.h"
 #include "platform/file_access.h"
 #include "scratch_folder.h"
 #include "shared_values.h"
-#include "support/answering_message_boxes.h"
+#include "support/scripted_message_boxes.h"
+#include "waypoints/waypoint_list.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(static_cast<bool>(out));
     }
     // Odd sizes answer Cancel and No, so both ways through the boxes are taken.
-    zentrip::testing::AnsweringMessageBoxes boxes(size % 2 == 0);
+    zentrip::testing::ScriptedMessageBoxes boxes(size % 2 == 0
+                                                     ? zentrip::testing::Unscripted::Agree
+                                                     : zentrip::testing::Unscripted::Decline);
     const std::int16_t result = zentrip::ReadTextFile(zentrip::Utf8FromPath(InputPath()), boxes);
 
     namespace waypoints = zentrip::waypoints;

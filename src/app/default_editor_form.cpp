@@ -1,12 +1,9 @@
 #include "default_editor_form.h"
 
 #include "form_style.h"
-#include "main_form.h"
 
 namespace zentrip {
 namespace {
-
-constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
 
 // `text` without its leading and trailing blanks (spaces only).
 std::string TrimBlanks(std::string_view text) {
@@ -50,7 +47,7 @@ DefaultEditorForm::DefaultEditorForm(DefaultEditorContext context, QWidget* pare
     connect(&command2_, &QPushButton::clicked, this, [this] { Apply(); });
 
     // Load.
-    textDefaultEditor_.setText(QString::fromStdString(G_DefaultEditor));
+    textDefaultEditor_.setText(QString::fromStdString(context_.editorCommand));
 }
 
 void DefaultEditorForm::Browse() {
@@ -64,10 +61,11 @@ void DefaultEditorForm::Browse() {
 void DefaultEditorForm::Apply() {
     const std::string command = TrimBlanks(textDefaultEditor_.text().toStdString());
     if (command.empty()) {
+        // Kept word for word, misspellings included: users and their documents know them.
         context_.boxes.Show(InfoBox("No editor selected. (Use 'notepad' if you are unsure"));
         return;
     }
-    G_DefaultEditor = command;
+    context_.editorCommand = command;
     context_.settings.Write(kDefaultEditorSection, kDefaultEditorKey, command);
     // Stored where start-up reads it too, so the command survives any way of leaving.
     context_.settings.Write(kMainFormSection, kDefaultEditorKey, command);

@@ -12,13 +12,16 @@
 namespace zentrip {
 
 struct DefaultEditorContext {
+    // The editor command that the dialog shows and Apply changes.
+    std::string& editorCommand;
     MessageBoxes& boxes;
     FileDialogs& dialogs;
     SettingsStore& settings;
 };
 
 // The dialog that chooses the editor command: a text box, Browse and Apply.
-// It loads `G_DefaultEditor` when built; Apply hides it, keeping its text.
+// It loads the editor command when built; Apply changes and stores the
+// command and hides the dialog, keeping its text.
 class DefaultEditorForm final : public QDialog {
     Q_OBJECT
   public:

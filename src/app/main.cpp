@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "settings_store.h"
 #include "system_main_window.h"
 #include "window_command_line.h"
 
@@ -29,8 +30,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zentrip"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zentrip"));
+    QCoreApplication::setOrganizationName(zentrip::SettingsName(zentrip::kSettingsOrganization));
+    QCoreApplication::setApplicationName(zentrip::SettingsName(zentrip::kSettingsApplication));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentrip.Converter"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zentrip-converter.png")));
     // Qt has taken its own options (-style, -platform, ...) out by now.

@@ -13,6 +13,7 @@
 #include "convert/convert_text_to_pdb.h"
 #include "default_editor_form.h"
 #include "form_style.h"
+#include "paths/paths.h"
 #include "shared_values.h"
 
 namespace zentrip {
@@ -25,7 +26,6 @@ constexpr std::string_view kOptionPdbToTextKey = "Option_PDBtoText";
 constexpr std::string_view kOptionTextToPdbKey = "Option_TextToPDB";
 constexpr std::string_view kInputFileKey = "TB_InputFile";
 constexpr std::string_view kOutputFileKey = "TB_OutputFile";
-constexpr std::string_view kDefaultEditorKey = "G_DefaultEditor";
 constexpr std::string_view kDelimiterKey = "Delimiter";
 constexpr std::string_view kCommaText = "Comma";
 constexpr std::string_view kSemicolonText = "Semicolon";
@@ -35,6 +35,7 @@ constexpr std::string_view kWindowsDefaultInputFile = "C:\\Program Files\\Palm";
 #endif
 constexpr std::string_view kDefaultEditor = "notepad";
 
+// Kept word for word, misspellings included: users and their documents know them.
 constexpr std::string_view kPdbInputFilter = "PDB file (*.pdb)|*.pdb|";
 constexpr std::string_view kTextInputFilter =
     "Text file (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*";
@@ -49,6 +50,7 @@ struct LabelSpec {
     bool bold;
 };
 
+// Kept word for word, misspellings included: users and their documents know them.
 // The window's labels, placed in twips.
 constexpr LabelSpec kLabels[] = {
     {"Label3", "Instructions :", 360, 240, 1215, 255, true},
@@ -91,20 +93,6 @@ constexpr std::size_t kOutputFileLabel = 13;
 constexpr int kModeBoxLeft = 240;
 constexpr int kModeBoxTop = 5160;
 
-bool IsPathSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\';
-#else
-    return c == '\\' || c == '/';
-#endif
-}
-
-#ifdef _WIN32
-constexpr char kAppendedSeparator = '\\';
-#else
-constexpr char kAppendedSeparator = '/';
-#endif
-
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -118,26 +106,6 @@ void Place(QWidget& control, QWidget& parent, const char* name, const QRect& rec
 }
 
 }  // namespace
-
-std::string FolderPrefixOfPath(std::string_view path) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (IsPathSeparator(path[i - 1])) return std::string(path.substr(0, i));
-    }
-    return {};
-}
-
-std::string CutAfterFirstFullStop(std::string_view name) {
-    const std::size_t stop = name.find('.');
-    if (stop == std::string_view::npos) return {};
-    return std::string(name.substr(0, stop + 1));
-}
-
-std::string PathInFolder(std::string_view folder, std::string_view name) {
-    std::string path(folder);
-    if (!path.empty() && !IsPathSeparator(path.back())) path += kAppendedSeparator;
-    path += name;
-    return path;
-}
 
 ConversionCommands SystemConversionCommands() {
     return ConversionCommands{ConvertPdbToText, ConvertTextToPdb};
@@ -354,9 +322,8 @@ void MainForm::WriteModeKeys(ConversionMode selected) {
 }
 
 void MainForm::OpenFile(const std::string& path) {
-    const ConversionMode mode = FromUtf8(path).endsWith(u".pdb", Qt::CaseInsensitive)
-                                    ? ConversionMode::PdbToText
-                                    : ConversionMode::TextToPdb;
+    const ConversionMode mode =
+        HasPdbSuffix(path) ? ConversionMode::PdbToText : ConversionMode::TextToPdb;
     // Selected, not clicked: the file replaces the input, so no swap.
     mode_ = mode;
     (mode == ConversionMode::TextToPdb ? textToPdb_ : pdbToText_).setChecked(true);
@@ -425,7 +392,8 @@ void MainForm::Exit() {
 void MainForm::SelectEditor() {
     if (!editorForm_) {
         editorForm_ = std::make_unique<DefaultEditorForm>(
-            DefaultEditorContext{context_.platform.boxes, context_.dialogs, context_.settings},
+            DefaultEditorContext{G_DefaultEditor, context_.platform.boxes, context_.dialogs,
+                                 context_.settings},
             this);
     }
     editorForm_->exec();

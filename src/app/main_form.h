@@ -28,16 +28,6 @@ class DefaultEditorForm;
 // reads it, the editor dialog changes it, Exit stores it.
 extern std::string G_DefaultEditor;
 
-// The folder part of `path` up to and including its last separator: "\", and
-// outside Windows "/" as well. Empty when the path holds no separator.
-std::string FolderPrefixOfPath(std::string_view path);
-
-// `name` up to and including its first "."; empty when it holds none.
-std::string CutAfterFirstFullStop(std::string_view name);
-
-// `name` in `folder`, with a separator between them unless the folder ends in one.
-std::string PathInFolder(std::string_view folder, std::string_view name);
-
 enum class ConversionMode { PdbToText, TextToPdb };
 
 // The two conversion commands that Convert now runs.

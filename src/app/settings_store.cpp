@@ -4,29 +4,29 @@ namespace zentrip {
 namespace {
 
 QString KeyPath(std::string_view section, std::string_view key) {
-    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + u'/' +
-           QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return SettingsName(section) + u'/' + SettingsName(key);
 }
 
 }  // namespace
 
-SettingsStore::SettingsStore()
-    : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                QStringLiteral("Zentrip")) {}
+QString SettingsName(std::string_view name) {
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
-std::string SettingsStore::Read(std::string_view section, std::string_view key,
-                                std::string_view fallback) const {
+QtSettingsStore::QtSettingsStore()
+    : settings_(QSettings::NativeFormat, QSettings::UserScope, SettingsName(kSettingsOrganization),
+                SettingsName(kSettingsApplication)) {}
+
+std::string QtSettingsStore::Read(std::string_view section, std::string_view key,
+                                  std::string_view fallback) const {
     const QVariant value = settings_.value(KeyPath(section, key));
     if (!value.isValid()) return std::string(fallback);
     return value.toString().toStdString();
 }
 
-void SettingsStore::Write(std::string_view section, std::string_view key, std::string_view value) {
-    settings_.setValue(KeyPath(section, key), FromUtf8(value));
+void QtSettingsStore::Write(std::string_view section, std::string_view key,
+                            std::string_view value) {
+    settings_.setValue(KeyPath(section, key), SettingsName(value));
     // The program may end at any moment (Exit ends it at once), so nothing waits.
     settings_.sync();
 }

@@ -23,7 +23,7 @@ class SystemMainWindow {
     SystemFileLookup files_;
     SystemProgramLauncher launcher_;
     QtFileDialogs dialogs_;
-    SettingsStore settings_;
+    QtSettingsStore settings_;
     MainForm window_;  // last: it uses everything above
 };
 

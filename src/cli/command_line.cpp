@@ -1,7 +1,6 @@
 #include "command_line.h"
 
-#include <algorithm>
-#include <cctype>
+#include "paths/paths.h"
 
 namespace zentrip::cli {
 
@@ -9,15 +8,6 @@ namespace {
 
 constexpr std::string_view kOutputDirOption = "--output-dir";
 constexpr std::string_view kDelimiterOption = "--delimiter";
-
-bool EndsWithPdbInAnyCase(std::string_view path) {
-    constexpr std::string_view suffix = ".pdb";
-    if (path.size() < suffix.size()) return false;
-    const std::string_view end = path.substr(path.size() - suffix.size());
-    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
 
 // Records a direction option; a second, different one is an error.
 std::optional<UsageError> SetDirection(CommandLine& line, Direction direction) {
@@ -107,13 +97,11 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
 
 Direction DirectionFor(Direction requested, std::string_view inputPath) {
     if (requested != Direction::Guess) return requested;
-    return EndsWithPdbInAnyCase(inputPath) ? Direction::ToText : Direction::ToPdb;
+    return HasPdbSuffix(inputPath) ? Direction::ToText : Direction::ToPdb;
 }
 
 std::string BatchOutputName(std::string_view inputFileName, Direction direction) {
-    const std::size_t dot = inputFileName.find('.');
-    std::string name(dot == std::string_view::npos ? std::string_view()
-                                                   : inputFileName.substr(0, dot + 1));
+    std::string name = CutAfterFirstFullStop(inputFileName);
     name += direction == Direction::ToText ? "csv" : "pdb";
     return name;
 }

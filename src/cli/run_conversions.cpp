@@ -10,7 +10,7 @@
 #include "convert/convert_text_to_pdb.h"
 #include "csv/delimiter.h"
 #include "convert/formats_by_name.h"
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "pdb/pdb_reader.h"
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"

@@ -9,24 +9,11 @@
 #include <vector>
 
 #include "file_dialogs.h"
-#include "platform/file_lookup.h"
-#include "platform/message_boxes.h"
+#include "settings_store.h"
+#include "support/fake_file_lookup.h"
+#include "support/scripted_message_boxes.h"
 
 namespace zentrip::testing {
-
-// Records every box and answers from a script, then with OK or No.
-class RecordingMessageBoxes final : public MessageBoxes {
-  public:
-    Answer Show(const Box& box) override {
-        shown.push_back(box);
-        if (answers.empty()) return DecliningAnswer(box.buttons);
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    std::vector<Box> shown;
-    std::deque<Answer> answers;
-};
 
 // Records every dialog opened and gives back the scripted choices in turn;
 // nothing (Cancel) once the script is used up.
@@ -43,15 +30,24 @@ class ScriptedFileDialogs final : public FileDialogs {
     std::deque<std::optional<std::string>> choices;
 };
 
-// A file system of named files only: path -> bare name.
-class FakeFileLookup final : public FileLookup {
+// Per-user settings held in memory only.
+class MemorySettingsStore final : public SettingsStore {
   public:
-    std::optional<std::string> NameOfFileAt(const std::string& path) override {
-        const auto found = files.find(path);
-        if (found == files.end()) return std::nullopt;
-        return found->second;
+    std::string Read(std::string_view section, std::string_view key,
+                     std::string_view fallback) const override {
+        const auto found = texts.find(KeyOf(section, key));
+        return found == texts.end() ? std::string(fallback) : found->second;
     }
-    std::map<std::string, std::string> files;
+    void Write(std::string_view section, std::string_view key, std::string_view value) override {
+        texts[KeyOf(section, key)] = std::string(value);
+    }
+    // "section/key" -> text.
+    std::map<std::string, std::string> texts;
+
+  private:
+    static std::string KeyOf(std::string_view section, std::string_view key) {
+        return std::string(section) + "/" + std::string(key);
+    }
 };
 
 // Points the per-user settings at a fresh folder for the whole test program.
@@ -68,21 +64,21 @@ class TemporarySettingsFolder {
 
 // The stored text at "section/key", or "<absent>".
 inline QString Stored(const QString& sectionAndKey) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                       QStringLiteral("Zentrip"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       SettingsName(kSettingsOrganization), SettingsName(kSettingsApplication));
     return settings.value(sectionAndKey, QStringLiteral("<absent>")).toString();
 }
 
 inline void ClearStore() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                       QStringLiteral("Zentrip"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       SettingsName(kSettingsOrganization), SettingsName(kSettingsApplication));
     settings.clear();
     settings.sync();
 }
 
 inline void Store(const QString& sectionAndKey, const QString& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zentrip"),
-                       QStringLiteral("Zentrip"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       SettingsName(kSettingsOrganization), SettingsName(kSettingsApplication));
     settings.setValue(sectionAndKey, value);
     settings.sync();
 }

@@ -11,11 +11,13 @@ namespace zentrip::testing {
 namespace {
 
 struct Harness {
-    RecordingMessageBoxes boxes;
+    ScriptedMessageBoxes boxes{Unscripted::Decline};
     ScriptedFileDialogs dialogs;
-    SettingsStore settings;
+    QtSettingsStore settings;
 
-    DefaultEditorContext Context() { return DefaultEditorContext{boxes, dialogs, settings}; }
+    DefaultEditorContext Context() {
+        return DefaultEditorContext{G_DefaultEditor, boxes, dialogs, settings};
+    }
 };
 
 QLineEdit& Text(QWidget& form) {
@@ -105,8 +107,8 @@ class DefaultEditorFormTest : public QObject {
 
         QCOMPARE(Text(form).text(), typed);
         if (refused) {
-            QCOMPARE(harness.boxes.shown.size(), std::size_t{1});
-            QVERIFY(harness.boxes.shown[0] ==
+            QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+            QVERIFY(harness.boxes.shown()[0] ==
                     InfoBox("No editor selected. (Use 'notepad' if you are unsure"));
             QCOMPARE(G_DefaultEditor, std::string("notepad"));
             QVERIFY(form.isVisible());
@@ -115,7 +117,7 @@ class DefaultEditorFormTest : public QObject {
             QCOMPARE(Stored(QStringLiteral("MainForm/G_DefaultEditor")),
                      QStringLiteral("<absent>"));
         } else {
-            QVERIFY(harness.boxes.shown.empty());
+            QVERIFY(harness.boxes.shown().empty());
             QCOMPARE(QString::fromStdString(G_DefaultEditor), applied);
             QVERIFY(!form.isVisible());
             QCOMPARE(Stored(QStringLiteral("DefaultEditor/G_DefaultEditor")), applied);
@@ -151,7 +153,24 @@ class DefaultEditorFormTest : public QObject {
 
         Click(form, "Command2");
         QCOMPARE(G_DefaultEditor, std::string("/opt/my editor/bin/edit"));
-        QVERIFY(harness.boxes.shown.empty());
+        QVERIFY(harness.boxes.shown().empty());
+    }
+
+    void workOnTheCommandAndStoreItIsGiven() {
+        ScriptedMessageBoxes boxes{Unscripted::Decline};
+        ScriptedFileDialogs dialogs;
+        MemorySettingsStore settings;
+        std::string command = "kate";
+        DefaultEditorForm form(DefaultEditorContext{command, boxes, dialogs, settings});
+        QCOMPARE(Text(form).text(), QStringLiteral("kate"));
+        Text(form).setText(QStringLiteral(" vim "));
+        Click(form, "Command2");
+        QCOMPARE(command, std::string("vim"));
+        QCOMPARE(G_DefaultEditor, std::string("notepad"));
+        const std::map<std::string, std::string> written{{"DefaultEditor/G_DefaultEditor", "vim"},
+                                                         {"MainForm/G_DefaultEditor", "vim"}};
+        QVERIFY(settings.texts == written);
+        QCOMPARE(Stored(QStringLiteral("MainForm/G_DefaultEditor")), QStringLiteral("<absent>"));
     }
 
   private:

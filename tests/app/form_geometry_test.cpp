@@ -123,10 +123,10 @@ class FormGeometryTest : public QObject {
     }
 
     void editorDialogKeepsItsLayout() {
-        RecordingMessageBoxes boxes;
+        ScriptedMessageBoxes boxes{Unscripted::Decline};
         ScriptedFileDialogs dialogs;
-        SettingsStore settings;
-        DefaultEditorForm form(DefaultEditorContext{boxes, dialogs, settings});
+        QtSettingsStore settings;
+        DefaultEditorForm form(DefaultEditorContext{G_DefaultEditor, boxes, dialogs, settings});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(KeepsItsSize(form));

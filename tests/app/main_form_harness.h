@@ -32,11 +32,11 @@ inline QString FirstInputPath() {
 // The main window over fakes: the calls of the conversion commands are
 // recorded as "PdbToText in | out | creator | editor" or "TextToPdb in | out | creator".
 struct Harness {
-    RecordingMessageBoxes boxes;
+    ScriptedMessageBoxes boxes{Unscripted::Decline};
     FakeFileLookup files;
     FakeLauncher launcher;
     ScriptedFileDialogs dialogs;
-    SettingsStore settings;
+    QtSettingsStore settings;
     std::vector<std::string> calls;
     int endings = 0;
     // The folders the user may write into; every other one is read-only.

@@ -16,6 +16,7 @@
 #endif
 
 #include "main_form_harness.h"
+#include "paths/paths.h"
 
 namespace zentrip::testing {
 
@@ -101,7 +102,7 @@ class MainFormTest : public QObject {
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), FirstInputPath());
         QVERIFY(!form->windowIcon().isNull());
         QVERIFY(harness.dialogs.requests.empty());
-        QVERIFY(harness.boxes.shown.empty());
+        QVERIFY(harness.boxes.shown().empty());
         QVERIFY(harness.calls.empty());
 
         // The menu bar sits above the client area, which keeps its size.
@@ -515,7 +516,7 @@ class MainFormTest : public QObject {
                  QByteArray("San Francisco CA,37.750000,-122.680000,Some notes\r\n"
                             "Cairo Egypt,30.050000,31.250000 E,\r\n"));
         // Both commands reported; the offer to view the text was declined.
-        QCOMPARE(harness.boxes.shown.size(), std::size_t{2});
+        QCOMPARE(harness.boxes.shown().size(), std::size_t{2});
         QVERIFY(harness.launcher.commandLines.empty());
     }
 

@@ -8,6 +8,7 @@
 
 #include "convert/text_to_pdb_steps.h"
 #include "platform/file_access.h"
+#include "support/fake_file_lookup.h"
 #include "support/fake_launcher.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -15,24 +16,11 @@
 namespace zentrip {
 namespace {
 
+using testing::FakeFileLookup;
 using testing::FakeLauncher;
 using testing::ReadBytes;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
-
-// Answers every lookup with `name` and records the paths looked up.
-class FakeFileLookup final : public FileLookup {
-  public:
-    explicit FakeFileLookup(std::optional<std::string> name) : name_(std::move(name)) {}
-    std::optional<std::string> NameOfFileAt(const std::string& path) override {
-        paths.push_back(path);
-        return name_;
-    }
-    std::vector<std::string> paths;
-
-  private:
-    std::optional<std::string> name_;
-};
 
 Box SuccessBox(const std::string& name) {
     return Box{"PDB file successfully created.\r\nYou can now install " + name +

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
@@ -17,6 +16,7 @@
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
@@ -67,7 +67,7 @@ TEST(FileOutputFaults, TextToPdbKeepsTheOldDatabaseWhicheverStepFails) {
         FaultyFileOutput output(c.step, c.error, c.nth);
         ScriptedMessageBoxes boxes;
         boxes.Expect(InfoBox("Error creating file " + path + ". " + DescribeError(c.error)));
-        EXPECT_EQ(WritePdbFileThrough(path, G_CreatorId, boxes, output), 0);
+        EXPECT_EQ(WritePdbFileThrough(path, G_CreatorId, boxes, output), kPdbNotWritten);
         EXPECT_EQ(output.steps(), c.steps);
         EXPECT_EQ(ReadBytes(path), "old database");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"trip.pdb"});
@@ -90,7 +90,7 @@ TEST(FileOutputFaults, PdbToTextKeepsTheOldTextWhicheverStepFails) {
                         Icon::None, "Confirmation"},
                     Answer::Yes)
             .Expect(InfoBox("Error creating output file. " + DescribeError(c.error)));
-        EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), 1);
+        EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);
         EXPECT_EQ(file.steps(), c.steps);
         EXPECT_EQ(ReadBytes(output), "old text");
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
@@ -104,7 +104,7 @@ TEST(FileOutputFaults, WithoutAFaultBothDirectionsGoThroughEveryStepOnce) {
     FaultyFileOutput toPdb(FileStep::None, {});
     ScriptedMessageBoxes boxes;
     const std::string database = folder.File("trip.pdb");
-    EXPECT_EQ(WritePdbFileThrough(database, G_CreatorId, boxes, toPdb), 1);
+    EXPECT_EQ(WritePdbFileThrough(database, G_CreatorId, boxes, toPdb), kPdbWritten);
     EXPECT_EQ(toPdb.steps(), (std::vector<std::string>{"create", "write", "sync", "commit"}));
     waypoints::Clear();
 

@@ -17,7 +17,6 @@
 #include <thread>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "pdb/pdb_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
@@ -25,7 +24,9 @@
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "shared_values.h"
+#include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
@@ -43,19 +44,13 @@ void FillLargestList() {
         waypoints::AddPaddedRecord("Waypoint " + std::to_string(k), 45.5, -122.25, "notes");
 }
 
-// Answers every box in the child and sends its text to the parent.
-class PipedMessageBoxes final : public MessageBoxes {
-  public:
-    explicit PipedMessageBoxes(int fd) : fd_(fd) {}
-    Answer Show(const Box& box) override {
+// Has every box in the child answered and its text sent to the parent.
+void PipeEveryBox(testing::ScriptedMessageBoxes& boxes, int fd) {
+    boxes.Observe([fd](const Box& box) {
         const std::string line = box.text + "\n";
-        if (::write(fd_, line.data(), line.size()) < 0) std::_Exit(99);
-        return AgreeingAnswer(box.buttons);
-    }
-
-  private:
-    int fd_;
-};
+        if (::write(fd, line.data(), line.size()) < 0) std::_Exit(99);
+    });
+}
 
 // The system's output, which tells the parent when `step` is done and then
 // waits there for the signal.
@@ -173,7 +168,8 @@ TEST_F(SignalTest, AKillOrInterruptionAtAChosenStepLeavesTheOldFileAlone) {
             const std::string destination = path;
             const Child child = Child::Start([&](int fd) {
                 PausingFileOutput output(c.kind, step, fd);
-                PipedMessageBoxes boxes(fd);
+                testing::ScriptedMessageBoxes boxes(testing::Unscripted::Agree);
+                PipeEveryBox(boxes, fd);
                 return static_cast<int>(
                     WritePdbFileThrough(destination, G_CreatorId, boxes, output));
             });
@@ -196,7 +192,8 @@ TEST_F(SignalTest, KillsAtRandomMomentsLeaveTheOldOrTheNewFileOnly) {
         const std::string destination = path;
         const Child child = Child::Start([&](int fd) {
             FileReplacement output(kind);
-            PipedMessageBoxes boxes(fd);
+            testing::ScriptedMessageBoxes boxes(testing::Unscripted::Agree);
+            PipeEveryBox(boxes, fd);
             return static_cast<int>(WritePdbFileThrough(destination, G_CreatorId, boxes, output));
         });
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
@@ -211,7 +208,8 @@ TEST_F(SignalTest, AFileSizeLimitGivesTheUsualMessageInBothDirections) {
     const Child toPdb = Child::Start([&](int fd) {
         const rlimit limit{100000, 100000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        PipedMessageBoxes boxes(fd);
+        testing::ScriptedMessageBoxes boxes(testing::Unscripted::Agree);
+        PipeEveryBox(boxes, fd);
         return static_cast<int>(WritePdbFile(destination, G_CreatorId, boxes));
     });
     EXPECT_EQ(toPdb.Rest(), "Error creating file " + path + ". File too large\n");
@@ -224,7 +222,8 @@ TEST_F(SignalTest, AFileSizeLimitGivesTheUsualMessageInBothDirections) {
     const Child toText = Child::Start([&](int fd) {
         const rlimit limit{100000, 100000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        PipedMessageBoxes boxes(fd);
+        testing::ScriptedMessageBoxes boxes(testing::Unscripted::Agree);
+        PipeEveryBox(boxes, fd);
         SystemFileLookup lookup;
         return static_cast<int>(ReadPdbFile(input, text, G_CreatorId, boxes, lookup));
     });

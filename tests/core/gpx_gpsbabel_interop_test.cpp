@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "csv/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_writer.h"
 #include "platform/file_access.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {

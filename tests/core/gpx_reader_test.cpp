@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "gpx/gpx_files.h"
+#include "paths/paths.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
@@ -230,7 +231,7 @@ TEST(ReadGpxFile, ListsTheFirstTenProblemsInOneBoxAndCountsTheRest) {
     text += "\r\n... and 2 more problems.";
     ScriptedMessageBoxes boxes;
     boxes.Expect(InfoBox(text));
-    EXPECT_EQ(ReadGpxFile(path, boxes), 1);
+    EXPECT_EQ(ReadGpxFile(path, boxes), kReadFailed);
     EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
 
@@ -238,14 +239,14 @@ TEST(ReadGpxFile, ReportsAFileThatDoesNotOpenAsTheTextReaderDoes) {
     TempFolder folder;
     ScriptedMessageBoxes boxes;
     boxes.Expect(InfoBox("Error opening input file. No such file or directory"));
-    EXPECT_EQ(ReadGpxFile(folder.File("missing.gpx"), boxes), 1);
+    EXPECT_EQ(ReadGpxFile(folder.File("missing.gpx"), boxes), kReadFailed);
 }
 
 TEST(ReadGpxFile, HandsTheWarningsToTheCallerAndShowsNoBox) {
     std::vector<SourceMessage> warnings;
     ScriptedMessageBoxes boxes;
     const std::string path = Fixture("gpx10_routes_tracks.gpx");
-    EXPECT_EQ(ReadGpxFile(path, boxes, GpxReadOptions{true, &warnings}), 0);
+    EXPECT_EQ(ReadGpxFile(path, boxes, GpxReadOptions{true, &warnings}), kReadOk);
     EXPECT_EQ(waypoints::RecordCount(), 4u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].Text(), path + ":8: 2 tracks skipped: a PDB file holds waypoints only");

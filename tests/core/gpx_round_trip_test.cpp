@@ -102,7 +102,8 @@ TEST_F(GpxRoundTrip, AskingBeforeReplacingAGpxFileAndKeepingItOnNo) {
 TEST_F(GpxRoundTrip, ABrokenGpxFileLeavesTheOldDatabaseAlone) {
     const std::string old = second.Write("trip.pdb", "old database");
     const std::string input = first.Write(
-        "trip.gpx", "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"91\" lon=\"0\"/></gpx>");
+        "trip.gpx",
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"91\" lon=\"0\"/></gpx>");
     boxes.Expect(InfoBox("The GPX file " + input + " can not be converted:\r\n" + input +
                          ":1: lat 91 is beyond \xC2\xB1"
                          "90"));

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "csv/text_reader.h"
-#include "csv/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
@@ -30,9 +30,9 @@ TEST(TextInput, DevicesFoldersAndHugeFilesAreRefusedWithTheirReason) {
     boxes.Expect(InfoBox("Error opening input file. /dev/zero is not a regular file."))
         .Expect(InfoBox("Error opening input file. " + folderPath + " is not a regular file."))
         .Expect(InfoBox("Error opening input file. The file is larger than 256 MiB."));
-    EXPECT_EQ(ReadTextFile("/dev/zero", boxes), 1);
-    EXPECT_EQ(ReadTextFile(folderPath, boxes), 1);
-    EXPECT_EQ(ReadTextFile(huge, boxes), 1);
+    EXPECT_EQ(ReadTextFile("/dev/zero", boxes), kReadFailed);
+    EXPECT_EQ(ReadTextFile(folderPath, boxes), kReadFailed);
+    EXPECT_EQ(ReadTextFile(huge, boxes), kReadFailed);
     EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
 
@@ -49,14 +49,14 @@ TEST(TextInput, APipeIsReadAndAReadErrorIsReportedAsOne) {
         ::close(fd);
     });
     ScriptedMessageBoxes boxes;
-    EXPECT_EQ(ReadTextFile(fifo, boxes), 0);
+    EXPECT_EQ(ReadTextFile(fifo, boxes), kReadOk);
     writer.join();
     EXPECT_EQ(waypoints::RecordCount(), 2u);
 
 #ifdef __linux__
     boxes.Expect(InfoBox("Error reading input file. " +
                          DescribeError(std::make_error_code(std::errc::io_error))));
-    EXPECT_EQ(ReadTextFile("/proc/self/mem", boxes), 1);
+    EXPECT_EQ(ReadTextFile("/proc/self/mem", boxes), kReadFailed);
 #endif
     waypoints::Clear();
 }

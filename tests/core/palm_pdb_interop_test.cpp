@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "csv/waypoint_list.h"
 #include "pdb/pdb_writer.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
@@ -97,7 +97,7 @@ TEST(PalmPdbInterop, StandardToolReadsTheWrittenDatabase) {
     }
     TempFolder temp;
     ScriptedMessageBoxes boxes;
-    ASSERT_EQ(WritePdbFile(temp.File("Alpine Huts.pdb"), "zTrp", boxes), 1);
+    ASSERT_EQ(WritePdbFile(temp.File("Alpine Huts.pdb"), "zTrp", boxes), kPdbWritten);
     const std::string script = temp.Write("dump.pl", kDumpScript);
 
     const auto output = OutputOf("perl '" + script + "' '" + temp.File("Alpine Huts.pdb") + "'");

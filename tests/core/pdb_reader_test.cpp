@@ -15,6 +15,7 @@
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/delimiter_choice.h"
+#include "support/fake_file_lookup.h"
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -27,27 +28,13 @@ using testing::DatabaseBytes;
 using testing::DatabaseLayout;
 using testing::DelimiterChoice;
 using testing::DoubleBytes;
+using testing::FakeFileLookup;
 using testing::PutBigEndian;
 using testing::RawRecordBytes;
 using testing::ReadBytes;
 using testing::RecordBytes;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
-
-// Reports a file at `path` even when there is none, so that a later failure
-// to read it shows; other paths are looked up for real.
-class PretendedFile final : public FileLookup {
-  public:
-    explicit PretendedFile(std::string path) : path_(std::move(path)) {}
-    std::optional<std::string> NameOfFileAt(const std::string& path) override {
-        if (path == path_) return Utf8FromPath(PathFromUtf8(path).filename());
-        return system_.NameOfFileAt(path);
-    }
-
-  private:
-    std::string path_;
-    SystemFileLookup system_;
-};
 
 Box CreatorBox(const std::string& shownCreator) {
     return InfoBox(
@@ -88,7 +75,7 @@ class PdbReaderTest : public ::testing::Test {
     std::string Converted(const std::string& database) {
         const std::string output = folder.File("out.csv");
         std::filesystem::remove(PathFromUtf8(output));
-        EXPECT_EQ(Read(folder.Write("in.pdb", database), output), 0);
+        EXPECT_EQ(Read(folder.Write("in.pdb", database), output), kReadOk);
         return ReadBytes(output);
     }
 
@@ -103,7 +90,7 @@ TEST_F(PdbReaderTest, WritesOneLinePerRecordInRecordOrder) {
                        RecordBytes("Summit", -33.86882, 151.2093, ""),
                        RecordBytes("", 0.0, -0.0000004, "no name")});
     std::size_t records = 99;
-    ASSERT_EQ(Read(folder.Write("in.pdb", database), folder.File("out.csv"), &records), 0);
+    ASSERT_EQ(Read(folder.Write("in.pdb", database), folder.File("out.csv"), &records), kReadOk);
     EXPECT_EQ(ReadBytes(folder.File("out.csv")),
               "Home,45.500000,-122.250000,\"Front door, blue\"\r\n"
               "Summit,-33.868820,151.209300 E,\r\n"
@@ -211,7 +198,7 @@ TEST_F(PdbReaderTest, ACreatorOtherThanTheExpectedOneIsRefusedAndNothingIsWritte
         const std::string input =
             folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "b")}, layout));
         boxes.Expect(CreatorBox(c.shown));
-        EXPECT_EQ(Read(input, folder.File("out.csv")), 1);
+        EXPECT_EQ(Read(input, folder.File("out.csv")), kReadFailed);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
     }
 }
@@ -225,7 +212,8 @@ TEST_F(PdbReaderTest, AFileThatEndsBeforeItsCreatorFailsTheCreatorCheck) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         boxes.Expect(CreatorBox(c.shown));
-        EXPECT_EQ(Read(folder.Write("in.pdb", full.substr(0, c.size)), folder.File("out.csv")), 1);
+        EXPECT_EQ(Read(folder.Write("in.pdb", full.substr(0, c.size)), folder.File("out.csv")),
+                  kReadFailed);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
     }
 }
@@ -235,7 +223,7 @@ TEST_F(PdbReaderTest, ZeroBytesInTheCreatorAreDroppedBeforeTheComparison) {
     layout.creator = std::string("z\0Tp", 4);
     const std::string input =
         folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "b")}, layout));
-    EXPECT_EQ(ReadPdbFile(input, folder.File("out.csv"), "zTp", boxes, lookup), 0);
+    EXPECT_EQ(ReadPdbFile(input, folder.File("out.csv"), "zTp", boxes, lookup), kReadOk);
     EXPECT_EQ(ReadBytes(folder.File("out.csv")), "a,1.000000,2.000000 E,b\r\n");
 }
 
@@ -245,7 +233,8 @@ TEST_F(PdbReaderTest, ADatabaseWithoutRecordsGivesAnEmptyTextFile) {
         SCOPED_TRACE(size);
         std::size_t records = 99;
         const std::string output = folder.File("out" + std::to_string(size) + ".csv");
-        ASSERT_EQ(Read(folder.Write("in.pdb", database.substr(0, size)), output, &records), 0);
+        ASSERT_EQ(Read(folder.Write("in.pdb", database.substr(0, size)), output, &records),
+                  kReadOk);
         EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(output)));
         EXPECT_EQ(ReadBytes(output), "");
         EXPECT_EQ(records, 0u);
@@ -304,7 +293,8 @@ TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
         SCOPED_TRACE(c.what);
         boxes.Expect(c.box);
         std::size_t records = 99;
-        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), folder.File("out.csv"), &records), 1);
+        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), folder.File("out.csv"), &records),
+                  kReadFailed);
         EXPECT_EQ(records, 0u);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
     }
@@ -313,16 +303,16 @@ TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
 TEST_F(PdbReaderTest, AMissingInputIsReportedAndTheDestinationLeftAlone) {
     const std::string output = folder.Write("out.csv", "old");
     boxes.Expect(InfoBox("Could not find the input PDB file"));
-    EXPECT_EQ(Read(folder.File("none.pdb"), output), 1);
+    EXPECT_EQ(Read(folder.File("none.pdb"), output), kReadFailed);
     // A folder is not a database either, and is not called missing.
     boxes.Expect(InfoBox("Error opening input file. " + Utf8FromPath(folder.path()) +
                          " is not a regular file."));
-    EXPECT_EQ(Read(Utf8FromPath(folder.path()), output), 1);
+    EXPECT_EQ(Read(Utf8FromPath(folder.path()), output), kReadFailed);
     EXPECT_EQ(ReadBytes(output), "old");
 }
 
 TEST_F(PdbReaderTest, AnInputThatCannotBeOpenedIsReportedWithTheSystemsDescription) {
-    PretendedFile gone(folder.File("gone.pdb"));
+    FakeFileLookup gone = FakeFileLookup::PretendingFileAt(folder.File("gone.pdb"));
     boxes.Expect(InfoBox("Error opening input file. No such file or directory"));
     EXPECT_EQ(
         ReadPdbFile(folder.File("gone.pdb"), folder.File("out.csv"), G_CreatorId, boxes, gone), 1);
@@ -334,11 +324,11 @@ TEST_F(PdbReaderTest, AnExistingDestinationIsReplacedOnlyAfterYes) {
     const std::string output = folder.Write("out.csv", "old text");
 
     boxes.Expect(OverwriteQuestion("out.csv"), Answer::No);
-    EXPECT_EQ(Read(input, output), 1);
+    EXPECT_EQ(Read(input, output), kReadFailed);
     EXPECT_EQ(ReadBytes(output), "old text");
 
     boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes);
-    EXPECT_EQ(Read(input, output), 0);
+    EXPECT_EQ(Read(input, output), kReadOk);
     EXPECT_EQ(ReadBytes(output), "a,1.000000,2.000000 E,\r\n");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
 }
@@ -359,16 +349,16 @@ TEST_F(PdbReaderTest, TheOldDestinationSurvivesAConversionThatFailsAfterYes) {
         SCOPED_TRACE(c.what);
         const std::string output = folder.Write("out.csv", "keep me");
         boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes).Expect(c.box);
-        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), output), 1);
+        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), output), kReadFailed);
         EXPECT_EQ(ReadBytes(output), "keep me");
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
     }
 
-    PretendedFile gone(folder.File("gone.pdb"));
+    FakeFileLookup gone = FakeFileLookup::PretendingFileAt(folder.File("gone.pdb"));
     const std::string output = folder.Write("out.csv", "keep me");
     boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes)
         .Expect(InfoBox("Error opening input file. No such file or directory"));
-    EXPECT_EQ(ReadPdbFile(folder.File("gone.pdb"), output, G_CreatorId, boxes, gone), 1);
+    EXPECT_EQ(ReadPdbFile(folder.File("gone.pdb"), output, G_CreatorId, boxes, gone), kReadFailed);
     EXPECT_EQ(ReadBytes(output), "keep me");
 }
 
@@ -376,17 +366,17 @@ TEST_F(PdbReaderTest, ADestinationThatCannotBeWrittenIsReportedAndKept) {
     const std::string input = folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "")}));
 
     boxes.Expect(InfoBox("Error creating output file. No such file or directory"));
-    EXPECT_EQ(Read(input, folder.File("missing/out.csv")), 1);
+    EXPECT_EQ(Read(input, folder.File("missing/out.csv")), kReadFailed);
 
     std::filesystem::create_directory(folder.path() / "sub");
     boxes.Expect(InfoBox("Error creating output file. Is a directory"));
-    EXPECT_EQ(Read(input, folder.File("sub")), 1);
+    EXPECT_EQ(Read(input, folder.File("sub")), kReadFailed);
 
     const std::string locked = folder.Write("locked.csv", "old");
     std::filesystem::permissions(PathFromUtf8(locked), std::filesystem::perms::owner_read);
     boxes.Expect(OverwriteQuestion("locked.csv"), Answer::Yes)
         .Expect(InfoBox("Error creating output file. Permission denied"));
-    EXPECT_EQ(Read(input, locked), 1);
+    EXPECT_EQ(Read(input, locked), kReadFailed);
     EXPECT_EQ(ReadBytes(locked), "old");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "locked.csv", "sub"}));
 }
@@ -489,7 +479,7 @@ TEST_F(PdbReaderTest, ARecordLayoutThatCannotBeTrustedIsRefusedAndTheOldTextKept
         SCOPED_TRACE(c.what);
         folder.Write("out.csv", "old text");
         boxes.Expect(OverwriteQuestion("out.csv"), Answer::Yes).Expect(c.box);
-        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), output), 1);
+        EXPECT_EQ(Read(folder.Write("in.pdb", c.bytes), output), kReadFailed);
         EXPECT_EQ(ReadBytes(output), "old text");
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
     }
@@ -500,14 +490,14 @@ TEST_F(PdbReaderTest, AnInputThatIsNoRegularFileIsNamedAsSuchAndAReadErrorAsOne)
     const std::string fifo = folder.File("pipe.pdb");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     boxes.Expect(InfoBox("Error opening input file. " + fifo + " is not a regular file."));
-    EXPECT_EQ(Read(fifo, folder.File("out.csv")), 1);
+    EXPECT_EQ(Read(fifo, folder.File("out.csv")), kReadFailed);
     boxes.Expect(InfoBox("Error opening input file. /dev/zero is not a regular file."));
-    EXPECT_EQ(Read("/dev/zero", folder.File("out.csv")), 1);
+    EXPECT_EQ(Read("/dev/zero", folder.File("out.csv")), kReadFailed);
 #ifdef __linux__
     // Reading this regular-looking file at its start fails in the system.
     boxes.Expect(InfoBox("Error reading input file. " +
                          DescribeError(std::make_error_code(std::errc::io_error))));
-    EXPECT_EQ(Read("/proc/self/mem", folder.File("out.csv")), 1);
+    EXPECT_EQ(Read("/proc/self/mem", folder.File("out.csv")), kReadFailed);
 #endif
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.pdb"});
 }
@@ -517,7 +507,7 @@ TEST_F(PdbReaderTest, ADestinationThatIsNoRegularFileIsRefusedAndLeftAlone) {
     const std::string fifo = folder.File("out.csv");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     boxes.Expect(InfoBox("Error creating file " + fifo + ". It is not a regular file."));
-    EXPECT_EQ(Read(input, fifo), 1);
+    EXPECT_EQ(Read(input, fifo), kReadFailed);
     EXPECT_EQ(std::filesystem::status(PathFromUtf8(fifo)).type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -176,7 +176,7 @@ TEST(WritePdbFile, RefusesAFolderThatIsAFile) {
     boxes.Expect(InfoBox("Error Destination File Path " + notFolder +
                          " does not exist!  Please enter valid destination path."));
     FillList({});
-    EXPECT_EQ(WritePdbFile(notFolder + "/trip.pdb", "zTrp", boxes), 0);
+    EXPECT_EQ(WritePdbFile(notFolder + "/trip.pdb", "zTrp", boxes), kPdbNotWritten);
     EXPECT_EQ(FilesBelow(temp.path()), std::vector<std::string>{"notes.txt"});
 }
 
@@ -223,7 +223,7 @@ TEST(WritePdbFile, LaysOutSmallFilesByteForByte) {
         TempFolder temp;
         FillList(c.list);
         ScriptedMessageBoxes boxes;
-        ASSERT_EQ(WritePdbFile(temp.File("Trip.pdb"), "zTrp", boxes), 1);
+        ASSERT_EQ(WritePdbFile(temp.File("Trip.pdb"), "zTrp", boxes), kPdbWritten);
         EXPECT_EQ(Hex(ReadBytes(temp.File("Trip.pdb"))), c.bytes);
     }
 }
@@ -266,7 +266,7 @@ TEST(WritePdbFile, PointsEveryEntryAtItsRecordBeyond32767Bytes) {
         TempFolder temp;
         FillNumbered(c.records);
         ScriptedMessageBoxes boxes;
-        ASSERT_EQ(WritePdbFile(temp.File("big.pdb"), "zTrp", boxes), 1);
+        ASSERT_EQ(WritePdbFile(temp.File("big.pdb"), "zTrp", boxes), kPdbWritten);
         EXPECT_EQ(G_RecordCount, c.records);
         const std::string file = ReadBytes(temp.File("big.pdb"));
         ASSERT_EQ(file.size(), c.size);
@@ -291,7 +291,7 @@ TEST(WritePdbFile, WritesEveryRecordOfALargeListWhereItsEntryPoints) {
     TempFolder temp;
     FillNumbered(count);
     ScriptedMessageBoxes boxes;
-    ASSERT_EQ(WritePdbFile(temp.File("big.pdb"), "zTrp", boxes), 1);
+    ASSERT_EQ(WritePdbFile(temp.File("big.pdb"), "zTrp", boxes), kPdbWritten);
     const std::string file = ReadBytes(temp.File("big.pdb"));
     ASSERT_EQ(file.size(), 80 + 304 * count);
     const std::string noNotes = PadField("", 250);
@@ -314,7 +314,7 @@ TEST(WritePdbFile, ReplacesALongerFileToItsExactSize) {
     const std::string path = temp.Write("trip.pdb", std::string(100000, 'x'));
     FillNumbered(3);
     ScriptedMessageBoxes boxes;
-    ASSERT_EQ(WritePdbFile(path, "zTrp", boxes), 1);
+    ASSERT_EQ(WritePdbFile(path, "zTrp", boxes), kPdbWritten);
     const std::string file = ReadBytes(path);
     EXPECT_EQ(file.size(), 80u + 304u * 3);
     EXPECT_EQ(file.find('x'), std::string::npos);
@@ -340,7 +340,7 @@ TEST_F(WritePdbFileFailure, RefusesMoreRecordsThanTheHeaderCounts) {
     boxes.Expect(InfoBox(
         "Error : 65536 waypoints are too many for one PDB file, which holds at most 65535. No "
         "file was written."));
-    EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), 0);
+    EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), kPdbNotWritten);
     ExpectOldFileKept();
 }
 
@@ -350,7 +350,7 @@ TEST_F(WritePdbFileFailure, KeepsAWriteProtectedFile) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(InfoBox("Error creating file " + path + ". " +
                          DescribeError(std::make_error_code(std::errc::permission_denied))));
-    EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), 0);
+    EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), kPdbNotWritten);
     ExpectOldFileKept();
 }
 
@@ -363,14 +363,6 @@ void LimitFileSize(rlim_t bytes) {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-// Prints every box to stderr, for a child process that cannot report otherwise.
-class PrintingMessageBoxes final : public MessageBoxes {
-  public:
-    Answer Show(const Box& box) override {
-        std::fprintf(stderr, "[%s|%s]\n", box.text.c_str(), box.title.c_str());
-        return Answer::Ok;
-    }
-};
 #endif
 
 TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
@@ -379,7 +371,11 @@ TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
     EXPECT_EXIT(
         {
             LimitFileSize(1000);
-            PrintingMessageBoxes boxes;
+            // The child prints every box, since it cannot report otherwise.
+            ScriptedMessageBoxes boxes(testing::Unscripted::Decline);
+            boxes.Observe([](const Box& box) {
+                std::fprintf(stderr, "[%s|%s]\n", box.text.c_str(), box.title.c_str());
+            });
             std::_Exit(WritePdbFile(path, "zTrp", boxes));
         },
         ::testing::ExitedWithCode(0),

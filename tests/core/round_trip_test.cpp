@@ -127,8 +127,8 @@ TEST(RoundTrip, ADatabaseThroughTextComesBackByteForByte) {
             const std::string text = there.File("trip.csv");
             ASSERT_EQ(ReadPdbFile(there.Write("trip.pdb", database), text, "zTrp", boxes, files),
                       0);
-            ASSERT_EQ(ReadTextFile(text, boxes), 0);
-            ASSERT_EQ(WritePdbFile(back.File("trip.pdb"), "zTrp", boxes), 1);
+            ASSERT_EQ(ReadTextFile(text, boxes), kReadOk);
+            ASSERT_EQ(WritePdbFile(back.File("trip.pdb"), "zTrp", boxes), kPdbWritten);
             ASSERT_EQ(ReadBytes(back.File("trip.pdb")), database) << ReadBytes(text);
         }
     }

@@ -164,12 +164,8 @@ TEST(SystemProgramLauncher, LeavesNoZombieBehind) {
 }
 #endif
 
-#else
-
-TEST(SystemProgramLauncher, PosixOnly) {
-    GTEST_SKIP() << "the Windows launcher passes the line on";
-}
-
+// On Windows the launcher passes the line on as it is built; the tests of
+// WindowsLauncher in windows_platform_test.cpp start it for real.
 #endif
 
 }  // namespace

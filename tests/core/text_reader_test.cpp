@@ -9,11 +9,11 @@
 #include <system_error>
 #include <vector>
 
-#include "csv/waypoint_list.h"
 #include "platform/file_access.h"
 #include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {
@@ -73,7 +73,7 @@ class TextReader : public ::testing::Test {
     // Reads a file that shows no box.
     std::vector<Record> RecordsOf(std::string_view bytes) {
         ScriptedMessageBoxes boxes;
-        EXPECT_EQ(Read(bytes, boxes), 0);
+        EXPECT_EQ(Read(bytes, boxes), kReadOk);
         return Records();
     }
     Box LineProblem(int n) const {
@@ -112,7 +112,7 @@ TEST_F(TextReader, FilesOfBlankLinesGiveNoRecord) {
 TEST_F(TextReader, BlankLinesAreSkippedAndNotCounted) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(LineProblem(1), Answer::Retry);
-    EXPECT_EQ(Read("\n   \r\n  5  \n\n\tB,1,2\n", boxes), 0);
+    EXPECT_EQ(Read("\n   \r\n  5  \n\n\tB,1,2\n", boxes), kReadOk);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"5", "\tB,1,2"}));
     EXPECT_EQ(Records(), (std::vector<Record>{{"5", 0, -5, ""}, {"\tB", 1, -2, ""}}));
 }
@@ -140,7 +140,7 @@ TEST_F(TextReader, CutsEachLineIntoItsFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         ScriptedMessageBoxes boxes;
-        EXPECT_EQ(Read(c.line, boxes), 0);
+        EXPECT_EQ(Read(c.line, boxes), kReadOk);
         EXPECT_EQ(Records(), std::vector<Record>{c.record});
     }
 }
@@ -188,7 +188,7 @@ TEST_F(TextReader, StoresZeroForARejectedCoordinateAndGoesOn) {
         .Expect(OfferOfExamples("Invalid data : Q"), Answer::No)
         .Expect(OfferOfExamples("Invalid data : Y"), Answer::No)
         .Expect(OfferOfExamples("Invalid data : Z"), Answer::No);
-    EXPECT_EQ(Read("A,xyz,2\nq\nB,y,z\nC,1,2", boxes), 0);
+    EXPECT_EQ(Read("A,xyz,2\nq\nB,y,z\nC,1,2", boxes), kReadOk);
     EXPECT_EQ(Records(),
               (std::vector<Record>{
                   {"A", 0, -2, ""}, {"q", 0, 0, ""}, {"B", 0, 0, ""}, {"C", 1, -2, ""}}));
@@ -197,7 +197,7 @@ TEST_F(TextReader, StoresZeroForARejectedCoordinateAndGoesOn) {
 TEST_F(TextReader, CancelInTheLineProblemBoxStopsAtThatLine) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(LineProblem(2), Answer::Cancel);
-    EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), 1);
+    EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), kReadFailed);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A,1,2", "7", "C,3,4"}));
     EXPECT_EQ(Records(), (std::vector<Record>{{"A", 1, -2, ""}}));
 }
@@ -205,7 +205,7 @@ TEST_F(TextReader, CancelInTheLineProblemBoxStopsAtThatLine) {
 TEST_F(TextReader, RetryInTheLineProblemBoxKeepsThatLine) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(LineProblem(2), Answer::Retry);
-    EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), 0);
+    EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), kReadOk);
     EXPECT_EQ(Records(),
               (std::vector<Record>{{"A", 1, -2, ""}, {"7", 0, -7, ""}, {"C", 3, -4, ""}}));
 }
@@ -218,7 +218,7 @@ TEST_F(TextReader, AFileThatDoesNotOpenLeavesTheListEmpty) {
     boxes.Expect(
         InfoBox("Error opening input file. " +
                 DescribeError(std::make_error_code(std::errc::no_such_file_or_directory))));
-    EXPECT_EQ(ReadTextFile(folder_.File("missing.csv"), boxes), 1);
+    EXPECT_EQ(ReadTextFile(folder_.File("missing.csv"), boxes), kReadFailed);
     EXPECT_EQ(waypoints::LineCount(), 0u);
     EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
@@ -232,7 +232,7 @@ TEST_F(TextReader, AFolderIsRefusedWithTheSystemsReason) {
         }
         std::vector<Box> shown;
     } recorder;
-    EXPECT_EQ(ReadTextFile(Utf8FromPath(folder_.path()), recorder), 1);
+    EXPECT_EQ(ReadTextFile(Utf8FromPath(folder_.path()), recorder), kReadFailed);
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_TRUE(recorder.shown[0].text.starts_with("Error opening input file. "));
     EXPECT_GT(recorder.shown[0].text.size(), std::string("Error opening input file. ").size());
@@ -277,7 +277,7 @@ void ExpectRecordsOfLines(TextReader& reader, const std::vector<LineCase>& cases
         ScriptedMessageBoxes boxes;
         for (const std::string& message : c.messages)
             boxes.Expect(OfferOfExamples(message), Answer::No);
-        EXPECT_EQ(reader.Read(c.line, boxes), 0);
+        EXPECT_EQ(reader.Read(c.line, boxes), kReadOk);
         EXPECT_EQ(Records(), std::vector<Record>{c.record});
     }
 }
@@ -369,7 +369,7 @@ TEST_F(TextReader, AHeadingRowAndEmptyRowsMakeNoRecordAndKeepTheLineNumbers) {
         ScriptedMessageBoxes scripted;
         for (const std::string& message : c.messages)
             scripted.Expect(OfferOfExamples(message), Answer::No);
-        EXPECT_EQ(Read(c.bytes, scripted), 0);
+        EXPECT_EQ(Read(c.bytes, scripted), kReadOk);
         EXPECT_EQ(Records(), c.records);
     }
 }
@@ -387,7 +387,7 @@ TEST_F(TextReader, TheSemicolonDelimiterSplitsQuotesAndTakesDecimalCommas) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(LineProblem(3), Answer::Retry)
         .Expect(OfferOfExamples("Invalid data : A,1,2"), Answer::No);
-    EXPECT_EQ(Read("Name;Breite;L\xE4nge\n;;;\nA,1,2\nB;1;2", boxes), 0);
+    EXPECT_EQ(Read("Name;Breite;L\xE4nge\n;;;\nA,1,2\nB;1;2", boxes), kReadOk);
     EXPECT_EQ(Records(), (std::vector<Record>{{"A,1,2", 0, 0, ""}, {"B", 1, -2, ""}}));
 }
 
@@ -436,7 +436,7 @@ TEST_F(TextReader, RefusesMoreWaypointLinesThanADatabaseHolds) {
     boxes.Expect(
         InfoBox("The input file " + path_ +
                 " has 65536 waypoint lines, more than the 65535 that a PDB file can hold."));
-    EXPECT_EQ(Read(lines + "B,3,4", boxes), 1);
+    EXPECT_EQ(Read(lines + "B,3,4", boxes), kReadFailed);
     EXPECT_EQ(waypoints::LineCount(), 0u);
     EXPECT_EQ(waypoints::RecordCount(), 0u);
 }

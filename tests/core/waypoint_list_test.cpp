@@ -1,4 +1,4 @@
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 
 #include <gtest/gtest.h>
 

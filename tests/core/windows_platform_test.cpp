@@ -16,8 +16,7 @@
 
 #include "convert/convert_pdb_to_text.h"
 #include "convert/convert_text_to_pdb.h"
-#include "csv/waypoint_list.h"
-#include "pdb/path_parts.h"
+#include "paths/paths.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
@@ -28,6 +27,7 @@
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "text/windows1252.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "csv/waypoint_list.h"
 #include "pdb/pdb_bytes.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip::testing {
 

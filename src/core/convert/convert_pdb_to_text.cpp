@@ -13,6 +13,7 @@ bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPat
                     RecordExportFor(outputPath)) != 0)
         return false;
 
+    // Kept word for word, misspellings included: users and their documents know them.
     const Box question{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,
                        Icon::None, std::string(kApplicationTitle)};
     if (platform.boxes.Show(question) != Answer::Yes) return true;

@@ -2,6 +2,7 @@
 
 #include "gpx/gpx_files.h"
 #include "gpx/gpx_writer.h"
+#include "paths/paths.h"
 
 namespace zentrip {
 

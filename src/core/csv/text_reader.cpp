@@ -5,11 +5,10 @@
 
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
-#include "csv/waypoint_list.h"
-#include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
@@ -49,7 +48,7 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 // ends a line. The lines keep the file's encoding.
 void StoreLines(std::string_view text) {
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    waypoints::Reserve(std::min(breaks + 1, pdb::kMaxRecords + 1), text.size());
+    waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1), text.size());
     std::string scratch;
     while (!text.empty()) {
         const auto end = text.find('\n');
@@ -238,12 +237,12 @@ std::size_t WaypointLineCount() {
 bool RefusedAsTooLong(const std::string& path, MessageBoxes& boxes) {
     // Heading and empty rows do not count; they need counting out only
     // beyond the limit.
-    if (waypoints::LineCount() <= pdb::kMaxRecords) return false;
+    if (waypoints::LineCount() <= kMaxWaypoints) return false;
     const std::size_t count = WaypointLineCount();
-    if (count <= pdb::kMaxRecords) return false;
+    if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
     boxes.Show(InfoBox("The input file " + path + " has " + std::to_string(count) +
-                       " waypoint lines, more than the " + std::to_string(pdb::kMaxRecords) +
+                       " waypoint lines, more than the " + std::to_string(kMaxWaypoints) +
                        " that a PDB file can hold."));
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/message_boxes.h"
+#include "shared_values.h"
 
 namespace zentrip {
 

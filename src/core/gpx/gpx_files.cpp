@@ -1,10 +1,9 @@
 #include "gpx/gpx_files.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <fstream>
 
+#include "paths/paths.h"
 #include "platform/file_access.h"
 
 namespace zentrip {
@@ -16,15 +15,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kSniffSize = 16;
 
 }  // namespace
-
-bool HasGpxSuffix(std::string_view path) {
-    constexpr std::string_view suffix = ".gpx";
-    if (path.size() < suffix.size()) return false;
-    const std::string_view end = path.substr(path.size() - suffix.size());
-    return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
-}
 
 bool StartsLikeGpx(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());

@@ -5,9 +5,6 @@
 
 namespace zentrip {
 
-// True when `path` ends in ".gpx" in any letter case.
-bool HasGpxSuffix(std::string_view path);
-
 // True when `bytes`, the start of a file, begin (after a UTF-8 byte-order
 // mark, if any) with an XML declaration or a "<gpx" tag.
 bool StartsLikeGpx(std::string_view bytes);

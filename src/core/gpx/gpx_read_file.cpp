@@ -1,9 +1,9 @@
 #include <fstream>
 #include <system_error>
 
-#include "csv/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "platform/file_access.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
@@ -41,15 +41,15 @@ std::int16_t ReadGpxFile(const std::string& path, MessageBoxes& boxes,
     std::ifstream in;
     if (const std::error_code error = OpenInput(path, in)) {
         boxes.Show(InfoBox("Error opening input file. " + DescribeError(error)));
-        return 1;
+        return kReadFailed;
     }
     GpxReadReport report = ReadGpxWaypoints(in, path, options.routes);
     if (options.warnings)
         options.warnings->insert(options.warnings->end(), report.warnings.begin(),
                                  report.warnings.end());
-    if (report.errors.empty()) return 0;
+    if (report.errors.empty()) return kReadOk;
     boxes.Show(InfoBox(GpxErrorsText(path, report.errors)));
-    return 1;
+    return kReadFailed;
 }
 
 }  // namespace zentrip

@@ -11,12 +11,11 @@
 #include <optional>
 #include <string_view>
 
-#include "csv/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_text.h"
-#include "pdb/pdb_layout.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
@@ -157,7 +156,7 @@ class GpxParser {
     // hold, so that the list grows without copying itself; room that is not
     // filled costs no memory.
     static void ReserveFor(std::size_t bytes) {
-        waypoints::Reserve(std::min(pdb::kMaxRecords, bytes / kSmallestWaypoint.size()));
+        waypoints::Reserve(std::min(kMaxWaypoints, bytes / kSmallestWaypoint.size()));
     }
 
     void Configure() {
@@ -213,10 +212,10 @@ class GpxParser {
 
     void Finish() {
         std::size_t total = waypointCount_ + routePoints_.size();
-        if (total > pdb::kMaxRecords) {
+        if (total > kMaxWaypoints) {
             Error(0, 0,
                   "the file holds " + std::to_string(total) + " waypoints, more than the " +
-                      std::to_string(pdb::kMaxRecords) + " that a PDB file can hold");
+                      std::to_string(kMaxWaypoints) + " that a PDB file can hold");
             return;
         }
         for (const Point& point : routePoints_) Add(point);
@@ -343,14 +342,14 @@ class GpxParser {
         inPoint_ = false;
         if (pointIsRoute_) {
             // Kept apart, to follow all the waypoints; counted at the end.
-            if (point_.valid && routePoints_.size() <= pdb::kMaxRecords)
+            if (point_.valid && routePoints_.size() <= kMaxWaypoints)
                 routePoints_.push_back(point_);
             else if (point_.valid)
                 ++waypointCount_;
             return;
         }
         ++waypointCount_;
-        if (point_.valid && report_.errors.empty() && waypointCount_ <= pdb::kMaxRecords)
+        if (point_.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints)
             Add(point_);
     }
 

@@ -7,6 +7,7 @@
 
 #include "gpx/source_message.h"
 #include "platform/message_boxes.h"
+#include "shared_values.h"
 
 namespace zentrip {
 

@@ -1,5 +1,5 @@
 // GPX reading of a build without expat: every GPX input is refused.
-#include "csv/waypoint_list.h"
+#include "waypoints/waypoint_list.h"
 #include "gpx/gpx_reader.h"
 
 namespace zentrip {

@@ -4,7 +4,7 @@
 
 namespace zentrip {
 
-std::array<std::uint8_t, 8> G_DoubleBytes{};
+std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes{};
 
 std::int16_t SwapInt16(std::int16_t value) {
     const auto bits = static_cast<std::uint16_t>(value);

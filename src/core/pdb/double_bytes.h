@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "pdb/pdb_layout.h"
+
 namespace zentrip {
 
 // The eight bytes through which a coordinate moves between its value and the
 // file: slot 0 holds the most significant byte of the IEEE 754 double (sign and
 // high exponent bits), slot 7 the least significant byte of the mantissa.
-extern std::array<std::uint8_t, 8> G_DoubleBytes;
+extern std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes;
 
 // `value` with its two bytes exchanged: 0x0188 gives 0x8801. Stored
 // little-endian, the result puts `value` big-endian into the file.

@@ -31,8 +31,9 @@ inline constexpr std::size_t kCreatorOffset = 64;  // 4 bytes
 inline constexpr std::size_t kCreatorSize = 4;
 inline constexpr std::size_t kUniqueIdSeedOffset = 68;
 inline constexpr std::size_t kNextRecordListIdOffset = 72;
-inline constexpr std::size_t kNumRecordsOffset = 76;  // 2 bytes
-inline constexpr std::size_t kHeaderSize = 78;
+inline constexpr std::size_t kNumRecordsOffset = 76;
+inline constexpr std::size_t kNumRecordsSize = 2;
+inline constexpr std::size_t kHeaderSize = kNumRecordsOffset + kNumRecordsSize;
 
 // Values written into every header.
 inline constexpr std::uint16_t kAttributes = 0x0008;  // backup flag
@@ -49,20 +50,24 @@ inline constexpr std::size_t kEntrySize = 8;
 inline constexpr std::size_t kEntryChunkIdOffset = 0;     // 4 bytes: offset of the record
 inline constexpr std::size_t kEntryAttributesOffset = 4;  // 1 byte
 inline constexpr std::size_t kEntryUniqueIdOffset = 5;    // 3 bytes
+inline constexpr std::size_t kChunkIdSize = kEntryAttributesOffset - kEntryChunkIdOffset;
+inline constexpr std::size_t kUniqueIdSize = kEntrySize - kEntryUniqueIdOffset;
 inline constexpr std::uint8_t kRecordAttributes = 0x40;   // dirty, category 0
 inline constexpr std::uint32_t kUniqueIdBase = 0x8D7000;  // id of record k is base + k
 inline constexpr std::size_t kGapSize = 2;
-inline constexpr std::size_t kMaxRecords = 65535;  // numRecords is 16 bits
+inline constexpr std::size_t kMaxRecords = kMaxWaypoints;
+static_assert(kMaxRecords < (std::size_t{1} << (8 * kNumRecordsSize)));
 
-// Waypoint record.
+// Waypoint record: name, latitude, longitude (big-endian IEEE 754 doubles),
+// notes.
+inline constexpr std::size_t kDoubleSize = 8;
 inline constexpr std::size_t kRecordNameOffset = 0;
 inline constexpr std::size_t kRecordNameSize = G_NameLength;
 inline constexpr std::size_t kRecordLatitudeOffset = kRecordNameOffset + kRecordNameSize;
-inline constexpr std::size_t kRecordLongitudeOffset = kRecordLatitudeOffset + 8;
-inline constexpr std::size_t kRecordNotesOffset = kRecordLongitudeOffset + 8;
+inline constexpr std::size_t kRecordLongitudeOffset = kRecordLatitudeOffset + kDoubleSize;
+inline constexpr std::size_t kRecordNotesOffset = kRecordLongitudeOffset + kDoubleSize;
 inline constexpr std::size_t kRecordNotesSize = G_NotesLength;
 inline constexpr std::size_t kRecordSize = kRecordNotesOffset + kRecordNotesSize;  // 296
-inline constexpr std::size_t kDoubleSize = 8;
 
 // Where things lie in a file of `records` records.
 constexpr std::size_t EntryOffset(std::size_t k) {
@@ -78,7 +83,8 @@ constexpr std::size_t FileSize(std::size_t records) {
     return RecordOffset(records, records + 1);
 }
 
-static_assert(kRecordSize == 296);
+static_assert(kHeaderSize == 78 && kRecordSize == 296);
+static_assert(sizeof(double) == kDoubleSize);
 static_assert(FileSize(0) == 80 && FileSize(1) == 384);
 static_assert(RecordOffset(108, 108) == 32616);
 

@@ -24,8 +24,6 @@ namespace {
 using namespace pdb;
 
 constexpr std::string_view kCoordinatePattern = "###0.000000";
-constexpr std::size_t kNumRecordsSize = kRecordListOffset - kNumRecordsOffset;
-constexpr std::size_t kChunkIdSize = kEntryAttributesOffset - kEntryChunkIdOffset;
 // A line holds the two fields, four separators and two coordinates of about
 // a dozen characters each.
 constexpr std::size_t kTypicalLineSize = kRecordNameSize + kRecordNotesSize + 32;
@@ -93,6 +91,7 @@ double CoordinateAt(std::string_view record, std::size_t offset) {
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
     if (!name) return true;
+    // Kept word for word, misspellings included: users and their documents know them.
     const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
                        Icon::None, "Confirmation"};
     return boxes.Show(question) == Answer::Yes;
@@ -237,8 +236,8 @@ std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& output
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead, const RecordExport* recordExport) {
     FileReplacement output;
-    return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output,
-                              recordsRead, recordExport);
+    return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output, recordsRead,
+                              recordExport);
 }
 
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
@@ -249,19 +248,19 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
                                                       : "Could not find the input PDB file");
-        return 1;
+        return kReadFailed;
     }
-    if (!MayReplaceDestination(outputPath, boxes, files)) return 1;
+    if (!MayReplaceDestination(outputPath, boxes, files)) return kReadFailed;
 
     std::string file;
     if (const auto failed = ReadInputFile(inputPath, file)) {
         ShowMessage(boxes, *failed);
-        return 1;
+        return kReadFailed;
     }
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
         ShowMessage(boxes, CreatorMessage(creator, creatorCode));
-        return 1;
+        return kReadFailed;
     }
 
     std::string text;
@@ -269,16 +268,16 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     std::size_t count = 0;
     if (const auto damaged = DecodeDatabase(file, text, count, recordExport)) {
         ShowMessage(boxes, *damaged);
-        return 1;
+        return kReadFailed;
     }
     if (recordExport) recordExport->end(text);
 
     if (const std::error_code error = WriteOutput(output, outputPath, text)) {
         ShowMessage(boxes, OutputFailureMessage(outputPath, error));
-        return 1;
+        return kReadFailed;
     }
     if (recordsRead) *recordsRead = count;
-    return 0;
+    return kReadOk;
 }
 
 }  // namespace zentrip

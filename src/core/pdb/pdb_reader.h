@@ -8,6 +8,7 @@
 #include "platform/file_lookup.h"
 #include "platform/file_output.h"
 #include "platform/message_boxes.h"
+#include "shared_values.h"
 
 namespace zentrip {
 

@@ -2,36 +2,24 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "csv/waypoint_list.h"
+#include "paths/paths.h"
 #include "pdb/double_bytes.h"
-#include "pdb/path_parts.h"
 #include "pdb/pdb_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "text/windows1252.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
 std::size_t G_RecordCount = 0;
 
 namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kFolderSeparator = "\\";
-#else
-constexpr std::string_view kFolderSeparator = "/";
-#endif
-
-// Field widths that follow from the layout.
-constexpr std::size_t kNumRecordsSize = pdb::kRecordListOffset - pdb::kNumRecordsOffset;
-constexpr std::size_t kChunkIdSize = pdb::kEntryAttributesOffset - pdb::kEntryChunkIdOffset;
-constexpr std::size_t kUniqueIdSize = pdb::kEntrySize - pdb::kEntryUniqueIdOffset;
 
 // Stores the low `size` bytes of `value` at `offset`, most significant first.
 void PutBigEndian(std::string& file, std::size_t offset, std::uint32_t value, std::size_t size) {
@@ -154,12 +142,6 @@ bool MakePdb(PdbOutput& out, std::string_view databaseName, std::string_view cre
     return out.Flush(true);
 }
 
-bool HasPdbSuffix(std::string_view path) {
-    std::string upper(path);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.find(".PDB") != std::string::npos;
-}
-
 bool IsFolder(const std::string& folder) {
     if (folder.empty()) return false;
     try {
@@ -173,9 +155,10 @@ bool IsFolder(const std::string& folder) {
 // The file name up to its first ".", in the file's code page, cut to 15
 // characters; empty when the name holds no ".".
 std::string DatabaseNameOf(std::string_view fileName) {
-    const std::size_t dot = fileName.find('.');
-    if (dot == std::string_view::npos) return {};
-    std::string name = Utf8ToWindows1252(fileName.substr(0, dot));
+    std::string name = CutAfterFirstFullStop(fileName);
+    if (name.empty()) return {};
+    name.pop_back();  // the full stop
+    name = Utf8ToWindows1252(name);
     if (name.size() > pdb::kMaxDatabaseNameLength) name.resize(pdb::kMaxDatabaseNameLength);
     return name;
 }
@@ -216,30 +199,30 @@ std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creat
                                  MessageBoxes& boxes, FileOutput& output) {
     const std::string fileName = FileNameOfPath(path);
     const std::string folder = FolderOfPath(path);
-    if (!HasPdbSuffix(path)) {
+    // Kept word for word, misspellings included: users and their documents know them.
+    if (!ContainsPdbSuffix(path)) {
         boxes.Show(InfoBox("Error : Your destination filename must have a '.pdb' suffix."));
-        return 0;
+        return kPdbNotWritten;
     }
     if (!IsFolder(folder)) {
         boxes.Show(InfoBox("Error Destination File Path " + folder +
                            " does not exist!  Please enter valid destination path."));
-        return 0;
+        return kPdbNotWritten;
     }
     const std::size_t records = waypoints::RecordCount();
     if (records > pdb::kMaxRecords) {
         boxes.Show(InfoBox("Error : " + std::to_string(records) +
                            " waypoints are too many for one PDB file, which holds at most " +
                            std::to_string(pdb::kMaxRecords) + ". No file was written."));
-        return 0;
+        return kPdbNotWritten;
     }
-    if (const std::error_code error =
-            WriteFile(output, folder + std::string(kFolderSeparator) + fileName,
-                      DatabaseNameOf(fileName), creatorCode)) {
+    if (const std::error_code error = WriteFile(output, folder + kNativeSeparator + fileName,
+                                                DatabaseNameOf(fileName), creatorCode)) {
         boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
-        return 0;
+        return kPdbNotWritten;
     }
     G_RecordCount = records;
-    return 1;
+    return kPdbWritten;
 }
 
 }  // namespace zentrip

@@ -10,6 +10,10 @@
 
 namespace zentrip {
 
+// Result codes of WritePdbFile.
+inline constexpr std::int16_t kPdbWritten = 1;
+inline constexpr std::int16_t kPdbNotWritten = 0;
+
 // The number of records of the database written last.
 extern std::size_t G_RecordCount;
 

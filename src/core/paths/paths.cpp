@@ -1,0 +1,95 @@
+#include "paths/paths.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zentrip {
+
+namespace {
+
+constexpr std::string_view kSeparators = "\\/";
+constexpr std::string_view kPdbSuffix = ".pdb";
+constexpr std::string_view kGpxSuffix = ".gpx";
+
+char LowerCase(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+std::string FileNameOfPath(std::string_view path) {
+    const std::string unified = ReplaceAll(path, "/", "\\");
+    const std::size_t last = unified.rfind('\\');
+    return last == std::string::npos ? unified : unified.substr(last + 1);
+}
+
+std::string FolderOfPath(std::string_view path) {
+    const std::size_t last = path.find_last_of(kSeparators);
+    return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last));
+}
+
+bool IsWindowPathSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\';
+#else
+    return c == '\\' || c == '/';
+#endif
+}
+
+std::string FolderPrefixOfPath(std::string_view path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsWindowPathSeparator(path[i - 1])) return std::string(path.substr(0, i));
+    }
+    return {};
+}
+
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && !IsWindowPathSeparator(path.back())) path += kNativeSeparator;
+    path += name;
+    return path;
+}
+
+std::string CutAfterFirstFullStop(std::string_view name) {
+    const std::size_t stop = name.find('.');
+    if (stop == std::string_view::npos) return {};
+    return std::string(name.substr(0, stop + 1));
+}
+
+bool EndsWithInAnyCase(std::string_view path, std::string_view suffix) {
+    if (path.size() < suffix.size()) return false;
+    const std::string_view end = path.substr(path.size() - suffix.size());
+    return std::equal(end.begin(), end.end(), suffix.begin(),
+                      [](char a, char b) { return LowerCase(a) == b; });
+}
+
+bool HasPdbSuffix(std::string_view path) {
+    return EndsWithInAnyCase(path, kPdbSuffix);
+}
+
+bool ContainsPdbSuffix(std::string_view path) {
+    std::string lower(path);
+    std::transform(lower.begin(), lower.end(), lower.begin(), LowerCase);
+    return lower.find(kPdbSuffix) != std::string::npos;
+}
+
+bool HasGpxSuffix(std::string_view path) {
+    return EndsWithInAnyCase(path, kGpxSuffix);
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+    // One pass gives the same text as searching again from the start after
+    // each replacement, because the replacement never holds the character.
+    if (find.size() != 1) return std::string(text);
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c == find.front())
+            result += replacement;
+        else
+            result += c;
+    }
+    return result;
+}
+
+}  // namespace zentrip

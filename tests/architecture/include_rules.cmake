@@ -1,0 +1,46 @@
+# Scans the #include lines of src/ for arrows that point the wrong way:
+# the text side (csv/, waypoints/, text/, gpx/, paths/) includes nothing of
+# the database side (pdb/), a dialog never includes its parent window, and
+# the core includes no Qt. Run as: cmake -DSOURCE_DIR=<src> -P include_rules.cmake
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(violations "")
+
+# Appends to `violations` every file in `places` (folders or files,
+# relative to SOURCE_DIR) whose #include lines match `pattern`, with `why`.
+function(forbid places pattern why)
+    foreach(place ${places})
+        if(IS_DIRECTORY ${SOURCE_DIR}/${place})
+            file(GLOB_RECURSE files ${SOURCE_DIR}/${place}/*.h ${SOURCE_DIR}/${place}/*.cpp)
+        elseif(EXISTS ${SOURCE_DIR}/${place})
+            set(files ${SOURCE_DIR}/${place})
+        else()
+            set(files "")
+        endif()
+        foreach(path ${files})
+            file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+            foreach(line ${includes})
+                if(line MATCHES "${pattern}")
+                    file(RELATIVE_PATH shown ${SOURCE_DIR} ${path})
+                    list(APPEND violations "${shown}: ${line} (${why})")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    set(violations "${violations}" PARENT_SCOPE)
+endfunction()
+
+forbid("core/csv;core/waypoints;core/text;core/gpx;core/paths" "[<\"]pdb/"
+       "the text side knows nothing of the database side")
+forbid("app/default_editor_form.h;app/default_editor_form.cpp" "main_form\\.h"
+       "a dialog knows nothing of its parent window")
+forbid("core" "<Q[A-Za-z]*>|[<\"]Qt[A-Za-z]*/"
+       "the core has no Qt")
+
+if(violations)
+    list(JOIN violations "\n" text)
+    message(FATAL_ERROR "Includes against the architecture:\n${text}")
+endif()
+message(STATUS "include rules hold")

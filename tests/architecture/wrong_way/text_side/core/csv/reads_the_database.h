@@ -1,0 +1,3 @@
+#pragma once
+
+#include "pdb/pdb_layout.h"
