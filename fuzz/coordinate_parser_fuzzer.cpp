@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "csv/coordinate_parser.h"
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                      : zentrip::testing::Unscripted::Decline);
     const double value = zentrip::ParseCoordinate(text, boxes);
     // 180 degrees, under 60 minutes and under 60 seconds stay below 182.
-    if (!std::isfinite(value) || std::fabs(value) >= 182) __builtin_trap();
-    if (boxes.count() > 2) __builtin_trap();
+    if (!std::isfinite(value) || std::fabs(value) >= 182) std::abort();
+    if (boxes.count() > 2) std::abort();
     return 0;
 }

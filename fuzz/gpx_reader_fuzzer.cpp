@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -14,7 +15,7 @@
 namespace {
 
 void Check(bool condition) {
-    if (!condition) __builtin_trap();
+    if (!condition) std::abort();
 }
 
 }  // namespace

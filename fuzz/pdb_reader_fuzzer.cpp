@@ -5,6 +5,7 @@
 // that its record-list entry points at.
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "scratch_folder.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
+#include "text/windows1252.h"
 
 namespace {
 
@@ -38,13 +40,21 @@ std::string CoordinatesOf(const std::string& file, std::size_t k) {
     for (std::size_t i = 0; i < 4; ++i)
         offset =
             offset << 8 | static_cast<std::uint8_t>(file[EntryOffset(k) + kEntryChunkIdOffset + i]);
-    auto at = [&](std::size_t field) {
+    auto value = [&](std::size_t field) {
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < kDoubleSize; ++i)
             bits = bits << 8 | static_cast<std::uint8_t>(file[offset + field + i]);
-        return zentrip::FormatCoordinate(std::bit_cast<double>(bits), "###0.000000");
+        return std::bit_cast<double>(bits);
     };
-    return "," + at(kRecordLatitudeOffset) + "," + at(kRecordLongitudeOffset) + ",";
+    // Six decimals, a sign for every negative value, a negative zero
+    // included, and " E" after an eastern longitude.
+    auto text = [](double coordinate) {
+        const std::string digits = zentrip::FormatCoordinate(coordinate, "###0.000000");
+        return std::signbit(coordinate) && !digits.starts_with('-') ? "-" + digits : digits;
+    };
+    const double longitude = value(kRecordLongitudeOffset);
+    return "," + text(value(kRecordLatitudeOffset)) + "," + text(longitude) +
+           (longitude > 0 ? " E," : ",");
 }
 
 // Line k of the text holds the coordinates of record k.
@@ -60,8 +70,9 @@ bool ShowsTheRecords(const std::string& file, const std::string& text, std::size
     return start == text.size();
 }
 
-// One line a waypoint, each of printable bytes and ending in CR LF.
+// One line a waypoint, in UTF-8 without control characters, each ending in CR LF.
 bool IsWaypointText(const std::string& text, std::size_t waypoints) {
+    if (!zentrip::IsValidUtf8(text)) return false;
     std::size_t lines = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -69,7 +80,7 @@ bool IsWaypointText(const std::string& text, std::size_t waypoints) {
             if (i + 1 >= text.size() || text[i + 1] != '\n') return false;
             ++lines;
             ++i;
-        } else if (c < 32 || c > 126) {
+        } else if (c < 32 || c == 127) {
             return false;
         }
     }

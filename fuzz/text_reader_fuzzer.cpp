@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +23,7 @@ const std::filesystem::path& InputPath() {
 }
 
 void Check(bool condition) {
-    if (!condition) __builtin_trap();
+    if (!condition) std::abort();
 }
 
 }  // namespace
@@ -42,11 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace waypoints = zentrip::waypoints;
     Check(result == 0 || result == 1);
     Check(waypoints::RecordCount() <= waypoints::LineCount());
-    if (result == 0) Check(waypoints::RecordCount() == waypoints::LineCount());
+    std::size_t emptyRows = 0;
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
         const std::string_view line = waypoints::Line(n);
         Check(!line.empty() && line.front() != ' ' && line.back() != ' ');
         Check(line.find_first_of("\r\n") == std::string_view::npos);
+        if (line.find_first_not_of(", ") == std::string_view::npos) ++emptyRows;
+    }
+    // Every line makes a record but empty rows and a heading row at the top.
+    if (result == 0) {
+        const std::size_t kept = waypoints::LineCount() - emptyRows;
+        Check(waypoints::RecordCount() <= kept && waypoints::RecordCount() + 1 >= kept);
     }
     for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n) {
         Check(waypoints::Name(n).size() == zentrip::G_NameLength);
