@@ -197,6 +197,16 @@ std::error_code WriteFile(FileOutput& output, const std::string& path,
     return error;
 }
 
+// Refuses a list longer than a database holds; true when it did.
+bool RefusedAsTooMany(MessageBoxes& boxes) {
+    const std::size_t records = waypoints::RecordCount();
+    if (records <= pdb::kMaxRecords) return false;
+    boxes.Show(InfoBox("Error : " + std::to_string(records) +
+                       " waypoints are too many for one PDB file, which holds at most " +
+                       std::to_string(pdb::kMaxRecords) + ". No file was written."));
+    return true;
+}
+
 }  // namespace
 
 std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
@@ -225,20 +235,27 @@ std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creat
                            " does not exist!  Please enter valid destination path."));
         return 0;
     }
-    const std::size_t records = waypoints::RecordCount();
-    if (records > pdb::kMaxRecords) {
-        boxes.Show(InfoBox("Error : " + std::to_string(records) +
-                           " waypoints are too many for one PDB file, which holds at most " +
-                           std::to_string(pdb::kMaxRecords) + ". No file was written."));
-        return 0;
-    }
+    if (RefusedAsTooMany(boxes)) return 0;
     if (const std::error_code error =
             WriteFile(output, folder + std::string(kFolderSeparator) + fileName,
                       DatabaseNameOf(fileName), creatorCode)) {
         boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
         return 0;
     }
-    G_RecordCount = records;
+    G_RecordCount = waypoints::RecordCount();
+    return 1;
+}
+
+std::int16_t WriteNamedPdbThrough(std::string_view databaseName, std::string_view creatorCode,
+                                  MessageBoxes& boxes, FileOutput& output) {
+    if (RefusedAsTooMany(boxes)) return 0;
+    std::string name = Utf8ToWindows1252(databaseName);
+    if (name.size() > pdb::kMaxDatabaseNameLength) name.resize(pdb::kMaxDatabaseNameLength);
+    if (const std::error_code error = WriteFile(output, {}, name, creatorCode)) {
+        boxes.Show(InfoBox("Error writing the PDB file. " + DescribeError(error)));
+        return 0;
+    }
+    G_RecordCount = waypoints::RecordCount();
     return 1;
 }
 
