@@ -12,7 +12,9 @@ each with its target and whether it is met:
 - peak resident memory (/usr/bin/time -f %M) at 65,535 waypoints;
 - growth: time and memory a waypoint above a one-waypoint run, at 1,000,
   16,384 and 65,535 waypoints;
-- start-up: a one-waypoint conversion against its own floor.
+- start-up: a one-waypoint conversion against its own floor;
+- --check of the 65,535-waypoint input against converting it, whole process,
+  run alternately in the same run: a check takes no longer.
 
 Usage: bench_table.py BUILD_FOLDER WORK_FOLDER [--runs N (at least 7)] [--strict]
 The work folder should lie on the file system a user's files would; the
@@ -40,6 +42,7 @@ MIB = 1024 * 1024
 MAX_FLOOR_RATIO = 1.4
 MAX_START_RATIO = 1.2
 MAX_GROWTH_RATIO = 1.5  # a waypoint's cost at 65,535 against at 16,384
+MAX_CHECK_RATIO = 1.0  # --check against converting the same file
 MEMORY_SLACK = 8 * MIB
 MIN_THROUGHPUT = {  # MB/s of text, in process
     ("to-pdb", "long"): 1000,
@@ -76,8 +79,8 @@ class Case:
         """Converts once, checks the result, and keeps it for the floor."""
         done = subprocess.run(self.program(), capture_output=True, text=True)
         # A box that asks (a bad coordinate, a bad line) means a bad fixture.
-        if (done.returncode != 0 or f"Wrote {self.count} waypoint" not in done.stdout
-                or "Answer" in done.stderr):
+        if (done.returncode != 0 or f"Wrote {self.count:,} waypoint" not in done.stderr
+                or "zentrip-convert: " in done.stderr):
             raise Failure(f"{' '.join(self.program())} failed: {done.stderr.strip()}")
         if self.direction == "to-pdb":
             expected = 80 + 304 * self.count
@@ -91,6 +94,12 @@ class Case:
 
     def run_program(self):
         run(self.program())
+
+    def check(self):
+        return [self.convert, "--check", "--" + self.direction, self.input]
+
+    def run_check(self):
+        run(self.check())
 
     def run_floor(self):
         run(["dd", f"if={self.reference}", f"of={self.copy}", "bs=1M", "conv=fsync",
@@ -149,6 +158,18 @@ def median_times(case, runs):
         floor.append(seconds(case.run_floor))
     ratios = [p / f for p, f in zip(program, floor)]
     return statistics.median(program), statistics.median(floor), statistics.median(ratios)
+
+
+def check_times(case, runs):
+    """Median seconds of --check and of the conversion, run alternately, and
+    the median of their ratio run by run."""
+    case.run_check()
+    checks, converts = [], []
+    for _ in range(runs):
+        checks.append(seconds(case.run_check))
+        converts.append(seconds(case.run_program))
+    ratios = [c / p for c, p in zip(checks, converts)]
+    return statistics.median(checks), statistics.median(converts), statistics.median(ratios)
 
 
 def peak_bytes(case):
@@ -219,13 +240,14 @@ def measure_direction_shape(table, tools, work, direction, shape, runs, later):
         peaks[count] = peak_bytes(case)
         if count == WAYPOINTS:
             sizes = case.sizes()
+            checked = check_times(case, runs)
         case.remove()
     ratio_row(table, "whole process / floor", case_name(direction, shape, WAYPOINTS),
               *times[WAYPOINTS], MAX_FLOOR_RATIO)
-    later.append((direction, shape, times, peaks, sizes))
+    later.append((direction, shape, times, peaks, sizes, checked))
 
 
-def memory_rows(table, direction, shape, times, peaks, sizes):
+def memory_rows(table, direction, shape, times, peaks, sizes, checked):
     limit = max(sizes) + MEMORY_SLACK
     table.add("peak RSS", case_name(direction, shape, WAYPOINTS),
               f"{peaks[WAYPOINTS] / MIB:.1f} MiB",
@@ -233,7 +255,7 @@ def memory_rows(table, direction, shape, times, peaks, sizes):
               peaks[WAYPOINTS] <= limit)
 
 
-def growth_rows(table, direction, shape, times, peaks, sizes):
+def growth_rows(table, direction, shape, times, peaks, sizes, checked):
     def per_waypoint(values, count):
         return (values[count] - values[1]) / (count - 1)
 
@@ -248,9 +270,14 @@ def growth_rows(table, direction, shape, times, peaks, sizes):
                   f"65,535 <= {MAX_GROWTH_RATIO:.1f}x 16,384", grows <= MAX_GROWTH_RATIO)
 
 
-def start_rows(table, direction, shape, times, peaks, sizes):
+def start_rows(table, direction, shape, times, peaks, sizes, checked):
     ratio_row(table, "start-up / floor", case_name(direction, shape, 1), *times[1],
               MAX_START_RATIO)
+
+
+def check_rows(table, direction, shape, times, peaks, sizes, checked):
+    ratio_row(table, "--check / converting", case_name(direction, shape, WAYPOINTS), *checked,
+              MAX_CHECK_RATIO)
 
 
 def file_system(folder):
@@ -293,7 +320,7 @@ def main():
             kind = "read" if direction == "to-pdb" else "written"
             table.add("in process, no disk", case_name(direction, shape, WAYPOINTS),
                       f"{speed:.0f} MB/s of text {kind}", f">= {target} MB/s", speed >= target)
-    for rows in (memory_rows, growth_rows, start_rows):
+    for rows in (memory_rows, growth_rows, start_rows, check_rows):
         for figures in later:
             rows(table, *figures)
 

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kOutputDirOption = "--output-dir";
 constexpr std::string_view kDelimiterOption = "--delimiter";
+constexpr std::string_view kNameOption = "--name";
 
 // Records a direction option; a second, different one is an error.
 std::optional<UsageError> SetDirection(CommandLine& line, Direction direction) {
@@ -35,16 +36,42 @@ std::optional<UsageError> SetDelimiter(CommandLine& line, std::string_view name)
     return std::nullopt;
 }
 
+std::optional<UsageError> SetName(CommandLine& line, std::string name) {
+    if (line.name) return UsageError{"--name given twice"};
+    if (name.empty()) return UsageError{"--name needs a database name"};
+    line.name = std::move(name);
+    return std::nullopt;
+}
+
+bool IsStandardStream(std::string_view path) {
+    return path == kStandardStream;
+}
+
+std::optional<UsageError> CheckCheckPaths(const CommandLine& line) {
+    if (line.outputDir) return UsageError{"--check writes nothing; --output-dir has no use"};
+    if (line.name) return UsageError{"--check writes nothing; --name has no use"};
+    if (line.paths.empty()) return UsageError{"no INPUT to check"};
+    if (std::count(line.paths.begin(), line.paths.end(), kStandardStream) > 1)
+        return UsageError{"standard input (-) can be read only once"};
+    return std::nullopt;
+}
+
 std::optional<UsageError> CheckPaths(const CommandLine& line) {
     for (const std::string& path : line.paths)
         if (path.empty()) return UsageError{"an empty path names no file"};
+    if (line.action == CommandLine::Action::Check) return CheckCheckPaths(line);
     if (line.outputDir) {
+        if (std::any_of(line.paths.begin(), line.paths.end(), IsStandardStream))
+            return UsageError{"standard input (-) has no file name to convert into the folder"};
+        if (line.name) return UsageError{"--name is for a database written to standard output"};
         if (line.paths.empty()) return UsageError{"no INPUT to convert into the output folder"};
         return std::nullopt;
     }
     if (line.paths.size() < 2) return UsageError{"INPUT and OUTPUT are both needed"};
     if (line.paths.size() > 2)
         return UsageError{"more than INPUT and OUTPUT given (use --output-dir for several inputs)"};
+    if (line.name && !IsStandardStream(line.paths[1]))
+        return UsageError{"--name is for a database written to standard output"};
     return std::nullopt;
 }
 
@@ -72,6 +99,17 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
             error = SetDirection(line, Direction::ToText);
         } else if (argument == "--yes") {
             line.yes = true;
+        } else if (argument == "--check") {
+            line.action = CommandLine::Action::Check;
+        } else if (argument == "--lenient") {
+            line.lenient = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            line.quiet = true;
+        } else if (argument == kNameOption) {
+            if (i + 1 == arguments.size()) return UsageError{"--name needs a database name"};
+            error = SetName(line, arguments[++i]);
+        } else if (argument.starts_with(std::string(kNameOption) + "=")) {
+            error = SetName(line, argument.substr(kNameOption.size() + 1));
         } else if (argument == "--routes") {
             line.routes = true;
         } else if (argument == kOutputDirOption) {
@@ -101,39 +139,57 @@ Direction DirectionFor(Direction requested, std::string_view inputPath) {
 }
 
 std::string BatchOutputName(std::string_view inputFileName, Direction direction) {
-    std::string name = CutAfterFirstFullStop(inputFileName);
-    name += direction == Direction::ToText ? "csv" : "pdb";
+    std::string name = WithoutLastSuffix(inputFileName);
+    name += direction == Direction::ToText ? ".csv" : ".pdb";
     return name;
 }
 
 std::string UsageText() {
-    return "Usage: zentrip-convert [--to-pdb | --to-text] [--yes] INPUT OUTPUT\n"
-           "       zentrip-convert [--to-pdb | --to-text] [--yes] --output-dir DIR INPUT...\n"
-           "       (both also take --routes)\n"
+    return "Usage: zentrip-convert [OPTION]... INPUT OUTPUT\n"
+           "       zentrip-convert [OPTION]... --output-dir DIR INPUT...\n"
+           "       zentrip-convert --check [OPTION]... INPUT...\n"
            "\n"
            "Converts waypoint text or GPX into a Zentrip! waypoint database (.pdb) and back.\n"
            "An INPUT ending in .gpx, or starting like XML, is read as GPX; an OUTPUT\n"
-           "ending in .gpx is written as GPX 1.1.\n"
+           "ending in .gpx is written as GPX 1.1. A path of - is standard input (as INPUT)\n"
+           "or standard output (as OUTPUT).\n"
            "\n"
-           "  --to-pdb          convert waypoint text into a database\n"
-           "  --to-text         convert a database into waypoint text\n"
-           "                    (without either, an INPUT ending in .pdb becomes text\n"
-           "                    and any other INPUT a database)\n"
-           "  --yes             answer Yes (or Retry) to every question\n"
+           "  --to-pdb          convert waypoint text or GPX into a database\n"
+           "  --to-text         convert a database into waypoint text (or GPX)\n"
+           "                    (without either, an INPUT ending in .pdb becomes text and\n"
+           "                    any other INPUT a database; for INPUT -, an OUTPUT ending in\n"
+           "                    .pdb makes a database and one ending in .csv, .txt or .gpx\n"
+           "                    text, else a database on standard input becomes text)\n"
+           "  --check           read and check each INPUT, print every problem, write nothing\n"
+           "  --lenient         go on past errors in the text as the window does: a line\n"
+           "                    without a delimiter is kept, a bad coordinate becomes 0\n"
+           "  --yes             replace an existing OUTPUT without asking\n"
+           "  --name NAME       the database name of a database written to standard output\n"
+           "                    (else the INPUT's file name up to its first \".\", or\n"
+           "                    \"Waypoints\")\n"
            "  --delimiter D     the waypoint text's fields are separated by D: comma (with\n"
            "                    \".\" in numbers, the default) or semicolon (with \",\" in\n"
            "                    numbers, as spreadsheets write under most European locales)\n"
            "  --routes          read the points of a GPX input's routes too, after its\n"
            "                    waypoints\n"
            "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
-           "                    name up to its first \".\" followed by pdb or csv\n"
+           "                    name without its last suffix, followed by .pdb or .csv\n"
+           "  -q, --quiet       print only problems and warnings\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
-           "Messages and questions go to standard error. Questions are asked when a\n"
-           "terminal is there to answer them, and are answered No (or Cancel) otherwise.\n"
-           "Exit status: 0 on success, 1 when a conversion was refused or failed,\n"
-           "2 on a usage error.\n";
+           "Problems and warnings go to standard error as FILE:LINE: \"NAME\": MESSAGE; data\n"
+           "goes only to standard output. By default any error in the text stops the\n"
+           "conversion and nothing is written. Replacing an existing OUTPUT is asked at a\n"
+           "terminal; without one (or when INPUT is -) the answer is No unless --yes.\n"
+           "\n"
+           "Coordinates may be written as N 12.3456 (ddd.dddd), E 12 23.56 (dd mm.mm),\n"
+           "S 12 23 56.15 (dd mm ss) or -12.2345 (dd.dddd).\n"
+           "\n"
+           "Exit status:\n"
+           "  0  success: every file converted, or every file checked without an error\n"
+           "  1  a conversion was refused or failed, or a check found errors\n"
+           "  2  a usage error\n";
 }
 
 }  // namespace zentrip::cli

@@ -15,23 +15,33 @@ namespace zentrip::cli {
 
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailed = 1;  // a conversion was refused or failed
+inline constexpr int kExitFailed = 1;  // a conversion failed or a check found errors
 inline constexpr int kExitUsage = 2;
 
 enum class Direction { Guess, ToPdb, ToText };
 
+// The path that stands for standard input (as INPUT) or standard output (as OUTPUT).
+inline constexpr std::string_view kStandardStream = "-";
+
 struct CommandLine {
-    enum class Action { Convert, Help, Version };
+    enum class Action { Convert, Check, Help, Version };
     Action action = Action::Convert;
     Direction direction = Direction::Guess;
+    // Answers Yes to replacing an existing output, and to nothing else.
     bool yes = false;
+    // Goes on past the text's errors as the window does (Retry, zeros stored).
+    bool lenient = false;
+    // Prints only problems and warnings.
+    bool quiet = false;
+    // The name of a database written to standard output.
+    std::optional<std::string> name;
     // Of the waypoint text read and written; --delimiter comma|semicolon.
     Delimiter delimiter = Delimiter::Comma;
     // A GPX input adds the points of its routes after its waypoints.
     bool routes = false;
     // Set for a batch: every path is an input, converted into this folder.
     std::optional<std::string> outputDir;
-    // INPUT OUTPUT, or the batch's inputs.
+    // INPUT OUTPUT, or the inputs of a batch or a check.
     std::vector<std::string> paths;
 };
 
@@ -48,8 +58,8 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
 Direction DirectionFor(Direction requested, std::string_view inputPath);
 
 // The name a batch gives the output of an input named `inputFileName`: the
-// name up to and including its first "." (nothing when it has none) and then
-// "pdb" or "csv".
+// name without its last suffix (a leading "." starts none), then ".pdb" or
+// ".csv".
 std::string BatchOutputName(std::string_view inputFileName, Direction direction);
 
 // The help text, ending in a newline.

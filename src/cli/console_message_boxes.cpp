@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "shared_values.h"
-
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -82,8 +80,8 @@ ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, 
     : answering_(answering), in_(in), out_(out) {}
 
 Answer ConsoleMessageBoxes::Show(const Box& box) {
-    const std::string_view title = box.title.empty() ? kApplicationTitle : box.title;
-    out_ << title << ": " << ConsoleText(box.text) << std::flush;
+    out_ << "zentrip-convert: " << place_ << (place_.empty() ? "" : ": ") << ConsoleText(box.text)
+         << std::flush;
     if (box.buttons == Buttons::Ok) return Answer::Ok;
 
     const Choice choice = ChoiceOf(box.buttons);
@@ -92,7 +90,8 @@ Answer ConsoleMessageBoxes::Show(const Box& box) {
             out_ << PromptOf(choice) << choice.yesKey << " (--yes)\n" << std::flush;
             return choice.yes;
         case Answering::AllNo:
-            out_ << PromptOf(choice) << choice.noKey << " (no terminal to ask)\n" << std::flush;
+            out_ << PromptOf(choice) << choice.noKey << " (no terminal to ask; --yes replaces)\n"
+                 << std::flush;
             return choice.no;
         case Answering::AskUser:
             return AskUser(choice, in_, out_);

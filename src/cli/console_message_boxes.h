@@ -2,6 +2,8 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "platform/message_boxes.h"
 
@@ -14,16 +16,20 @@ enum class Answering {
     AllNo,    // No (or Cancel): nobody is there to ask
 };
 
-// Message boxes on a console: each box is printed as its title, ": " and its
-// text, with every CR LF of the text printed as a newline. A question then
-// gets its answer as `answering` says, read from `in` when the user is asked.
+// Message boxes on a console: each box is printed as "zentrip-convert: ",
+// the file it is about, ": " and its text, with every CR LF of the text
+// printed as a newline. A question then gets its answer as `answering`
+// says, read from `in` when the user is asked.
 class ConsoleMessageBoxes final : public MessageBoxes {
   public:
     ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out);
+    // The file that the following boxes are about, as the user named it.
+    void SetPlace(std::string place) { place_ = std::move(place); }
     Answer Show(const Box& box) override;
 
   private:
     Answering answering_;
+    std::string place_;
     std::istream& in_;
     std::ostream& out_;
 };

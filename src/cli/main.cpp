@@ -1,6 +1,7 @@
 // zentrip-convert: converts waypoint text into a waypoint database and back
-// from the command line, with the same conversions and messages as the window.
+// from the command line, strictly by default, for scripts and pipelines.
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <variant>
@@ -15,9 +16,12 @@ namespace {
 
 using namespace zentrip::cli;
 
+// Standard input that carries the data can answer no question.
 Answering AnsweringFor(const CommandLine& line) {
     if (line.yes) return Answering::AllYes;
-    return UserAtTerminal() ? Answering::AskUser : Answering::AllNo;
+    const bool readsStandardInput =
+        std::find(line.paths.begin(), line.paths.end(), kStandardStream) != line.paths.end();
+    return UserAtTerminal() && !readsStandardInput ? Answering::AskUser : Answering::AllNo;
 }
 
 int Run(const CommandLine& line) {
@@ -30,10 +34,11 @@ int Run(const CommandLine& line) {
                       << zentrip::GpxReadingNote() << "\n";
             return kExitSuccess;
         case CommandLine::Action::Convert:
+        case CommandLine::Action::Check:
             break;
     }
     ConsoleMessageBoxes boxes(AnsweringFor(line), std::cin, std::cerr);
-    return RunConversions(line, boxes, std::cout, std::cerr);
+    return RunConversions(line, boxes, std::cerr);
 }
 
 // A full disk or a closed pipe behind standard output is a failure too.

@@ -1,21 +1,26 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "command_line.h"
-#include "platform/message_boxes.h"
+#include "console_message_boxes.h"
 
 namespace zentrip::cli {
 
 // Carries out the conversions of `line` (action Convert): one INPUT into its
-// OUTPUT, or each input of a batch into the output folder. The conversions'
-// boxes go to `boxes`; one line a written file goes to `out`; the program's
-// own complaints go to `err`. Returns the exit status: 0 when every
-// conversion succeeded, 1 otherwise.
-int RunConversions(const CommandLine& line, MessageBoxes& boxes, std::ostream& out,
-                   std::ostream& err);
+// OUTPUT, or each input of a batch into the output folder; or, for action
+// Check, reads and checks each input and writes nothing. The readers' and
+// writers' boxes go to `boxes`; every problem, warning and line of progress
+// goes to `err`, so that standard output carries only data. Returns the exit
+// status: 0 when every conversion succeeded or every check found no error,
+// 1 otherwise.
+int RunConversions(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err);
 
 // `path` made absolute against the current folder (UTF-8 in and out).
 std::string AbsolutePath(const std::string& path);
+
+// `count` in decimal with "," between groups of three digits ("1,204").
+std::string GroupedCount(std::size_t count);
 
 }  // namespace zentrip::cli

@@ -68,15 +68,15 @@ TEST_F(WindowsConvertTest, ConvertsBothWaysBetweenNamesWithBlanksAndAccents) {
     const Outcome toPdb = Convert({text, database});
     EXPECT_EQ(toPdb.status, 0u) << toPdb.err;
     // The console streams are text streams: lines end in CR LF.
-    EXPECT_EQ(toPdb.out, "Wrote 2 waypoints to " + database + "\r\n");
-    EXPECT_EQ(toPdb.err,
-              "Success: PDB file successfully created.\r\nYou can now install Voyage \xC3\xA0 "
-              "Z\xC3\xBCrich.pdb on your PDA and use it in Zentrip!\r\n");
+    // Progress goes to standard error; standard output is for data only.
+    EXPECT_EQ(toPdb.out, "");
+    EXPECT_EQ(toPdb.err, "Wrote 2 waypoints to " + database + "\r\n");
     EXPECT_EQ(fs::file_size(PathFromUtf8(database)), pdb::FileSize(2));
 
     const Outcome toText = Convert({database, back});
     EXPECT_EQ(toText.status, 0u) << toText.err;
-    EXPECT_EQ(toText.out, "Wrote 2 waypoints to " + back + "\r\n");
+    EXPECT_EQ(toText.out, "");
+    EXPECT_EQ(toText.err, "Wrote 2 waypoints to " + back + "\r\n");
     EXPECT_EQ(ReadBytes(back),
               "Home,45.500000,-122.250000,Front door\r\n"
               "Zurich,47.366667,8.550000 E,Lake\r\n");
@@ -95,7 +95,7 @@ TEST_F(WindowsConvertTest, RefusesAMissingFolderNamingItInUtf8) {
     const std::string missing = work.File("Dossier \xC3\xA9t\xC3\xA9");  // Dossier été
     const Outcome run = Convert({text, missing + "\\trip.pdb"});
     EXPECT_EQ(run.status, 1u);
-    EXPECT_EQ(run.err.find("Zentrip Converter: Error Destination File Path " + missing +
+    EXPECT_EQ(run.err.find("zentrip-convert: " + text + ": Error Destination File Path " + missing +
                            " does not exist!  Please enter valid destination path.\r\n"),
               0u)
         << run.err;

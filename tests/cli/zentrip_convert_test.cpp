@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -178,6 +179,14 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         {{"--output-dir", folder}, "no INPUT to convert"},
         {{"--output-dir", folder, "--output-dir", folder, csv}, "--output-dir given twice"},
         {{"", pdbFile}, "an empty path names no file"},
+        {{"--name", "A", csv, pdbFile}, "--name is for a database written to standard output"},
+        {{"--name", "A", "--name", "B", csv, "-"}, "--name given twice"},
+        {{"--name=", csv, "-"}, "--name needs a database name"},
+        {{"--check"}, "no INPUT to check"},
+        {{"--check", "--output-dir", folder, csv},
+         "--check writes nothing; --output-dir has no use"},
+        {{"--check", "-", "-"}, "standard input (-) can be read only once"},
+        {{"--output-dir", folder, "-"}, "standard input (-) has no file name"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -186,9 +195,8 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
-        EXPECT_NE(
-            run.err.find("Usage: zentrip-convert [--to-pdb | --to-text] [--yes] INPUT OUTPUT"),
-            std::string::npos);
+        EXPECT_NE(run.err.find("Usage: zentrip-convert [OPTION]... INPUT OUTPUT"),
+                  std::string::npos);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
     }
@@ -200,10 +208,17 @@ TEST_F(ZentripConvertTest, HelpAndVersionGoToStandardOutput) {
         const Outcome run = Convert({"--to-pdb", help});  // wins over the missing paths
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(
-            run.out.starts_with("Usage: zentrip-convert [--to-pdb | --to-text] [--yes] "
-                                "INPUT OUTPUT\n"
-                                "       zentrip-convert [--to-pdb | --to-text] [--yes] "
-                                "--output-dir DIR INPUT...\n"))
+            run.out.starts_with("Usage: zentrip-convert [OPTION]... INPUT OUTPUT\n"
+                                "       zentrip-convert [OPTION]... --output-dir DIR INPUT...\n"
+                                "       zentrip-convert --check [OPTION]... INPUT...\n"))
+            << run.out;
+        EXPECT_TRUE(
+            run.out.ends_with("Exit status:\n"
+                              "  0  success: every file converted, or every file "
+                              "checked without an error\n"
+                              "  1  a conversion was refused or failed, or a check "
+                              "found errors\n"
+                              "  2  a usage error\n"))
             << run.out;
         EXPECT_EQ(run.err, "");
     }
@@ -221,17 +236,15 @@ TEST_F(ZentripConvertTest, ConvertsTheBundledExampleBothWays) {
 
     const Outcome toPdb = Convert({example, database});
     EXPECT_EQ(toPdb.status, 0) << toPdb.err;
-    EXPECT_EQ(toPdb.out, "Wrote 12 waypoints to " + database + "\n");
-    // The success box: its title, ": ", and each CR LF of its text a newline.
-    EXPECT_EQ(toPdb.err,
-              "Success: PDB file successfully created.\n"
-              "You can now install example.pdb on your PDA and use it in Zentrip!\n");
+    // One line of progress on standard error in place of the success box.
+    EXPECT_EQ(toPdb.out, "");
+    EXPECT_EQ(toPdb.err, "Wrote 12 waypoints to " + database + "\n");
     EXPECT_EQ(ReadBytes(database).size(), pdb::FileSize(12));
 
     const Outcome toText = Convert({database, text});
     EXPECT_EQ(toText.status, 0) << toText.err;
-    EXPECT_EQ(toText.out, "Wrote 12 waypoints to " + text + "\n");
-    EXPECT_EQ(toText.err, "");
+    EXPECT_EQ(toText.out, "");
+    EXPECT_EQ(toText.err, "Wrote 12 waypoints to " + text + "\n");
     const std::string lines = ReadBytes(text);
     EXPECT_EQ(LinesIn(lines), 12u);
     EXPECT_TRUE(
@@ -246,15 +259,16 @@ TEST_F(ZentripConvertTest, DatabaseToTextMakesRelativePathsAbsolute) {
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string written =
         zentrip::Utf8FromPath(std::filesystem::canonical(work.path()) / "trip.csv");
-    EXPECT_EQ(run.out, "Wrote 2 waypoints to " + written + "\n");
+    EXPECT_EQ(run.err, "Wrote 2 waypoints to " + written + "\n");
     EXPECT_EQ(ReadBytes(work.File("trip.csv")), kTwoWaypointsText);
 }
 
-// A missing input shows which way the program went: the database reader and
-// the text reader complain in different words.
+// A text file shows which way the program went: as a database it lacks the
+// creator code; as text it converts, but the writer wants a ".pdb" output.
 TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
-    constexpr std::string_view toText = "Zentrip Converter: Could not find the input PDB file\n";
-    constexpr std::string_view toPdb = "Zentrip Converter: Error opening input file. ";
+    constexpr std::string_view toText = ": The PDB file was not created by Zentrip";
+    constexpr std::string_view toPdb =
+        ": Error : Your destination filename must have a '.pdb' suffix.";
     struct Case {
         std::string option;
         std::string input;
@@ -272,81 +286,68 @@ TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.input);
-        Arguments arguments = {work.File(c.input), work.File("out.x")};
+        const std::string input = work.Write(c.input, "A,1,2\n");
+        Arguments arguments = {input, work.File("out.x")};
         if (!c.option.empty()) arguments.insert(arguments.begin(), c.option);
         const Outcome run = Convert(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.starts_with(c.reader)) << run.err;
-        EXPECT_NE(run.err.find("zentrip-convert: " + work.File(c.input) + " not converted\n"),
+        EXPECT_TRUE(run.err.starts_with("zentrip-convert: " + input + std::string(c.reader)))
+            << run.err;
+        EXPECT_NE(run.err.find("zentrip-convert: " + input + " not converted\n"),
                   std::string::npos);
         EXPECT_EQ(run.out, "");
+        std::filesystem::remove(zentrip::PathFromUtf8(input));
     }
 }
 
+// Both directions ask before replacing an existing output; without a
+// terminal the answer is No, and --yes replaces.
 TEST_F(ZentripConvertTest, ExistingOutputIsReplacedOnlyWithYes) {
     const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
-    const std::string text = work.Write("trip.csv", "old text\r\n");
-    const std::string question =
-        "Confirmation: Destination file trip.csv already exist!  Overwrite?\n";
+    const std::string text = work.Write("new.csv", std::string(kTwoWaypointsText));
+    struct Case {
+        std::string input;
+        std::string output;
+        std::string written;  // what --yes puts in place of the old file
+    };
+    const std::vector<Case> cases = {
+        {database, work.File("old.csv"), std::string(kTwoWaypointsText)},
+        {text, work.File("old.pdb"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const std::string name = zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename());
+        const std::string question = "zentrip-convert: " + c.output + ": Destination file " + name +
+                                     " already exist!  Overwrite?\n";
 
-    const Outcome noTerminal = Convert({database, text});
-    EXPECT_EQ(noTerminal.status, 1);
-    EXPECT_EQ(noTerminal.err, question + "Answer (y/n): n (no terminal to ask)\n" +
-                                  "zentrip-convert: " + database + " not converted\n");
-    EXPECT_EQ(noTerminal.out, "");
-    EXPECT_EQ(ReadBytes(text), "old text\r\n");
+        const Outcome noTerminal = Convert({c.input, c.output});
+        EXPECT_EQ(noTerminal.status, 1);
+        EXPECT_EQ(noTerminal.err, question +
+                                      "Answer (y/n): n (no terminal to ask; --yes replaces)\n" +
+                                      "zentrip-convert: " + c.input + " not converted\n");
+        EXPECT_EQ(noTerminal.out, "");
+        EXPECT_EQ(ReadBytes(c.output), "old\r\n");
 
-    const Outcome yes = Convert({"--yes", database, text});
-    EXPECT_EQ(yes.status, 0) << yes.err;
-    EXPECT_EQ(yes.err, question + "Answer (y/n): y (--yes)\n");
-    EXPECT_EQ(yes.out, "Wrote 2 waypoints to " + text + "\n");
-    EXPECT_EQ(ReadBytes(text), kTwoWaypointsText);
+        const Outcome yes = Convert({"--yes", c.input, c.output});
+        EXPECT_EQ(yes.status, 0) << yes.err;
+        EXPECT_EQ(yes.err, question + "Answer (y/n): y (--yes)\n" + "Wrote 2 waypoints to " +
+                               c.output + "\n");
+        EXPECT_EQ(yes.out, "");
+        const std::string replaced = ReadBytes(c.output);
+        EXPECT_EQ(c.written.empty() ? std::to_string(replaced.size()) : replaced,
+                  c.written.empty() ? std::to_string(pdb::FileSize(2)) : c.written);
+    }
 }
 
-TEST_F(ZentripConvertTest, RetryQuestionIsCancelledWithoutTerminalAndRetriedWithYes) {
+// A text with an error asks nothing: it is refused before the question.
+TEST_F(ZentripConvertTest, TextWithAnErrorIsRefusedBeforeTheQuestion) {
     const std::string input = work.Write("trip.csv", "Nowhere\nA,1,2\n");
-    const std::string output = work.File("trip.pdb");
-    const std::string box = "Input file error: Problem in line 1 of source data file " + input +
-                            ".  Please make sure that you selected to correct delimiter in the "
-                            "options setting.\n";
-
-    const Outcome noTerminal = Convert({input, output});
-    EXPECT_EQ(noTerminal.status, 1);
-    EXPECT_TRUE(noTerminal.err.starts_with(box + "Answer (r/c): c (no terminal to ask)\n"))
-        << noTerminal.err;
-    EXPECT_EQ(work.Names(), std::vector<std::string>{"trip.csv"});
-
-    const Outcome yes = Convert({"--yes", input, output});
-    EXPECT_EQ(yes.status, 0) << yes.err;
-    EXPECT_TRUE(yes.err.starts_with(box + "Answer (r/c): r (--yes)\n")) << yes.err;
-    EXPECT_EQ(yes.out, "Wrote 2 waypoints to " + output + "\n");
-    EXPECT_EQ(ReadBytes(output).size(), pdb::FileSize(2));
-}
-
-// The examples box's text ends in CR LF itself: printed, it ends in one
-// newline, not two.
-TEST_F(ZentripConvertTest, BoxTextEndingInALineBreakEndsInOneNewline) {
-    const std::string input = work.Write("trip.csv", "A,abc,2\n");
-    const std::string output = work.File("trip.pdb");
-    const std::string question =
-        "Zentrip Converter: Invalid data : ABC. Do you want to see examples of valid inputs?\n";
-    const std::string success =
-        "Success: PDB file successfully created.\n"
-        "You can now install trip.pdb on your PDA and use it in Zentrip!\n";
-
-    const Outcome yes = Convert({"--yes", input, output});
-    EXPECT_EQ(yes.status, 0);
-    EXPECT_EQ(yes.err, question + "Answer (y/n): y (--yes)\n" +
-                           "Help Input format: Examples of valid inputs: \n"
-                           "N 12.3456 (ddd.dddd)\n"
-                           "E 12 23.56(dd mm.mm)\n"
-                           "S 12 23 56.15(dd mm ss)\n"
-                           "-12.2345 (dd.dddd)\n" +
-                           success);
-
-    const Outcome noTerminal = Convert({input, output});
-    EXPECT_EQ(noTerminal.status, 0);
-    EXPECT_EQ(noTerminal.err, question + "Answer (y/n): n (no terminal to ask)\n" + success);
+    const std::string output = work.Write("trip.pdb", "old");
+    const Outcome run = Convert({"--yes", input, output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("Overwrite?"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(output), "old");
 }
 
 TEST_F(ZentripConvertTest, RefusesToConvertAFileOntoItself) {
@@ -364,32 +365,29 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     const std::string bad = sources.Write("bad.csv", "no comma here\n");
     const std::string missing = sources.File("missing.csv");
     const std::string a = sources.Write("a.csv", "A,1,2\n");
-    const std::string twin = sources.Write("a.txt", "Twin,3,4\n");
-    const std::string dotted = sources.Write("b.trip.csv", "B,1,2\nC,3,4\n");
+    const std::string dotted = sources.Write("my.trip.2024.csv", "B,1,2\nC,3,4\n");
     const std::string utf8 = sources.Write("Zürich.csv", "Zurich,47 22 N,8 33 E,Lake\n");
     const std::string database = sources.Write("db.PDB", WaypointDatabase(kTwoWaypoints));
     const std::string folder = zentrip::Utf8FromPath(work.path());
 
-    const Outcome run =
-        Convert({"--output-dir", folder, bad, missing, a, twin, dotted, utf8, database});
+    const Outcome run = Convert({"--output-dir", folder, bad, missing, a, dotted, utf8, database});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(work.Names(), (std::vector<std::string>{"Zürich.pdb", "a.pdb", "b.pdb", "db.csv"}));
-    EXPECT_EQ(run.out, "Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
-                           "Wrote 2 waypoints to " + work.File("b.pdb") + "\n" +
+    EXPECT_EQ(work.Names(),
+              (std::vector<std::string>{"Zürich.pdb", "a.pdb", "db.csv", "my.trip.2024.pdb"}));
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+                           "Wrote 2 waypoints to " + work.File("my.trip.2024.pdb") + "\n" +
                            "Wrote 1 waypoint to " + work.File("Zürich.pdb") + "\n" +
-                           "Wrote 2 waypoints to " + work.File("db.csv") + "\n");
+                           "Wrote 2 waypoints to " + work.File("db.csv") + "\n"),
+              std::string::npos)
+        << run.err;
     for (const std::string& failed : {bad, missing}) {
         EXPECT_NE(run.err.find("zentrip-convert: " + failed + " not converted\n"),
                   std::string::npos)
             << run.err;
     }
-    EXPECT_NE(run.err.find("zentrip-convert: " + twin + " not converted: " + work.File("a.pdb") +
-                           " is the output of an earlier input\n"),
-              std::string::npos)
-        << run.err;
     EXPECT_EQ(ReadBytes(work.File("db.csv")), kTwoWaypointsText);
-    EXPECT_EQ(ReadBytes(work.File("a.pdb")).size(), pdb::FileSize(1));  // not the twin's
 
     // A name without "." gives just the new suffix.
     TempFolder texts;
@@ -397,7 +395,21 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     const Outcome toText =
         Convert({"--to-text", "--output-dir", zentrip::Utf8FromPath(texts.path()), bare});
     EXPECT_EQ(toText.status, 0) << toText.err;
-    EXPECT_EQ(texts.Names(), std::vector<std::string>{"csv"});
+    EXPECT_EQ(texts.Names(), std::vector<std::string>{"backup.csv"});
+}
+
+// Two inputs of one output name would replace each other's output: the
+// batch is refused before anything is written.
+TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
+    TempFolder sources;
+    const std::string a = sources.Write("a.csv", "A,1,2\n");
+    const std::string twin = sources.Write("a.txt", "Twin,3,4\n");
+    const std::string b = sources.Write("b.csv", "B,1,2\n");
+    const Outcome run = Convert({"--output-dir", zentrip::Utf8FromPath(work.path()), b, a, twin});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zentrip-convert: " + a + " and " + twin + " would both be converted into " +
+                           work.File("a.pdb") + "\n" + "zentrip-convert: nothing converted\n");
+    EXPECT_TRUE(work.Names().empty());
 }
 
 TEST_F(ZentripConvertTest, BatchIntoAMissingFolderConvertsNothing) {
@@ -462,8 +474,9 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
 #else
     const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
     const std::string text = work.File("trip.csv");
-    const std::string question =
-        "Confirmation: Destination file trip.csv already exist!  Overwrite?\nAnswer (y/n): ";
+    const std::string question = "zentrip-convert: " + text +
+                                 ": Destination file trip.csv already exist!  Overwrite?\n"
+                                 "Answer (y/n): ";
     struct Case {
         std::string typed;
         int prompts;  // an answer that is neither yes nor no is asked again
@@ -513,9 +526,8 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
         for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
         const Outcome run = Convert(toPdb);
         ASSERT_EQ(run.status, 0) << run.err;
-        // Only the success boxes, one an input: no coordinate or line box.
-        EXPECT_EQ(run.err.find("Zentrip Converter: "), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("Input file error: "), std::string::npos) << run.err;
+        // No problem and no warning: only the lines of progress.
+        EXPECT_EQ(run.err.find("zentrip-convert: "), std::string::npos) << run.err;
         for (std::size_t k = 0; k < names.size(); ++k) {
             SCOPED_TRACE(names[k]);
             ASSERT_EQ(ReadBytes(back.File(names[k] + ".pdb")), originals[k])
@@ -558,3 +570,284 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
 }
 
 }  // namespace
+
+// --- Scripts: exit statuses, standard output and standard error ----------------
+
+namespace {
+
+// `text` with every "{dir}" made `folder`.
+std::string InFolder(std::string text, const std::string& folder) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+        text.replace(at, 5, folder);
+    return text;
+}
+
+// The database name at the start of a database's bytes.
+std::string DatabaseNameIn(const std::string& bytes) {
+    return bytes.substr(pdb::kNameOffset, bytes.find('\0', pdb::kNameOffset) - pdb::kNameOffset);
+}
+
+}  // namespace
+
+TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
+    const std::string good =
+        "Name,Latitude,Longitude,Notes\r\n\r\nZurich,47 22 N,8 33 E,Lake\r\n"
+        "Bad Ragaz,47.0,9.5,Spa\r\n";
+    work.Write("good.csv", good);
+    work.Write("coord.csv", "A,1,2\n\nBad Ragaz,4x.5,9.5,Spa\n");
+    work.Write("nodelim.csv", "A,1,2\n\n\n12\n");
+    work.Write("long.csv", "\"A very long waypoint name, too\",1,2\n");
+    work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    work.Write("damaged.pdb", WaypointDatabase(kTwoWaypoints).substr(0, 100));
+    const std::string gpx =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"46.5\" lon=\"7.5\"><name>Alp</name></wpt>\n</gpx>\n";
+    work.Write("good.gpx", gpx);
+    work.Write(
+        "bad.gpx",
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n<wpt lat=\"91\" lon=\"1\"/>\n</gpx>\n");
+    const std::string lineProblem =
+        "zentrip-convert: nodelim.csv:4: Problem in line 2 of source data file nodelim.csv.  "
+        "Please make sure that you selected to correct delimiter in the options setting.\n";
+    const std::string badCoordinate =
+        "zentrip-convert: coord.csv:3: \"Bad Ragaz\": Invalid data : 4X.5\n";
+    const std::string cutName =
+        "zentrip-convert: long.csv:1: \"A very long waypoint name, too\": name cut to 29 "
+        "characters\n";
+    const std::string badGpx =
+        "zentrip-convert: bad.gpx:3: lat 91 is beyond \xC2\xB1"
+        "90\n";
+    constexpr std::string_view kDatabase = "database:";  // out: a database of that name
+
+    struct Case {
+        std::string what;
+        Arguments arguments;
+        std::string typed;  // standard input: the bytes of this file of `work`, if named
+        int status;
+        std::string out;
+        std::string err;
+        std::string written;  // the output file left behind, if any
+    };
+    const std::vector<Case> cases = {
+        {"strict: a bad coordinate writes nothing",
+         {"coord.csv", "out.pdb"},
+         "",
+         1,
+         "",
+         badCoordinate + "zentrip-convert: coord.csv not converted\n",
+         ""},
+        {"lenient: a bad coordinate is stored as 0",
+         {"--lenient", "coord.csv", "out.pdb"},
+         "",
+         0,
+         "",
+         badCoordinate + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         "out.pdb"},
+        {"strict: a line without a delimiter writes nothing",
+         {"nodelim.csv", "out.pdb"},
+         "",
+         1,
+         "",
+         lineProblem + "zentrip-convert: nodelim.csv not converted\n",
+         ""},
+        {"lenient: a line without a delimiter is kept",
+         {"--lenient", "nodelim.csv", "out.pdb"},
+         "",
+         0,
+         "",
+         lineProblem + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         "out.pdb"},
+        {"a cut name is a warning",
+         {"long.csv", "out.pdb"},
+         "",
+         0,
+         "",
+         cutName + "Wrote 1 waypoint to {dir}/out.pdb\n",
+         "out.pdb"},
+        {"GPX errors name file, line and reason",
+         {"bad.gpx", "out.pdb"},
+         "",
+         1,
+         "",
+         badGpx + "zentrip-convert: bad.gpx not converted\n",
+         ""},
+        {"--quiet leaves out the progress",
+         {"--quiet", "good.csv", "out.pdb"},
+         "",
+         0,
+         "",
+         "",
+         "out.pdb"},
+        {"--check of a clean file",
+         {"--check", "good.csv"},
+         "",
+         0,
+         "",
+         "good.csv: 2 waypoints, 0 problems\n",
+         ""},
+        {"--check of files in both directions and GPX",
+         {"--check", "coord.csv", "long.csv", "trip.pdb", "good.gpx"},
+         "",
+         1,
+         "",
+         badCoordinate + "coord.csv: 2 waypoints, 1 problem\n" + cutName +
+             "long.csv: 1 waypoint, 0 problems, 1 warning\n" +
+             "trip.pdb: 2 waypoints, 0 problems\n" + "good.gpx: 1 waypoint, 0 problems\n",
+         ""},
+        {"--check of a damaged database",
+         {"--check", "damaged.pdb"},
+         "",
+         1,
+         "",
+         "zentrip-convert: damaged.pdb: The PDB file is damaged and can not be converted.\n"
+         "The file ends before the end of waypoint 1.\n"
+         "damaged.pdb: 0 waypoints, 1 problem\n",
+         ""},
+        {"--check of broken GPX",
+         {"--check", "bad.gpx"},
+         "",
+         1,
+         "",
+         badGpx + "bad.gpx: 0 waypoints, 1 problem\n",
+         ""},
+        {"--check --quiet prints only problems",
+         {"--check", "--quiet", "coord.csv", "good.csv"},
+         "",
+         1,
+         "",
+         badCoordinate,
+         ""},
+        {"--check of standard input",
+         {"--check", "-"},
+         "trip.pdb",
+         0,
+         "",
+         "<stdin>: 2 waypoints, 0 problems\n",
+         ""},
+        {"text on standard input to a database on standard output",
+         {"-", "-"},
+         "good.csv",
+         0,
+         std::string(kDatabase) + "Waypoints",
+         "Wrote 2 waypoints to standard output\n",
+         ""},
+        {"--name names the database on standard output",
+         {"--name", "Alps", "-", "-"},
+         "good.csv",
+         0,
+         std::string(kDatabase) + "Alps",
+         "Wrote 2 waypoints to standard output\n",
+         ""},
+        {"a file to standard output takes the file's name",
+         {"good.csv", "-"},
+         "",
+         0,
+         std::string(kDatabase) + "good",
+         "Wrote 2 waypoints to standard output\n",
+         ""},
+        {"GPX on standard input, known by its first bytes",
+         {"-", "-"},
+         "good.gpx",
+         0,
+         std::string(kDatabase) + "Waypoints",
+         "Wrote 1 waypoint to standard output\n",
+         ""},
+        {"a database on standard input, known by its first bytes",
+         {"-", "-"},
+         "trip.pdb",
+         0,
+         std::string(kTwoWaypointsText),
+         "Wrote 2 waypoints to standard output\n",
+         ""},
+        {"a database on standard input to a file",
+         {"-", "back.csv"},
+         "trip.pdb",
+         0,
+         "",
+         "Wrote 2 waypoints to {dir}/back.csv\n",
+         "back.csv"},
+        {"a database to standard output",
+         {"trip.pdb", "-"},
+         "",
+         0,
+         std::string(kTwoWaypointsText),
+         "Wrote 2 waypoints to standard output\n",
+         ""},
+        {"--to-text reads standard input as a database",
+         {"--to-text", "-", "-"},
+         "good.csv",
+         1,
+         "",
+         "zentrip-convert: <stdin>: The PDB file was not created by Zentrip and can not be "
+         "converted.\nThe creatorId for this PDB file is  and the expected creatorId for Zentrip "
+         "is zTrp\nzentrip-convert: <stdin> not converted\n",
+         ""},
+        {"strict on standard input: nothing on standard output",
+         {"-", "-"},
+         "coord.csv",
+         1,
+         "",
+         "zentrip-convert: <stdin>:3: \"Bad Ragaz\": Invalid data : 4X.5\n"
+         "zentrip-convert: <stdin> not converted\n",
+         ""},
+    };
+    const std::string folder = zentrip::Utf8FromPath(std::filesystem::canonical(work.path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string typed = c.typed.empty() ? "" : ReadBytes(work.File(c.typed));
+        const Outcome run = Convert(c.arguments, folder, typed);
+        EXPECT_EQ(run.status, c.status);
+        if (c.out.starts_with(kDatabase)) {
+            EXPECT_EQ(DatabaseNameIn(run.out), c.out.substr(kDatabase.size()));
+            EXPECT_EQ(run.out.substr(pdb::kCreatorOffset, 4), "zTrp");
+        } else {
+            EXPECT_EQ(run.out, c.out);
+        }
+        if (c.err.find("not converted") != std::string::npos) {
+            // Problems may be followed by the lines of the rest of the file.
+            EXPECT_TRUE(
+                run.err.starts_with(InFolder(c.err.substr(0, c.err.find('\n') + 1), folder)))
+                << run.err;
+            EXPECT_TRUE(run.err.ends_with(c.err.substr(c.err.rfind('\n', c.err.size() - 2) + 1)))
+                << run.err;
+        } else {
+            EXPECT_EQ(run.err, InFolder(c.err, folder));
+        }
+        for (const std::string output : {"out.pdb", "back.csv"}) {
+            EXPECT_EQ(std::filesystem::exists(zentrip::PathFromUtf8(work.File(output))),
+                      output == c.written)
+                << output;
+            std::filesystem::remove(zentrip::PathFromUtf8(work.File(output)));
+        }
+    }
+}
+
+#ifndef _WIN32
+// Standard input and output through real pipes, both ways: a database made on
+// standard output is read back from standard input.
+TEST_F(ZentripConvertTest, PipesCarryTextAndDatabasesBothWays) {
+    work.Write("trip.csv", std::string(kTwoWaypointsText));
+    const std::string program = Quoted(ZENTRIP_CONVERT_EXE);
+    const std::string folder = Quoted(zentrip::Utf8FromPath(work.path()));
+    const std::string command = "cd " + folder + " && cat trip.csv | " + program + " -q - - | " +
+                                program + " -q - - | " + program + " -q - back.pdb 2>err.txt";
+    EXPECT_EQ(ExitStatus(RunInShell(command)), 0);
+    EXPECT_EQ(ReadBytes(work.File("err.txt")), "");
+    // text -> database -> text -> database: the same waypoints as directly.
+    ASSERT_EQ(Convert({"-q", work.File("trip.csv"), work.File("direct.pdb")}).status, 0);
+    std::string piped = ReadBytes(work.File("back.pdb"));
+    std::string direct = ReadBytes(work.File("direct.pdb"));
+    // The database names differ: "back" and "direct".
+    piped.replace(0, pdb::kNameOffset + 32, "");
+    direct.replace(0, pdb::kNameOffset + 32, "");
+    EXPECT_EQ(piped, direct);
+
+    // A failing stage writes nothing into the pipe, and the status says so.
+    const std::string failing = work.Write(
+        "failing.sh", "cd " + folder + " && printf 'A,x,2\\n' | " + program +
+                          " - - 2>/dev/null | wc -c >count.txt; exit ${PIPESTATUS[1]}\n");
+    EXPECT_EQ(ExitStatus(RunInShell("bash " + Quoted(failing))), 1);
+    EXPECT_EQ(ReadBytes(work.File("count.txt")), "0\n");
+}
+#endif

@@ -24,6 +24,7 @@ failed=0
 for file in usr/bin/zentrip-converter usr/bin/zentrip-convert \
             usr/share/doc/zentrip-converter/copyright usr/share/doc/zentrip-converter/changelog.gz \
             usr/share/man/man1/zentrip-convert.1.gz usr/share/man/man1/zentrip-converter.1.gz \
+            usr/share/bash-completion/completions/zentrip-convert \
             usr/share/applications/org.zentrip.Converter.desktop \
             usr/share/metainfo/org.zentrip.Converter.metainfo.xml; do
     [ -f "$work/root/$file" ] || { echo "FAIL: the package lacks /$file"; failed=1; }

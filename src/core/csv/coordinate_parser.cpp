@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "csv/delimiter.h"
 #include "shared_values.h"
@@ -160,9 +161,9 @@ std::optional<double> ToNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Shows the message and gives the value of a rejected text.
-double Reject(const std::string& message, MessageBoxes& boxes) {
-    ShowInputFormatHelp(message, boxes);
+// Keeps the message and gives the value of a rejected text.
+double Reject(std::string message, std::string& rejection) {
+    rejection = std::move(message);
     return 0;
 }
 
@@ -205,19 +206,21 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
     return blanked;
 }
 
-double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
+double ParseCoordinate(std::string_view input, std::string& rejection) {
+    rejection.clear();
     std::string normal = CoordinateText(input, Encoding::Windows1252);
     for (char& c : normal) c = UpperCase(c);
     const std::string_view upper = Trim(normal);
-    if (upper.empty()) return Reject("Blank input not allowed", boxes);
+    if (upper.empty()) return Reject("Blank input not allowed", rejection);
 
     auto [sign, text] = TakeHemisphere(upper);
 
     const std::string_view degreeText = FirstWord(text);
     const auto parsedDegrees = ToNumber(degreeText);
-    if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), boxes);
+    if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), rejection);
     double degrees = *parsedDegrees;
-    if (std::fabs(degrees) > kMaxDegrees) return Reject("Value for DEG may not exceed 180", boxes);
+    if (std::fabs(degrees) > kMaxDegrees)
+        return Reject("Value for DEG may not exceed 180", rejection);
     if (degrees < 0) {
         degrees = -degrees;
         sign = -1;
@@ -225,31 +228,46 @@ double ParseCoordinate(std::string_view input, MessageBoxes& boxes) {
 
     const std::string_view rest = Trim(After(text, degreeText.size()));
     if (FindPoint(degreeText) != std::string_view::npos) {
-        if (!rest.empty()) return Reject("No data allowed after ddd.ddd", boxes);
+        if (!rest.empty()) return Reject("No data allowed after ddd.ddd", rejection);
         return sign * degrees;
     }
     if (rest.empty()) return sign * degrees;
 
     const std::string_view minutesText = FirstWord(rest);
     const double minutes = ToNumber(minutesText).value_or(0);
-    if (minutes < 0) return Reject("Value for MIN may not be negative.", boxes);
-    if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", boxes);
+    if (minutes < 0) return Reject("Value for MIN may not be negative.", rejection);
+    if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", rejection);
 
     const std::string_view secondsText = Trim(After(rest, minutesText.size()));
     if (FindPoint(minutesText) != std::string_view::npos) {
-        if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", boxes);
+        if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", rejection);
         return (degrees + minutes / 60) * sign;
     }
 
     const double seconds = ToNumber(secondsText).value_or(0);
-    if (seconds < 0) return Reject("Value for SEC may not be negative.", boxes);
-    if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", boxes);
+    if (seconds < 0) return Reject("Value for SEC may not be negative.", rejection);
+    if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", rejection);
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
+double ParseLatitude(std::string_view text, std::string& rejection) {
+    const double latitude = ParseCoordinate(text, rejection);
+    if (std::fabs(latitude) > kMaxLatitude)
+        return Reject("Value for DEG may not exceed 90", rejection);
+    return latitude;
+}
+
+double ParseCoordinate(std::string_view text, MessageBoxes& boxes) {
+    std::string rejection;
+    const double value = ParseCoordinate(text, rejection);
+    if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
+    return value;
+}
+
 double ParseLatitude(std::string_view text, MessageBoxes& boxes) {
-    const double latitude = ParseCoordinate(text, boxes);
-    if (std::fabs(latitude) > kMaxLatitude) return Reject("Value for DEG may not exceed 90", boxes);
+    std::string rejection;
+    const double latitude = ParseLatitude(text, rejection);
+    if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return latitude;
 }
 

@@ -27,6 +27,12 @@ double ParseCoordinate(std::string_view text, MessageBoxes& boxes);
 // north or south.
 double ParseLatitude(std::string_view text, MessageBoxes& boxes);
 
+// ParseCoordinate and ParseLatitude without boxes: a rejected text gives 0
+// and its message, without the offer of examples, in `rejection`; an
+// accepted one leaves `rejection` empty.
+double ParseCoordinate(std::string_view text, std::string& rejection);
+double ParseLatitude(std::string_view text, std::string& rejection);
+
 // Shows `message` with the offer of examples, and the examples on Yes.
 void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes);
 

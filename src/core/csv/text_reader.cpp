@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
+#include "csv/read_report.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
@@ -45,15 +47,19 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 }
 
 // Stores the non-blank lines of `text` in G_TextLines, trimmed; a line feed
-// ends a line. The lines keep the file's encoding.
-void StoreLines(std::string_view text) {
+// ends a line. The lines keep the file's encoding. When `physicalLines` is
+// given, it receives the physical line number of each stored line.
+void StoreLines(std::string_view text, std::vector<std::size_t>* physicalLines) {
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1), text.size());
     std::string scratch;
-    while (!text.empty()) {
+    for (std::size_t physical = 1; !text.empty(); ++physical) {
         const auto end = text.find('\n');
         const std::string_view line = Trim(WithoutCarriageReturns(text.substr(0, end), scratch));
-        if (!line.empty()) waypoints::AddLine(line);
+        if (!line.empty()) {
+            waypoints::AddLine(line);
+            if (physicalLines) physicalLines->push_back(physical);
+        }
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -200,25 +206,102 @@ std::string Coordinate(const Field& field, Encoding encoding) {
     return CoordinateText(Unquoted(field, scratch), encoding);
 }
 
-// Makes record n from line n after its boxes; false when the user cancelled.
-bool AddRecordOfLine(std::size_t n, Encoding encoding, const std::string& path,
-                     MessageBoxes& boxes) {
+// Where the reader's problems go: the user's boxes, as the window shows
+// them, or a report that learns each problem's place.
+class Problems {
+  public:
+    Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path)
+        : boxes_(boxes), report_(report), path_(path) {}
+
+    // Lets a report learn the physical lines; nothing for boxes.
+    std::vector<std::size_t>* PhysicalLines() { return report_ ? &physicalLines_ : nullptr; }
+
+    void FileProblem(std::string text) {
+        if (report_) return report_->Problem({0, {}, std::move(text)});
+        boxes_->Show(InfoBox(std::move(text)));
+    }
+
+    // Line n holds no delimiter; false when the user cancelled.
+    bool NoDelimiter(std::size_t n) {
+        if (report_) {
+            report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
+            return true;
+        }
+        const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
+                          "Input file error"};
+        return boxes_->Show(problem) != Answer::Cancel;
+    }
+
+    // The coordinate of `text`, a rejected one 0 after its problem.
+    double Coordinate(std::string_view text, bool latitude, std::size_t n, const Field& name,
+                      Encoding encoding) {
+        if (!report_)
+            return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
+        std::string rejection;
+        const double value =
+            latitude ? ParseLatitude(text, rejection) : ParseCoordinate(text, rejection);
+        if (!rejection.empty())
+            report_->Problem({PhysicalLine(n), NameShown(name, encoding), std::move(rejection)});
+        return value;
+    }
+
+    // Warns of the changes that making `text` (Windows-1252) of `field`
+    // fixed-width and single-byte brought; nothing for boxes.
+    void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
+                       const char* what, const Field& name, Encoding encoding) {
+        if (!report_) return;
+        std::string scratch;
+        const std::string_view source = Unquoted(field, scratch);
+        const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+        if (marks(text) > marks(source))
+            report_->Warning({PhysicalLine(n), NameShown(name, encoding),
+                              std::string(what) +
+                                  " holds characters that Windows-1252 can not hold; each "
+                                  "became \"?\""});
+        if (text.size() >= width)
+            report_->Warning(
+                {PhysicalLine(n), NameShown(name, encoding),
+                 std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
+    }
+
+  private:
+    std::size_t PhysicalLine(std::size_t n) const {
+        return n <= physicalLines_.size() ? physicalLines_[n - 1] : 0;
+    }
+
+    static std::string NameShown(const Field& name, Encoding encoding) {
+        std::string scratch;
+        const std::string_view text = Unquoted(name, scratch);
+        return encoding == Encoding::Utf8 ? std::string(text) : Windows1252ToUtf8(text);
+    }
+
+    MessageBoxes* boxes_;
+    ReadReport* report_;
+    const std::string& path_;
+    std::vector<std::size_t> physicalLines_;
+};
+
+// Makes record n from line n after its problems; false when the user cancelled.
+bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const std::string_view line = waypoints::Line(n);
     const Fields fields = SplitFields(line);
     if (!MakesRecord(n, line, fields)) return true;
-    if (fields.count == 1) {
-        const Box problem{LineProblemText(n, path), Buttons::RetryCancel, Icon::None,
-                          "Input file error"};
-        if (boxes.Show(problem) == Answer::Cancel) return false;
-    }
+    // A line of one field has no name of its own.
+    const Field name = fields.count == 1 ? Field{} : fields.name;
+    if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
     const double latitude =
-        fields.count >= 3 ? ParseLatitude(Coordinate(fields.latitude, encoding), boxes) : 0.0;
+        fields.count >= 3
+            ? problems.Coordinate(Coordinate(fields.latitude, encoding), true, n, name, encoding)
+            : 0.0;
     const std::string longitudeText = Coordinate(fields.longitude, encoding);
-    double longitude = ParseCoordinate(longitudeText, boxes);
+    double longitude = problems.Coordinate(longitudeText, false, n, name, encoding);
     if (longitude > 0 && !NamesEast(longitudeText)) longitude = -longitude;
-    std::string name, notes;
-    waypoints::AddPaddedRecord(NameOrNotes(fields.name, encoding, name), latitude, longitude,
-                               NameOrNotes(fields.notes, encoding, notes));
+    std::string nameScratch, notesScratch;
+    const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
+    const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
+    problems.WarnOfChanges(n, fields.name, nameText, G_NameLength, "name", name, encoding);
+    problems.WarnOfChanges(n, fields.notes, notesText, G_NotesLength, "notes", name, encoding);
+    waypoints::AddPaddedRecord(nameText, latitude, longitude, notesText);
     return true;
 }
 
@@ -234,38 +317,58 @@ std::size_t WaypointLineCount() {
 
 // Refuses a file of more waypoint lines than a database holds, emptying the
 // list; true when it did.
-bool RefusedAsTooLong(const std::string& path, MessageBoxes& boxes) {
+bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     // Heading and empty rows do not count; they need counting out only
     // beyond the limit.
     if (waypoints::LineCount() <= kMaxWaypoints) return false;
     const std::size_t count = WaypointLineCount();
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
-    boxes.Show(InfoBox("The input file " + path + " has " + std::to_string(count) +
-                       " waypoint lines, more than the " + std::to_string(kMaxWaypoints) +
-                       " that a PDB file can hold."));
+    problems.FileProblem("The input file " + path + " has " + std::to_string(count) +
+                         " waypoint lines, more than the " + std::to_string(kMaxWaypoints) +
+                         " that a PDB file can hold.");
     return true;
+}
+
+// Reads the file's bytes into the waypoint list, its problems told to `problems`.
+std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
+    const Encoding encoding = EncodingOf(bytes);
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    StoreLines(bytes, problems.PhysicalLines());
+    if (RefusedAsTooLong(path, problems)) return 1;
+
+    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
+        if (!AddRecordOfLine(n, encoding, problems)) return 1;
+    return 0;
+}
+
+std::int16_t ReadFile(const std::string& path, Problems& problems) {
+    waypoints::Clear();
+    std::string bytes;
+    if (const auto failed = ReadInputFile(path, bytes)) {
+        problems.FileProblem(*failed);
+        return 1;
+    }
+    return ReadBytes(bytes, path, problems);
 }
 
 }  // namespace
 
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes) {
+    Problems problems(&boxes, nullptr, InputTextFile);
+    return ReadFile(InputTextFile, problems);
+}
+
+std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report) {
+    Problems problems(nullptr, &report, path);
+    return ReadFile(path, problems);
+}
+
+std::int16_t ReadTextBytesReporting(std::string_view bytes, const std::string& path,
+                                    ReadReport& report) {
     waypoints::Clear();
-
-    std::string bytes;
-    if (const auto failed = ReadInputFile(InputTextFile, bytes)) {
-        boxes.Show(InfoBox(*failed));
-        return 1;
-    }
-    const Encoding encoding = EncodingOf(bytes);
-    std::string_view text = bytes;
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    StoreLines(text);
-    if (RefusedAsTooLong(InputTextFile, boxes)) return 1;
-
-    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
-        if (!AddRecordOfLine(n, encoding, InputTextFile, boxes)) return 1;
-    return 0;
+    Problems problems(nullptr, &report, path);
+    return ReadBytes(bytes, path, problems);
 }
 
 }  // namespace zentrip

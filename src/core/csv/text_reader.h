@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "csv/read_report.h"
 #include "platform/message_boxes.h"
 #include "shared_values.h"
 
@@ -14,5 +16,14 @@ namespace zentrip {
 // every line was processed, 1 when the file did not open, was refused, or the
 // user cancelled.
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes);
+
+// ReadTextFile with every problem and warning told to `report`, with its
+// place, instead of a box: reading goes on past a problem of a line as after
+// Retry. Returns 0 when every line was processed (problems or not), 1 when
+// the file did not open or was refused.
+std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report);
+// ReadTextFileReporting of text already read: `bytes`, named `path` in messages.
+std::int16_t ReadTextBytesReporting(std::string_view bytes, const std::string& path,
+                                    ReadReport& report);
 
 }  // namespace zentrip

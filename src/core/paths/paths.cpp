@@ -92,4 +92,10 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
     return result;
 }
 
+std::string WithoutLastSuffix(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(name);
+    return std::string(name.substr(0, dot));
+}
+
 }  // namespace zentrip

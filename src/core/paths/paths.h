@@ -38,9 +38,14 @@ std::string FolderPrefixOfPath(std::string_view path);
 std::string PathInFolder(std::string_view folder, std::string_view name);
 
 // `name` up to and including its first "."; empty when it holds none. The
-// window and the command line derive an output name from it, the database
+// window derives an output name from it, the database
 // writer its database name.
 std::string CutAfterFirstFullStop(std::string_view name);
+
+// `name` without its last suffix (the last "." and what follows); a name
+// without one, or whose only "." is its first character, stays whole. The
+// command line's batch names keep all but the last suffix of an input.
+std::string WithoutLastSuffix(std::string_view name);
 
 // True when `path` ends in `suffix`, a lower-case ASCII text, in any letter case.
 bool EndsWithInAnyCase(std::string_view path, std::string_view suffix);

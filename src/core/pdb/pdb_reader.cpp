@@ -86,17 +86,6 @@ double CoordinateAt(std::string_view record, std::size_t offset) {
     return BytesToDouble();
 }
 
-// Asks before an existing destination is replaced; true when the conversion
-// may go on. The old file stays until the new text replaces it whole.
-bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
-    const std::optional<std::string> name = files.NameOfFileAt(outputPath);
-    if (!name) return true;
-    // Kept word for word, misspellings included: users and their documents know them.
-    const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
-                       Icon::None, "Confirmation"};
-    return boxes.Show(question) == Answer::Yes;
-}
-
 // Writes `text` through `output` as the new content of the output file.
 std::error_code WriteOutput(FileOutput& output, const std::string& outputPath,
                             std::string_view text) {
@@ -232,6 +221,15 @@ std::optional<std::string> DecodeDatabase(std::string_view file, std::string& te
 
 }  // namespace
 
+bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
+    const std::optional<std::string> name = files.NameOfFileAt(outputPath);
+    if (!name) return true;
+    // Kept word for word, misspellings included: users and their documents know them.
+    const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
+                       Icon::None, "Confirmation"};
+    return boxes.Show(question) == Answer::Yes;
+}
+
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead, const RecordExport* recordExport) {
@@ -257,6 +255,13 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
         ShowMessage(boxes, *failed);
         return kReadFailed;
     }
+    return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport);
+}
+
+std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
+                            std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
+                            std::size_t* recordsRead, const RecordExport* recordExport) {
+    if (recordsRead) *recordsRead = 0;
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
         ShowMessage(boxes, CreatorMessage(creator, creatorCode));

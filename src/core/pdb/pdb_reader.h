@@ -23,6 +23,10 @@ struct RecordExport {
     void (*end)(std::string& out);
 };
 
+// Asks before the file at `outputPath` is replaced, when there is one; true
+// when the conversion may go on. The old file stays until a new one replaces it whole.
+bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files);
+
 // Converts the waypoint database at `inputPath` into waypoint text at
 // `outputPath`, asking before an existing file is replaced. Returns 0 when the
 // text file was written, 1 when the conversion was refused or failed (after
@@ -39,5 +43,12 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
                                 FileLookup& files, FileOutput& output,
                                 std::size_t* recordsRead = nullptr,
                                 const RecordExport* recordExport = nullptr);
+
+// ReadPdbFileThrough of a database already read, `file`, without a question:
+// checks the creator code, decodes the records and writes the output.
+std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
+                            std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
+                            std::size_t* recordsRead = nullptr,
+                            const RecordExport* recordExport = nullptr);
 
 }  // namespace zentrip

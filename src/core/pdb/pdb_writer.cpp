@@ -180,6 +180,16 @@ std::error_code WriteFile(FileOutput& output, const std::string& path,
     return error;
 }
 
+// Refuses a list longer than a database holds; true when it did.
+bool RefusedAsTooMany(MessageBoxes& boxes) {
+    const std::size_t records = waypoints::RecordCount();
+    if (records <= pdb::kMaxRecords) return false;
+    boxes.Show(InfoBox("Error : " + std::to_string(records) +
+                       " waypoints are too many for one PDB file, which holds at most " +
+                       std::to_string(pdb::kMaxRecords) + ". No file was written."));
+    return true;
+}
+
 }  // namespace
 
 std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
@@ -209,19 +219,26 @@ std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creat
                            " does not exist!  Please enter valid destination path."));
         return kPdbNotWritten;
     }
-    const std::size_t records = waypoints::RecordCount();
-    if (records > pdb::kMaxRecords) {
-        boxes.Show(InfoBox("Error : " + std::to_string(records) +
-                           " waypoints are too many for one PDB file, which holds at most " +
-                           std::to_string(pdb::kMaxRecords) + ". No file was written."));
-        return kPdbNotWritten;
-    }
+    if (RefusedAsTooMany(boxes)) return kPdbNotWritten;
     if (const std::error_code error = WriteFile(output, folder + kNativeSeparator + fileName,
                                                 DatabaseNameOf(fileName), creatorCode)) {
         boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
         return kPdbNotWritten;
     }
-    G_RecordCount = records;
+    G_RecordCount = waypoints::RecordCount();
+    return kPdbWritten;
+}
+
+std::int16_t WriteNamedPdbThrough(std::string_view databaseName, std::string_view creatorCode,
+                                  MessageBoxes& boxes, FileOutput& output) {
+    if (RefusedAsTooMany(boxes)) return kPdbNotWritten;
+    std::string name = Utf8ToWindows1252(databaseName);
+    if (name.size() > pdb::kMaxDatabaseNameLength) name.resize(pdb::kMaxDatabaseNameLength);
+    if (const std::error_code error = WriteFile(output, {}, name, creatorCode)) {
+        boxes.Show(InfoBox("Error writing the PDB file. " + DescribeError(error)));
+        return kPdbNotWritten;
+    }
+    G_RecordCount = waypoints::RecordCount();
     return kPdbWritten;
 }
 

@@ -26,4 +26,10 @@ std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
 std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creatorCode,
                                  MessageBoxes& boxes, FileOutput& output);
 
+// Writes the waypoint list as a database named `databaseName` (UTF-8, cut to
+// fit) through `output`, an output without a path of its own such as
+// standard output. Returns 1 when it was written whole, 0 after showing why not.
+std::int16_t WriteNamedPdbThrough(std::string_view databaseName, std::string_view creatorCode,
+                                  MessageBoxes& boxes, FileOutput& output);
+
 }  // namespace zentrip

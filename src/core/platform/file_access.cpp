@@ -424,6 +424,24 @@ std::error_code InputFile::Open(const std::filesystem::path& path, std::uintmax_
     return {};
 }
 
+std::error_code InputFile::OpenStandardInput(std::uintmax_t limit) {
+    CloseDescriptor(fd_);
+    limit_ = limit;
+    // A copy of the descriptor, so that closing this file leaves standard input open.
+#ifdef _WIN32
+    fd_ = ::_dup(0);
+    if (fd_ >= 0) ::_setmode(fd_, _O_BINARY);
+#else
+    fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+#endif
+    if (fd_ < 0) return LastError();
+    FileStatus status{};
+    if (StatusOf(fd_, status) != 0) return LastError();
+    if (const std::error_code refused = CheckReadable(status, limit)) return refused;
+    size_ = IsRegular(status) ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    return {};
+}
+
 std::error_code InputFile::ReadAll(std::string& bytes) {
     bytes.clear();
     if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
@@ -455,6 +473,18 @@ std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& by
 
 std::string NotAFileMessage(const std::string& path) {
     return "Error opening input file. " + path + " is not a regular file.";
+}
+
+std::optional<std::string> ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    InputFile file;
+    std::error_code error = file.OpenStandardInput();
+    if (error == FileError::not_regular_file)
+        return "Error opening standard input. It is not a regular file or a pipe.";
+    if (error) return "Error opening standard input. " + DescribeError(error);
+    error = file.ReadAll(bytes);
+    if (error) return "Error reading standard input. " + DescribeError(error);
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes) {

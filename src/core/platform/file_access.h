@@ -50,6 +50,9 @@ class InputFile {
     // FileError::not_regular_file, and a file larger than `limit` with
     // FileError::too_large, before reading; else the system's error.
     std::error_code Open(const std::filesystem::path& path, std::uintmax_t limit = kLargestInput);
+    // Opens standard input as Open opens a file, in binary mode; it stays
+    // open after this file is closed.
+    std::error_code OpenStandardInput(std::uintmax_t limit = kLargestInput);
     // Reads all the rest into `bytes` with a few large reads. Fails with
     // FileError::too_large as soon as more than the limit came, else with
     // the system's error of the read.
@@ -69,6 +72,9 @@ std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& by
 // did not open or was too large, or "Error reading input file. " and the
 // system's description.
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes);
+// Reads standard input whole into `bytes` (one InputFile). On failure
+// returns the message for the user, as ReadInputFile does.
+std::optional<std::string> ReadStandardInput(std::string& bytes);
 // The message for an input at the UTF-8 `path` that is not a regular file.
 std::string NotAFileMessage(const std::string& path);
 

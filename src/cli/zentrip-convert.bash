@@ -1,0 +1,26 @@
+# bash completion for zentrip-convert
+
+_zentrip_convert() {
+    local cur prev
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    case $prev in
+        --delimiter)
+            mapfile -t COMPREPLY < <(compgen -W 'comma semicolon' -- "$cur")
+            return ;;
+        --output-dir)
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+            return ;;
+        --name)
+            return ;;
+    esac
+    if [[ $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W '--to-pdb --to-text --check --lenient --yes
+            --name --delimiter --routes --output-dir --quiet -q --help -h --version --' \
+            -- "$cur")
+        return
+    fi
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+    compopt -o filenames 2>/dev/null
+}
+complete -F _zentrip_convert zentrip-convert

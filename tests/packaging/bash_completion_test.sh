@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Usage: bash_completion_test.sh COMPLETION_FILE ZENTRIP_CONVERT
+# The completion offers every option that `zentrip-convert --help` lists, and
+# the delimiter's two names after --delimiter.
+set -euo pipefail
+completion=$1
+convert=$2
+source "$completion"
+
+complete_words() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    _zentrip_convert
+    printf '%s\n' "${COMPREPLY[@]}"
+}
+
+failed=0
+offered=$(complete_words zentrip-convert -)
+listed=$("$convert" --help | grep -oE '(^|[[:space:],])--?[a-z][a-z-]*' | tr -d ' ,\t' | sort -u)
+for option in $listed; do
+    grep -qxF -- "$option" <<<"$offered" || { echo "FAIL: completion lacks $option"; failed=1; }
+done
+[ "$(complete_words zentrip-convert --delimiter '' | sort | tr '\n' ' ')" = "comma semicolon " ] ||
+    { echo "FAIL: --delimiter does not complete to comma and semicolon"; failed=1; }
+[ $failed -eq 0 ] && echo "bash completion: $(echo $listed)"
+exit $failed
