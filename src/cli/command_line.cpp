@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <algorithm>
+
 #include "paths/paths.h"
 
 namespace zentrip::cli {
