@@ -135,8 +135,13 @@ class BytesBuffer final : public std::streambuf {
 
 // --- Reading ---------------------------------------------------------------
 
-std::optional<std::string> ReadBytesOf(const End& input, std::string& bytes) {
+std::optional<std::string> ReadBytesOf(const End& input, Direction direction, std::string& bytes) {
     if (input.standard()) return ReadStandardInput(bytes);
+    // A database that is not there gets the message the window gives.
+    SystemFileLookup files;
+    if (direction == Direction::ToText && !files.NameOfFileAt(input.path) &&
+        !files.NonFileAt(input.path))
+        return "Could not find the input PDB file";
     return ReadInputFile(input.shown, bytes);
 }
 
@@ -259,7 +264,7 @@ bool RunJob(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::o
         return false;
     }
     std::string bytes;
-    if (const auto failed = ReadBytesOf(job.input, bytes)) {
+    if (const auto failed = ReadBytesOf(job.input, job.direction, bytes)) {
         boxes.Show(InfoBox(*failed));
         err << kProgram << job.input.shown << " not converted\n";
         return false;
@@ -297,7 +302,7 @@ bool CheckInput(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, st
     boxes.SetPlace(job.input.shown);
     std::string bytes;
     Outcome outcome;
-    if (const auto failed = ReadBytesOf(job.input, bytes)) {
+    if (const auto failed = ReadBytesOf(job.input, job.direction, bytes)) {
         boxes.Show(InfoBox(*failed));
         outcome.problems = 1;
     } else {
