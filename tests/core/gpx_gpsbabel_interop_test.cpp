@@ -10,6 +10,7 @@
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_writer.h"
 #include "platform/file_access.h"
+#include "support/listed_records.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
 
@@ -33,9 +34,7 @@ struct Waypoint {
     std::string notes;
 };
 
-std::string Unpadded(std::string_view field) {
-    return std::string(field.substr(0, field.find('\0')));
-}
+using testing::Unpadded;
 
 TEST(GpsBabelInterop, ReadsOurGpxAndWritesGpxWeReadBack) {
     if (!HaveGpsBabel()) GTEST_SKIP() << "gpsbabel is not installed";

@@ -12,6 +12,7 @@
 #include "paths/paths.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
+#include "support/listed_records.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
@@ -26,30 +27,8 @@ std::string Fixture(std::string_view name) {
     return std::string(ZENTRIP_TEST_DATA_DIR) + "/gpx/" + std::string(name);
 }
 
-// A record of the waypoint list with its fields back to plain text.
-struct Waypoint {
-    std::string name;
-    double latitude;
-    double longitude;
-    std::string notes;
-    friend bool operator==(const Waypoint&, const Waypoint&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Waypoint& w) {
-        return out << "{\"" << w.name << "\", " << w.latitude << ", " << w.longitude << ", \""
-                   << w.notes << "\"}";
-    }
-};
-
-std::string Unpadded(std::string_view field) {
-    return std::string(field.substr(0, field.find('\0')));
-}
-
-std::vector<Waypoint> ListedWaypoints() {
-    std::vector<Waypoint> list;
-    for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n)
-        list.push_back({Unpadded(waypoints::Name(n)), waypoints::Latitude(n),
-                        waypoints::Longitude(n), Unpadded(waypoints::Notes(n))});
-    return list;
-}
+using Waypoint = testing::ListedRecord;
+using testing::Unpadded;
 
 std::vector<std::string> Texts(const std::vector<SourceMessage>& messages) {
     std::vector<std::string> texts;
@@ -138,7 +117,7 @@ TEST(GpxReader, ReadsTheFixturesAsRealProgramsWriteThem) {
         const GpxReadReport report = ReadFixture(c.file, c.routes);
         EXPECT_EQ(Texts(report.errors), c.errors);
         EXPECT_EQ(Texts(report.warnings), c.warnings);
-        EXPECT_EQ(ListedWaypoints(), c.waypoints);
+        EXPECT_EQ(testing::ListedRecords(), c.waypoints);
         for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n) {
             EXPECT_EQ(waypoints::Name(n).size(), static_cast<std::size_t>(G_NameLength));
             EXPECT_EQ(waypoints::Notes(n).size(), static_cast<std::size_t>(G_NotesLength));
@@ -198,14 +177,14 @@ TEST(GpxReader, ReadsAStreamThatCannotTellItsSizeAsAFile) {
         "</gpx>\n";
     std::istringstream file(gpx);
     ASSERT_TRUE(ReadGpxWaypoints(file, "file.gpx", false).errors.empty());
-    const std::vector<Waypoint> fromFile = ListedWaypoints();
+    const std::vector<Waypoint> fromFile = testing::ListedRecords();
     ASSERT_EQ(fromFile.size(), 2u);
 
     PipeBuffer buffer(gpx);
     std::istream pipe(&buffer);
     const GpxReadReport report = ReadGpxWaypoints(pipe, "pipe.gpx", false);
     EXPECT_TRUE(report.errors.empty()) << Texts(report.errors).front();
-    EXPECT_EQ(ListedWaypoints(), fromFile);
+    EXPECT_EQ(testing::ListedRecords(), fromFile);
     EXPECT_EQ(fromFile[0], (Waypoint{"Start", 47.5, 8.25, "Gate 2"}));
 }
 

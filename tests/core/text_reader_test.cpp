@@ -11,6 +11,7 @@
 
 #include "platform/file_access.h"
 #include "support/delimiter_choice.h"
+#include "support/listed_records.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
@@ -23,30 +24,8 @@ using testing::ReadBytes;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
 
-// A record as the user wrote it: name and notes without their padding.
-struct Record {
-    std::string name;
-    double latitude;
-    double longitude;
-    std::string notes;
-    friend bool operator==(const Record&, const Record&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Record& r) {
-        return out << "{'" << r.name << "', " << r.latitude << ", " << r.longitude << ", '"
-                   << r.notes << "'}";
-    }
-};
-
-std::string TextOf(std::string_view field) {
-    return std::string(field.substr(0, field.find('\0')));
-}
-
-std::vector<Record> Records() {
-    std::vector<Record> records;
-    for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n)
-        records.push_back({TextOf(waypoints::Name(n)), waypoints::Latitude(n),
-                           waypoints::Longitude(n), TextOf(waypoints::Notes(n))});
-    return records;
-}
+using Record = testing::ListedRecord;
+using testing::ListedRecords;
 
 std::vector<std::string> Lines() {
     std::vector<std::string> lines;
@@ -74,7 +53,7 @@ class TextReader : public ::testing::Test {
     std::vector<Record> RecordsOf(std::string_view bytes) {
         ScriptedMessageBoxes boxes;
         EXPECT_EQ(Read(bytes, boxes), kReadOk);
-        return Records();
+        return ListedRecords();
     }
     Box LineProblem(int n) const {
         return {"Problem in line " + std::to_string(n) + " of source data file " + path_ +
@@ -114,7 +93,7 @@ TEST_F(TextReader, BlankLinesAreSkippedAndNotCounted) {
     boxes.Expect(LineProblem(1), Answer::Retry);
     EXPECT_EQ(Read("\n   \r\n  5  \n\n\tB,1,2\n", boxes), kReadOk);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"5", "\tB,1,2"}));
-    EXPECT_EQ(Records(), (std::vector<Record>{{"5", 0, -5, ""}, {"\tB", 1, -2, ""}}));
+    EXPECT_EQ(ListedRecords(), (std::vector<Record>{{"5", 0, -5, ""}, {"\tB", 1, -2, ""}}));
 }
 
 TEST_F(TextReader, CutsEachLineIntoItsFields) {
@@ -141,7 +120,7 @@ TEST_F(TextReader, CutsEachLineIntoItsFields) {
         SCOPED_TRACE(c.line);
         ScriptedMessageBoxes boxes;
         EXPECT_EQ(Read(c.line, boxes), kReadOk);
-        EXPECT_EQ(Records(), std::vector<Record>{c.record});
+        EXPECT_EQ(ListedRecords(), std::vector<Record>{c.record});
     }
 }
 
@@ -189,7 +168,7 @@ TEST_F(TextReader, StoresZeroForARejectedCoordinateAndGoesOn) {
         .Expect(OfferOfExamples("Invalid data : Y"), Answer::No)
         .Expect(OfferOfExamples("Invalid data : Z"), Answer::No);
     EXPECT_EQ(Read("A,xyz,2\nq\nB,y,z\nC,1,2", boxes), kReadOk);
-    EXPECT_EQ(Records(),
+    EXPECT_EQ(ListedRecords(),
               (std::vector<Record>{
                   {"A", 0, -2, ""}, {"q", 0, 0, ""}, {"B", 0, 0, ""}, {"C", 1, -2, ""}}));
 }
@@ -199,14 +178,14 @@ TEST_F(TextReader, CancelInTheLineProblemBoxStopsAtThatLine) {
     boxes.Expect(LineProblem(2), Answer::Cancel);
     EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), kReadFailed);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A,1,2", "7", "C,3,4"}));
-    EXPECT_EQ(Records(), (std::vector<Record>{{"A", 1, -2, ""}}));
+    EXPECT_EQ(ListedRecords(), (std::vector<Record>{{"A", 1, -2, ""}}));
 }
 
 TEST_F(TextReader, RetryInTheLineProblemBoxKeepsThatLine) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(LineProblem(2), Answer::Retry);
     EXPECT_EQ(Read("A,1,2\n7\nC,3,4\n", boxes), kReadOk);
-    EXPECT_EQ(Records(),
+    EXPECT_EQ(ListedRecords(),
               (std::vector<Record>{{"A", 1, -2, ""}, {"7", 0, -7, ""}, {"C", 3, -4, ""}}));
 }
 
@@ -278,7 +257,7 @@ void ExpectRecordsOfLines(TextReader& reader, const std::vector<LineCase>& cases
         for (const std::string& message : c.messages)
             boxes.Expect(OfferOfExamples(message), Answer::No);
         EXPECT_EQ(reader.Read(c.line, boxes), kReadOk);
-        EXPECT_EQ(Records(), std::vector<Record>{c.record});
+        EXPECT_EQ(ListedRecords(), std::vector<Record>{c.record});
     }
 }
 
@@ -344,7 +323,7 @@ TEST_F(TextReader, AHeadingRowAndEmptyRowsMakeNoRecordAndKeepTheLineNumbers) {
     boxes.Expect(LineProblem(4), Answer::Retry);
     EXPECT_EQ(Read("Name,Latitude,Longitude,Notes\r\nA,1,2\r\n,,,\r\n7\r\n , , \r\nB,3,4", boxes),
               0);
-    EXPECT_EQ(Records(),
+    EXPECT_EQ(ListedRecords(),
               (std::vector<Record>{{"A", 1, -2, ""}, {"7", 0, -7, ""}, {"B", 3, -4, ""}}));
 
     // Only the first line may be a heading; one of fewer than three fields is none.
@@ -370,7 +349,7 @@ TEST_F(TextReader, AHeadingRowAndEmptyRowsMakeNoRecordAndKeepTheLineNumbers) {
         for (const std::string& message : c.messages)
             scripted.Expect(OfferOfExamples(message), Answer::No);
         EXPECT_EQ(Read(c.bytes, scripted), kReadOk);
-        EXPECT_EQ(Records(), c.records);
+        EXPECT_EQ(ListedRecords(), c.records);
     }
 }
 
@@ -388,7 +367,7 @@ TEST_F(TextReader, TheSemicolonDelimiterSplitsQuotesAndTakesDecimalCommas) {
     boxes.Expect(LineProblem(3), Answer::Retry)
         .Expect(OfferOfExamples("Invalid data : A,1,2"), Answer::No);
     EXPECT_EQ(Read("Name;Breite;L\xE4nge\n;;;\nA,1,2\nB;1;2", boxes), kReadOk);
-    EXPECT_EQ(Records(), (std::vector<Record>{{"A,1,2", 0, 0, ""}, {"B", 1, -2, ""}}));
+    EXPECT_EQ(ListedRecords(), (std::vector<Record>{{"A,1,2", 0, 0, ""}, {"B", 1, -2, ""}}));
 }
 
 TEST_F(TextReader, ReadsSpreadsheetExportsWithoutABox) {
