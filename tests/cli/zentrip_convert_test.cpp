@@ -575,10 +575,16 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
 
 namespace {
 
-// `text` with every "{dir}" made `folder`.
+// `text` with every "{dir}/" made `folder` and the system's separator.
 std::string InFolder(std::string text, const std::string& folder) {
-    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
-        text.replace(at, 5, folder);
+#ifdef _WIN32
+    const std::string prefix = folder + "\\";
+#else
+    const std::string prefix = folder + "/";
+#endif
+    constexpr std::string_view kPlaceholder = "{dir}/";
+    for (std::size_t at; (at = text.find(kPlaceholder)) != std::string::npos;)
+        text.replace(at, kPlaceholder.size(), prefix);
     return text;
 }
 
