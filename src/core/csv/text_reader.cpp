@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
@@ -195,9 +196,14 @@ std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string&
     return scratch;
 }
 
-std::string Coordinate(const Field& field, Encoding encoding) {
-    std::string scratch;
-    return CoordinateText(Unquoted(field, scratch), encoding);
+// A coordinate field's text as the parser takes it (see CoordinateText).
+// Plain ASCII without marks, the usual case, is that text already.
+std::string_view Coordinate(const Field& field, Encoding encoding, std::string& scratch) {
+    const std::string_view text = Unquoted(field, scratch);
+    if (!HasNonAscii(text) && text.find_first_of("'\"") == kEnd) return text;
+    std::string marksAsBlanks = CoordinateText(text, encoding);
+    scratch = std::move(marksAsBlanks);
+    return scratch;
 }
 
 // Makes record n from line n after its boxes; false when the user cancelled.
@@ -211,9 +217,12 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, const std::string& path,
                           "Input file error"};
         if (boxes.Show(problem) == Answer::Cancel) return false;
     }
+    std::string latitudeScratch, longitudeScratch;
     const double latitude =
-        fields.count >= 3 ? ParseLatitude(Coordinate(fields.latitude, encoding), boxes) : 0.0;
-    const std::string longitudeText = Coordinate(fields.longitude, encoding);
+        fields.count >= 3
+            ? ParseLatitude(Coordinate(fields.latitude, encoding, latitudeScratch), boxes)
+            : 0.0;
+    const std::string_view longitudeText = Coordinate(fields.longitude, encoding, longitudeScratch);
     double longitude = ParseCoordinate(longitudeText, boxes);
     if (longitude > 0 && !NamesEast(longitudeText)) longitude = -longitude;
     std::string name, notes;
