@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,78 @@ TEST(ShowInputFormatHelp, ShowsNothingMoreAfterNo) {
     boxes.Expect(OfferOfExamples("Blank input not allowed"), Answer::No);
     ShowInputFormatHelp("Blank input not allowed", boxes);
     EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+// The fast path for plain decimal numbers and the step-by-step way give the
+// same value, sign of zero included, and the same boxes.
+void ExpectBothWaysAgree(const std::string& input) {
+    SCOPED_TRACE("input '" + input + "'");
+    ScriptedMessageBoxes fastBoxes(testing::Unscripted::Decline);
+    ScriptedMessageBoxes stepBoxes(testing::Unscripted::Decline);
+    const double fast = ParseCoordinate(input, fastBoxes);
+    const double steps = ParseCoordinateStepByStep(input, stepBoxes);
+    EXPECT_EQ(fast, steps);
+    EXPECT_EQ(std::signbit(fast), std::signbit(steps));
+    EXPECT_EQ(fastBoxes.shown(), stepBoxes.shown());
+}
+
+TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
+    const std::vector<std::string> plain = {
+        "47.3769",
+        "-8.54",
+        "+8.54",
+        "-0",
+        "-0.000000",
+        "0",
+        ".5",
+        "5.",
+        "180",
+        "180.000001",
+        "-180.5",
+        "90.5",
+        "1234567890123456789",
+        "12345678901234567890",
+        "-1234567890123456789",
+        "0.12345678901234567",
+        "+",
+        "-",
+        ".",
+        "--5",
+        "+-5",
+        "1.2.3",
+        "12,5",
+        " 12.5",
+        "12.5 ",
+        "1e5",
+        "12.5E",
+        "N12.5",
+        "12.5N",
+    };
+    for (const std::string& input : plain) ExpectBothWaysAgree(input);
+    for (const Case& c : Cases()) ExpectBothWaysAgree(c.input);
+    {
+        const DelimiterChoice semicolon(Delimiter::Semicolon);
+        for (const char* input : {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"})
+            ExpectBothWaysAgree(input);
+    }
+    // A generated sample: signs, digit counts on either side of the point,
+    // and values around the degree limit.
+    std::mt19937 random(14);
+    std::uniform_int_distribution<int> digit(0, 9), length(0, 12), sign(0, 2);
+    for (int i = 0; i < 5000; ++i) {
+        std::string input = sign(random) == 0 ? "-" : sign(random) == 1 ? "+" : "";
+        for (int n = length(random) % 4; n > 0; --n)
+            input += static_cast<char>('0' + digit(random));
+        if (length(random) > 1) input += '.';
+        for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
+        ExpectBothWaysAgree(input);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace zentrip {
 namespace {
@@ -57,6 +61,38 @@ TEST(BytesToDouble, ReturnsAnyBitPatternUnchanged) {
     EXPECT_TRUE(std::isnan(BytesToDouble()));
     G_DoubleBytes = {0xFF, 0xF0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(BytesToDouble(), -INFINITY);
+}
+
+}  // namespace
+}  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+// The whole-word ways give the bytes and values that the slots give, for
+// the examples and for a sample of bit patterns of every kind.
+TEST(DoubleWords, AgreeWithTheSlots) {
+    std::vector<std::uint64_t> patterns = {0,
+                                           0x8000000000000000,
+                                           0x4046C00000000000,
+                                           0xC05E9AD77318FC50,
+                                           0x7FF8000000000001,
+                                           0xFFF0000000000000,
+                                           0x0000000000000001,
+                                           0x0123456789ABCDEF};
+    std::mt19937_64 random(14);
+    for (int i = 0; i < 1000; ++i) patterns.push_back(random());
+    for (const std::uint64_t bits : patterns) {
+        SCOPED_TRACE(bits);
+        const double value = std::bit_cast<double>(bits);
+        std::string slots;
+        WriteDoubleBigEndian(slots, value);
+        std::string word(8, '\0');
+        PutDoubleBigEndian(word.data(), value);
+        EXPECT_EQ(Hex(word), Hex(slots));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(DoubleFromBigEndian(slots.data())), bits);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(BytesToDouble()), bits);
+    }
 }
 
 }  // namespace

@@ -218,3 +218,31 @@ TEST(WideArithmetic, BothWaysWriteTheSameTextForRandomDoubles) {
 
 }  // namespace
 }  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+// The pattern read once and the text appended give what FormatCoordinate
+// gives, after whatever the text held already.
+TEST(AppendFormattedCoordinate, AppendsWhatFormatCoordinateGives) {
+    std::string text = "x";
+    std::string expected = "x";
+    for (const auto& c : kPatternCases) {
+        AppendFormattedCoordinate(text, c.value, ParseDigitPattern(c.pattern));
+        expected += FormatCoordinate(c.value, c.pattern);
+        text += ';';
+        expected += ';';
+    }
+    std::mt19937_64 random(14);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    constexpr DigitPattern kSixDecimals = ParseDigitPattern("###0.000000");
+    for (int i = 0; i < 2000; ++i) {
+        const double value = degrees(random);
+        AppendFormattedCoordinate(text, value, kSixDecimals);
+        expected += FormatCoordinate(value, "###0.000000");
+    }
+    EXPECT_EQ(text, expected);
+}
+
+}  // namespace
+}  // namespace zentrip

@@ -196,6 +196,26 @@ Hemisphere TakeHemisphere(std::string_view text) {
     return {1, text};
 }
 
+// The usual coordinate, a plain decimal number with an optional sign
+// ("47.3769", "-8.54"), read straight; nothing for any other text, which
+// the general steps of ParseCoordinate read. It gives what those steps give:
+// no marks, letters or blanks to handle, and no text long enough for their
+// window to cut. Degrees beyond the limit go the general way, which rejects them.
+std::optional<double> PlainDecimalDegrees(std::string_view text) {
+    if (text.empty() || text.size() > kWindow) return std::nullopt;
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    const auto point = FindPoint(text);
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || !AllDigits(whole) || !AllDigits(fraction))
+        return std::nullopt;
+    const double degrees = DecimalValue(whole, fraction);
+    if (degrees > kMaxDegrees) return std::nullopt;
+    return negative ? -degrees : degrees;
+}
+
 }  // namespace
 
 std::string CoordinateText(std::string_view text, Encoding encoding) {
@@ -207,6 +227,12 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
 }
 
 double ParseCoordinate(std::string_view input, std::string& rejection) {
+    rejection.clear();
+    if (const auto plain = PlainDecimalDegrees(input)) return *plain;
+    return ParseCoordinateStepByStep(input, rejection);
+}
+
+double ParseCoordinateStepByStep(std::string_view input, std::string& rejection) {
     rejection.clear();
     std::string normal = CoordinateText(input, Encoding::Windows1252);
     for (char& c : normal) c = UpperCase(c);
@@ -260,6 +286,13 @@ double ParseLatitude(std::string_view text, std::string& rejection) {
 double ParseCoordinate(std::string_view text, MessageBoxes& boxes) {
     std::string rejection;
     const double value = ParseCoordinate(text, rejection);
+    if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
+    return value;
+}
+
+double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes) {
+    std::string rejection;
+    const double value = ParseCoordinateStepByStep(text, rejection);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return value;
 }

@@ -23,6 +23,10 @@ std::string CoordinateText(std::string_view text, Encoding encoding);
 // gives 0. `text` is Windows-1252.
 double ParseCoordinate(std::string_view text, MessageBoxes& boxes);
 
+// ParseCoordinate without its fast path for plain decimal numbers: every
+// step in turn. Both give the same values and boxes.
+double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes);
+
 // ParseCoordinate of a latitude, which is also rejected beyond 90 degrees
 // north or south.
 double ParseLatitude(std::string_view text, MessageBoxes& boxes);
@@ -31,6 +35,7 @@ double ParseLatitude(std::string_view text, MessageBoxes& boxes);
 // and its message, without the offer of examples, in `rejection`; an
 // accepted one leaves `rejection` empty.
 double ParseCoordinate(std::string_view text, std::string& rejection);
+double ParseCoordinateStepByStep(std::string_view text, std::string& rejection);
 double ParseLatitude(std::string_view text, std::string& rejection);
 
 // Shows `message` with the offer of examples, and the examples on Yes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "csv/coordinate_parser.h"
@@ -201,9 +202,14 @@ std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string&
     return scratch;
 }
 
-std::string Coordinate(const Field& field, Encoding encoding) {
-    std::string scratch;
-    return CoordinateText(Unquoted(field, scratch), encoding);
+// A coordinate field's text as the parser takes it (see CoordinateText).
+// Plain ASCII without marks, the usual case, is that text already.
+std::string_view Coordinate(const Field& field, Encoding encoding, std::string& scratch) {
+    const std::string_view text = Unquoted(field, scratch);
+    if (!HasNonAscii(text) && text.find_first_of("'\"") == kEnd) return text;
+    std::string marksAsBlanks = CoordinateText(text, encoding);
+    scratch = std::move(marksAsBlanks);
+    return scratch;
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
@@ -289,11 +295,13 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     // A line of one field has no name of its own.
     const Field name = fields.count == 1 ? Field{} : fields.name;
     if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
+    std::string latitudeScratch, longitudeScratch;
     const double latitude =
         fields.count >= 3
-            ? problems.Coordinate(Coordinate(fields.latitude, encoding), true, n, name, encoding)
+            ? problems.Coordinate(Coordinate(fields.latitude, encoding, latitudeScratch), true, n,
+                                  name, encoding)
             : 0.0;
-    const std::string longitudeText = Coordinate(fields.longitude, encoding);
+    const std::string_view longitudeText = Coordinate(fields.longitude, encoding, longitudeScratch);
     double longitude = problems.Coordinate(longitudeText, false, n, name, encoding);
     if (longitude > 0 && !NamesEast(longitudeText)) longitude = -longitude;
     std::string nameScratch, notesScratch;

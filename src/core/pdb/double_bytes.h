@@ -27,4 +27,11 @@ void WriteDoubleBigEndian(std::string& file, double value);
 // pattern is returned unchanged.
 double BytesToDouble();
 
+// The whole-word ways for records in bulk, which give the same bytes and
+// values as the slots above without going through them byte by byte.
+// The double whose eight bytes at `bytes` are most significant first.
+double DoubleFromBigEndian(const char* bytes);
+// Stores the eight bytes of `value` at `out`, most significant first.
+void PutDoubleBigEndian(char* out, double value);
+
 }  // namespace zentrip

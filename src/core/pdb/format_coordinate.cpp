@@ -17,30 +17,6 @@ namespace zentrip {
 
 namespace {
 
-// What a digit pattern asks for: "0" is a digit always shown, "#" a digit
-// shown only when significant, "." the place of the decimal point.
-struct DigitPattern {
-    std::size_t minIntegerDigits = 0;  // "0"s before the point
-    std::size_t requiredDecimals = 0;  // "0"s after the point
-    std::size_t decimals = 0;          // "0"s and "#"s after the point
-};
-
-DigitPattern ParsePattern(std::string_view pattern) {
-    DigitPattern parsed;
-    bool afterPoint = false;
-    for (const char c : pattern) {
-        if (c == '.') {
-            afterPoint = true;
-        } else if (afterPoint && (c == '0' || c == '#')) {
-            ++parsed.decimals;
-            if (c == '0') ++parsed.requiredDecimals;
-        } else if (c == '0') {
-            ++parsed.minIntegerDigits;
-        }
-    }
-    return parsed;
-}
-
 // A finite, positive double as mantissa * 2^exponent, both exact.
 struct BinaryValue {
     std::uint64_t mantissa = 0;
@@ -134,7 +110,7 @@ char* FixedDigits(char* first, char* last, double magnitude, std::size_t decimal
 }
 
 // Shapes the fixed digits [first, end) as the pattern asks and appends them,
-// after the sign, to an empty `text`.
+// after the sign, to `text`.
 void ShapeDigits(const char* first, const char* end, bool negative, const DigitPattern& pattern,
                  std::string& text) {
     const char* point = first;
@@ -157,25 +133,30 @@ void ShapeDigits(const char* first, const char* end, bool negative, const DigitP
 }
 
 template <wide::Arithmetic arithmetic>
-std::string FormatWith(double value, std::string_view pattern) {
+void AppendWith(std::string& text, double value, const DigitPattern& pattern) {
     std::array<char, kSmallBuffer> small;
     if (!std::isfinite(value)) {
         const auto [end, error] = std::to_chars(small.data(), small.data() + small.size(), value);
-        return std::string(small.data(), end);
+        text.append(small.data(), end);
+        return;
     }
-    const DigitPattern parsed = ParsePattern(pattern);
     const double magnitude = std::fabs(value);
-    std::string text;
     if (const char* end = FixedDigits<arithmetic>(small.data(), small.data() + small.size(),
-                                                  magnitude, parsed.decimals)) {
-        ShapeDigits(small.data(), end, value < 0, parsed, text);
-        return text;
+                                                  magnitude, pattern.decimals)) {
+        ShapeDigits(small.data(), end, value < 0, pattern, text);
+        return;
     }
     // A pattern with very many decimal places.
-    std::string large(kSmallBuffer + parsed.decimals, '\0');
+    std::string large(kSmallBuffer + pattern.decimals, '\0');
     const char* end = FixedDigits<arithmetic>(large.data(), large.data() + large.size(), magnitude,
-                                              parsed.decimals);
-    ShapeDigits(large.data(), end, value < 0, parsed, text);
+                                              pattern.decimals);
+    ShapeDigits(large.data(), end, value < 0, pattern, text);
+}
+
+template <wide::Arithmetic arithmetic>
+std::string FormatWith(double value, std::string_view pattern) {
+    std::string text;
+    AppendWith<arithmetic>(text, value, ParseDigitPattern(pattern));
     return text;
 }
 
@@ -183,6 +164,10 @@ std::string FormatWith(double value, std::string_view pattern) {
 
 std::string FormatCoordinate(double value, std::string_view pattern) {
     return FormatWith<wide::kDefault>(value, pattern);
+}
+
+void AppendFormattedCoordinate(std::string& text, double value, const DigitPattern& pattern) {
+    AppendWith<wide::kDefault>(text, value, pattern);
 }
 
 namespace wide {

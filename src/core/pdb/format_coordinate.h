@@ -1,9 +1,39 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zentrip {
+
+// What a digit pattern asks for: "0" is a digit always shown, "#" a digit
+// shown only when significant, "." the place of the decimal point.
+struct DigitPattern {
+    std::size_t minIntegerDigits = 0;  // "0"s before the point
+    std::size_t requiredDecimals = 0;  // "0"s after the point
+    std::size_t decimals = 0;          // "0"s and "#"s after the point
+};
+
+// The pattern read once, for formatting many values with it.
+constexpr DigitPattern ParseDigitPattern(std::string_view pattern) {
+    DigitPattern parsed;
+    bool afterPoint = false;
+    for (const char c : pattern) {
+        if (c == '.') {
+            afterPoint = true;
+        } else if (afterPoint && (c == '0' || c == '#')) {
+            ++parsed.decimals;
+            if (c == '0') ++parsed.requiredDecimals;
+        } else if (c == '0') {
+            ++parsed.minIntegerDigits;
+        }
+    }
+    return parsed;
+}
+
+// Appends `value` formatted by `pattern` to `text`, as FormatCoordinate
+// writes it.
+void AppendFormattedCoordinate(std::string& text, double value, const DigitPattern& pattern);
 
 // `value` formatted by a digit pattern such as "###0.000000" ("0" a digit
 // always shown, "#" a digit shown when significant, "." the decimal point),

@@ -23,10 +23,8 @@ namespace {
 
 using namespace pdb;
 
-constexpr std::string_view kCoordinatePattern = "###0.000000";
-// A line holds the two fields, four separators and two coordinates of about
-// a dozen characters each.
-constexpr std::size_t kTypicalLineSize = kRecordNameSize + kRecordNotesSize + 32;
+// Read once here rather than on every coordinate.
+constexpr DigitPattern kCoordinateDigits = ParseDigitPattern("###0.000000");
 
 void ShowMessage(MessageBoxes& boxes, std::string text) {
     boxes.Show(InfoBox(std::move(text)));
@@ -81,20 +79,7 @@ std::string_view TextField(std::string_view field) {
 }
 
 double CoordinateAt(std::string_view record, std::size_t offset) {
-    for (std::size_t slot = 0; slot < G_DoubleBytes.size(); ++slot)
-        G_DoubleBytes[slot] = static_cast<std::uint8_t>(record[offset + slot]);
-    return BytesToDouble();
-}
-
-// Writes `text` through `output` as the new content of the output file.
-std::error_code WriteOutput(FileOutput& output, const std::string& outputPath,
-                            std::string_view text) {
-    try {
-        return WriteWholeFile(output, PathFromUtf8(outputPath), text);
-    } catch (const std::system_error& error) {
-        output.Abandon();
-        return error.code();
-    }
+    return DoubleFromBigEndian(record.data() + offset);
 }
 
 // Why the output was not written; a destination that is no regular file is
@@ -145,19 +130,27 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
+// The two coordinates of a line as text, kept from line to line so that
+// their room is made once.
+struct CoordinateTexts {
+    std::string latitude;
+    std::string longitude;
+};
+
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
-                const RecordExport* recordExport) {
+                const RecordExport* recordExport, CoordinateTexts& coordinates) {
+    const std::string_view name = TextField(record.substr(kRecordNameOffset, kRecordNameSize));
+    const std::string_view notes = TextField(record.substr(kRecordNotesOffset, kRecordNotesSize));
     if (recordExport) {
-        recordExport->record(text, TextField(record.substr(kRecordNameOffset, kRecordNameSize)),
-                             latitude, longitude,
-                             TextField(record.substr(kRecordNotesOffset, kRecordNotesSize)));
+        recordExport->record(text, name, latitude, longitude, notes);
         return;
     }
-    const std::string latitudeText = FormatCoordinate(latitude, kCoordinatePattern);
-    const std::string longitudeText = FormatCoordinate(longitude, kCoordinatePattern);
-    AppendWaypointLine(text, {TextField(record.substr(kRecordNameOffset, kRecordNameSize)),
-                              latitude, latitudeText, longitude, longitudeText,
-                              TextField(record.substr(kRecordNotesOffset, kRecordNotesSize))});
+    coordinates.latitude.clear();
+    AppendFormattedCoordinate(coordinates.latitude, latitude, kCoordinateDigits);
+    coordinates.longitude.clear();
+    AppendFormattedCoordinate(coordinates.longitude, longitude, kCoordinateDigits);
+    AppendWaypointLine(
+        text, {name, latitude, coordinates.latitude, longitude, coordinates.longitude, notes});
 }
 
 // No version of the program stored a coordinate beyond 180 degrees either
@@ -178,45 +171,87 @@ std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
     return std::nullopt;
 }
 
-// Decodes the `count` records of `file`, each at the offset its record-list
-// entry gives, into one line each of `text`. Returns nothing on success,
-// else the message that names the first waypoint that cannot be read.
-std::optional<std::string> DecodeRecords(std::string_view file, std::size_t count,
-                                         std::string& text, const RecordExport* recordExport) {
+// Record `waypoint` of `file`, at the offset its record-list entry gives.
+std::uint64_t RecordOffset(std::string_view file, std::size_t waypoint) {
+    return BigEndianAt(file, EntryOffset(waypoint) + kEntryChunkIdOffset, kChunkIdSize);
+}
+
+std::string_view RecordAt(std::string_view file, std::size_t waypoint) {
+    return file.substr(static_cast<std::size_t>(RecordOffset(file, waypoint)), kRecordSize);
+}
+
+// Checks that each of the `count` records of `file` lies whole where its
+// record-list entry says, after the one before, with coordinates that may
+// be shown. Returns nothing when all can be read, else the message that
+// names the first waypoint that cannot.
+std::optional<std::string> CheckRecords(std::string_view file, std::size_t count) {
     // Records may start in the gap after the list, as some writers put them.
     const std::size_t listEnd = EntryOffset(count + 1);
     if (file.size() < listEnd)
         return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
-    text.reserve(count * kTypicalLineSize);
     std::uint64_t previous = 0;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
-        const std::uint64_t offset =
-            BigEndianAt(file, EntryOffset(waypoint) + kEntryChunkIdOffset, kChunkIdSize);
+        const std::uint64_t offset = RecordOffset(file, waypoint);
         if (offset < listEnd) return StartsInsideList(waypoint);
         if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
         if (offset + kRecordSize > file.size()) return EndsInside(waypoint);
-        const std::string_view record = file.substr(static_cast<std::size_t>(offset), kRecordSize);
+        const std::string_view record = RecordAt(file, waypoint);
         const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
         if (auto bad = CheckCoordinate(latitude, waypoint, "latitude")) return bad;
         const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
         if (auto bad = CheckCoordinate(longitude, waypoint, "longitude")) return bad;
-        AppendLine(text, record, latitude, longitude, recordExport);
         previous = offset;
     }
     return std::nullopt;
 }
 
-// Reads the record count and decodes the records it announces. A count of 0
+// Reads the record count and checks the records it announces. A count of 0
 // must not hide records that follow: the text would replace a file with nothing.
-std::optional<std::string> DecodeDatabase(std::string_view file, std::string& text,
-                                          std::size_t& count, const RecordExport* recordExport) {
+std::optional<std::string> CheckDatabase(std::string_view file, std::size_t& count) {
     if (file.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
     count = BigEndianAt(file, kNumRecordsOffset, kNumRecordsSize);
     if (count == 0) {
         if (file.size() >= FirstRecordOffset(0) + kRecordSize) return CountsNoRecords();
         return std::nullopt;
     }
-    return DecodeRecords(file, count, text, recordExport);
+    return CheckRecords(file, count);
+}
+
+// Writes the `count` checked records of `file` through `out`, one line each
+// (or what `recordExport` makes of them), a piece at a time while they are
+// decoded.
+std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size_t count,
+                              const RecordExport* recordExport) {
+    std::string& text = out.bytes();
+    if (recordExport) recordExport->begin(text, DatabaseName(file));
+    CoordinateTexts coordinates;
+    for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
+        const std::string_view record = RecordAt(file, waypoint);
+        AppendLine(text, record, CoordinateAt(record, kRecordLatitudeOffset),
+                   CoordinateAt(record, kRecordLongitudeOffset), recordExport, coordinates);
+        if (const std::error_code error = out.WritePieces()) return error;
+    }
+    if (recordExport) recordExport->end(text);
+    return out.Finish();
+}
+
+// Streams the records through `output` as the new content of the output
+// file: create, write, sync and commit, abandoning at the first failure.
+std::error_code WriteOutput(FileOutput& output, const std::string& outputPath,
+                            std::string_view file, std::size_t count,
+                            const RecordExport* recordExport) {
+    std::error_code error;
+    try {
+        error = output.Create(PathFromUtf8(outputPath));
+        PieceWriter out(output);
+        if (!error) error = ExportRecords(out, file, count, recordExport);
+        if (!error) error = output.Sync();
+        if (!error) error = output.Commit();
+    } catch (const std::system_error& exception) {
+        error = exception.code();
+    }
+    if (error) output.Abandon();
+    return error;
 }
 
 }  // namespace
@@ -268,16 +303,14 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
         return kReadFailed;
     }
 
-    std::string text;
-    if (recordExport) recordExport->begin(text, DatabaseName(file));
+    // The whole database is checked before the output is made, so that a
+    // damaged one is refused without touching the destination.
     std::size_t count = 0;
-    if (const auto damaged = DecodeDatabase(file, text, count, recordExport)) {
+    if (const auto damaged = CheckDatabase(file, count)) {
         ShowMessage(boxes, *damaged);
         return kReadFailed;
     }
-    if (recordExport) recordExport->end(text);
-
-    if (const std::error_code error = WriteOutput(output, outputPath, text)) {
+    if (const std::error_code error = WriteOutput(output, outputPath, file, count, recordExport)) {
         ShowMessage(boxes, OutputFailureMessage(outputPath, error));
         return kReadFailed;
     }

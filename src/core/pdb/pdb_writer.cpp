@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -67,65 +68,32 @@ void PutEntry(std::string& file, std::size_t records, std::size_t k) {
                  kUniqueIdSize);
 }
 
-// Appends a text field of exactly `size` bytes: the list's fields have that
-// width already, anything shorter is filled with zero bytes.
-void AppendField(std::string& file, std::string_view text, std::size_t size) {
-    file += text.substr(0, size);
-    file.resize(file.size() + size - std::min(text.size(), size), '\0');
+// Copies a text field of exactly `size` bytes to `out`: the list's fields
+// have that width already, anything shorter is filled with zero bytes.
+void PutField(char* out, std::string_view text, std::size_t size) {
+    const std::string_view kept = text.substr(0, size);
+    std::memcpy(out, kept.data(), kept.size());
+    std::memset(out + kept.size(), 0, size - kept.size());
 }
 
-// Records follow the gap back to back, so each is appended in turn.
+// Records follow the gap back to back, so each is appended in turn, its
+// fields put straight into their places.
 void AppendRecord(std::string& file, std::size_t k) {
     using namespace pdb;
-    [[maybe_unused]] const std::size_t start = file.size();
-    static_assert(kRecordNameOffset == 0);
-    AppendField(file, waypoints::Name(k), kRecordNameSize);
-    assert(file.size() - start == kRecordLatitudeOffset);
-    WriteDoubleBigEndian(file, waypoints::Latitude(k));
-    assert(file.size() - start == kRecordLongitudeOffset);
-    WriteDoubleBigEndian(file, waypoints::Longitude(k));
-    assert(file.size() - start == kRecordNotesOffset);
-    AppendField(file, waypoints::Notes(k), kRecordNotesSize);
-    assert(file.size() - start == kRecordSize);
+    const std::size_t start = file.size();
+    file.resize(start + kRecordSize);
+    char* record = file.data() + start;
+    PutField(record + kRecordNameOffset, waypoints::Name(k), kRecordNameSize);
+    PutDoubleBigEndian(record + kRecordLatitudeOffset, waypoints::Latitude(k));
+    PutDoubleBigEndian(record + kRecordLongitudeOffset, waypoints::Longitude(k));
+    PutField(record + kRecordNotesOffset, waypoints::Notes(k), kRecordNotesSize);
 }
 
-// How many bytes the writer gathers before it hands them to the file.
-constexpr std::size_t kPieceSize = std::size_t{1} << 20;
-
-// The database's bytes on their way out: gathered in bytes(), and written
-// to `file` a piece at a time. Without a file they all stay in bytes().
-class PdbOutput {
-  public:
-    explicit PdbOutput(FileOutput* file) : file_(file) {
-        if (file_) bytes_.reserve(kPieceSize + pdb::kRecordSize);
-    }
-    std::string& bytes() { return bytes_; }
-    // The offset in the file of the next byte appended.
-    std::size_t Position() const { return written_ + bytes_.size(); }
-    // The file's error that stopped the writing, if any.
-    std::error_code error() const { return error_; }
-    // Writes the gathered bytes to the file once they make a piece, or
-    // whatever they are when `last`. False when the file failed.
-    bool Flush(bool last) {
-        if (!file_ || (!last && bytes_.size() < kPieceSize)) return true;
-        error_ = file_->Write(bytes_);
-        if (error_) return false;
-        written_ += bytes_.size();
-        bytes_.clear();
-        return true;
-    }
-
-  private:
-    FileOutput* file_;
-    std::error_code error_;
-    std::string bytes_;
-    std::size_t written_ = 0;
-};
-
 // Makes the database from the waypoint list into `out`: header, record list
-// and gap first (zero bytes wherever nothing is put), then the records.
-// False when the file failed.
-bool MakePdb(PdbOutput& out, std::string_view databaseName, std::string_view creatorCode) {
+// and gap first (zero bytes wherever nothing is put), then the records, each
+// piece written once it is full. Returns the output's error, if any.
+std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
+                        std::string_view creatorCode) {
     const std::size_t records = waypoints::RecordCount();
     assert(records <= pdb::kMaxRecords);
     std::string& bytes = out.bytes();
@@ -136,11 +104,25 @@ bool MakePdb(PdbOutput& out, std::string_view databaseName, std::string_view cre
     for (std::size_t k = 1; k <= records; ++k) {
         assert(out.Position() == pdb::RecordOffset(records, k));
         AppendRecord(bytes, k);
-        if (!out.Flush(false)) return false;
+        if (const std::error_code error = out.WritePieces()) return error;
     }
     assert(out.Position() == pdb::FileSize(records));
-    return out.Flush(true);
+    return out.Finish();
 }
+
+// An output that gathers the whole content in memory.
+class MemoryOutput final : public FileOutput {
+  public:
+    std::string bytes;
+    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Write(std::string_view more) override {
+        bytes += more;
+        return {};
+    }
+    std::error_code Sync() override { return {}; }
+    std::error_code Commit() override { return {}; }
+    void Abandon() override {}
+};
 
 bool IsFolder(const std::string& folder) {
     if (folder.empty()) return false;
@@ -169,8 +151,8 @@ std::error_code WriteFile(FileOutput& output, const std::string& path,
     std::error_code error;
     try {
         error = output.Create(PathFromUtf8(path));
-        PdbOutput out(&output);
-        if (!error && !MakePdb(out, databaseName, creatorCode)) error = out.error();
+        PieceWriter out(output);
+        if (!error) error = MakePdb(out, databaseName, creatorCode);
         if (!error) error = output.Sync();
         if (!error) error = output.Commit();
     } catch (const std::system_error& exception) {
@@ -193,10 +175,11 @@ bool RefusedAsTooMany(MessageBoxes& boxes) {
 }  // namespace
 
 std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
-    PdbOutput out(nullptr);
-    out.bytes().reserve(pdb::FileSize(waypoints::RecordCount()));
+    MemoryOutput memory;
+    memory.bytes.reserve(pdb::FileSize(waypoints::RecordCount()));
+    PieceWriter out(memory);
     MakePdb(out, databaseName, creatorCode);
-    return std::move(out.bytes());
+    return std::move(memory.bytes);
 }
 
 std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,

@@ -12,4 +12,21 @@ std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& 
     return error;
 }
 
+PieceWriter::PieceWriter(FileOutput& output) : output_(output) {
+    // A piece, and room for what comes after it before the next write.
+    bytes_.reserve(2 * kPieceSize);
+}
+
+// Writes the gathered bytes up to the last whole multiple of `unit`, and
+// keeps the rest (less than a unit) for the next write.
+std::error_code PieceWriter::WriteWhole(std::size_t unit) {
+    const std::size_t size = bytes_.size() - bytes_.size() % unit;
+    if (size == 0) return {};
+    if (const std::error_code error = output_.Write(std::string_view(bytes_).substr(0, size)))
+        return error;
+    written_ += size;
+    bytes_.erase(0, size);
+    return {};
+}
+
 }  // namespace zentrip

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -28,5 +30,33 @@ class FileOutput {
 // create, write, sync and commit, abandoning at the first failure, which it returns.
 std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& destination,
                                std::string_view bytes);
+
+// Bytes on their way into a FileOutput while they are made: gathered in
+// bytes() and written in pieces of exactly kPieceSize bytes, so that every
+// write but the last fills whole buffers of the system's, and the rest at
+// Finish. At most a piece and what was appended since stays in memory.
+class PieceWriter {
+  public:
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+    explicit PieceWriter(FileOutput& output);
+    // Where the caller appends the next bytes.
+    std::string& bytes() { return bytes_; }
+    // The offset in the file of the next byte appended.
+    std::size_t Position() const { return written_ + bytes_.size(); }
+    // Writes the whole pieces gathered so far; the output's error, if any.
+    std::error_code WritePieces() {
+        return bytes_.size() < kPieceSize ? std::error_code() : WriteWhole(kPieceSize);
+    }
+    // Writes all that is left.
+    std::error_code Finish() { return WriteWhole(1); }
+
+  private:
+    std::error_code WriteWhole(std::size_t unit);
+
+    FileOutput& output_;
+    std::string bytes_;
+    std::size_t written_ = 0;
+};
 
 }  // namespace zentrip
