@@ -2,8 +2,8 @@
 // the shell on POSIX, started directly from a UTF-16 command line on Windows.
 
 #include <gtest/gtest.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
