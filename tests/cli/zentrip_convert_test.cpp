@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -807,8 +808,15 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          ""},
     };
     const std::string folder = zentrip::Utf8FromPath(std::filesystem::canonical(work.path()));
+    // A build without expat reads no GPX; its refusal is tested in the core.
+    const auto readsGpx = [](const Case& c) {
+        return c.typed.ends_with(".gpx") ||
+               std::any_of(c.arguments.begin(), c.arguments.end(),
+                           [](const std::string& argument) { return argument.ends_with(".gpx"); });
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (readsGpx(c) && !zentrip::CanReadGpx()) continue;
         const std::string typed = c.typed.empty() ? "" : ReadBytes(work.File(c.typed));
         const Outcome run = Convert(c.arguments, folder, typed);
         EXPECT_EQ(run.status, c.status);
