@@ -44,6 +44,7 @@ struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
+    std::string data;  // standard output byte for byte, for conversions to it
 };
 
 // The program's console output with each line ending in "\n": on Windows the
@@ -138,7 +139,8 @@ class ZentripConvertTest : public ::testing::Test {
         if (!folder.empty()) command = "cd " + Quoted(folder) + " && " + command;
         run.status = ExitStatus(RunInShell(command));
 #endif
-        run.out = ConsoleText(ReadBytes(out));
+        run.data = ReadBytes(out);
+        run.out = ConsoleText(run.data);
         run.err = ConsoleText(ReadBytes(err));
         return run;
     }
@@ -445,9 +447,16 @@ std::optional<TerminalRun> RunAtTerminal(const Arguments& arguments, const std::
     }
     if (child < 0) return std::nullopt;
     TerminalRun run;
-    EXPECT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    // The user types once the question is on the screen, so that the
+    // terminal's echo of the answer cannot land inside the question.
+    bool answered = false;
     char buffer[4096];
     for (;;) {
+        if (!answered && run.screen.find("Answer (") != std::string::npos) {
+            EXPECT_EQ(write(terminal, typed.data(), typed.size()),
+                      static_cast<ssize_t>(typed.size()));
+            answered = true;
+        }
         pollfd ready{terminal, POLLIN, 0};
         // A guard against a program that waits for more input than typed.
         if (poll(&ready, 1, 30000) <= 0) {
@@ -821,10 +830,10 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
         const Outcome run = Convert(c.arguments, folder, typed);
         EXPECT_EQ(run.status, c.status);
         if (c.out.starts_with(kDatabase)) {
-            EXPECT_EQ(DatabaseNameIn(run.out), c.out.substr(kDatabase.size()));
-            EXPECT_EQ(run.out.substr(pdb::kCreatorOffset, 4), "zTrp");
+            EXPECT_EQ(DatabaseNameIn(run.data), c.out.substr(kDatabase.size()));
+            EXPECT_EQ(run.data.substr(pdb::kCreatorOffset, 4), "zTrp");
         } else {
-            EXPECT_EQ(run.out, c.out);
+            EXPECT_EQ(run.data, c.out);
         }
         if (c.err.find("not converted") != std::string::npos) {
             // Problems may be followed by the lines of the rest of the file.
