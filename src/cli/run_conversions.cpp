@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "convert/formats_by_name.h"
@@ -128,14 +129,16 @@ class DiscardedOutput final : public FileOutput {
 // A stream over bytes already in memory, for the GPX reader.
 class BytesBuffer final : public std::streambuf {
   public:
-    explicit BytesBuffer(std::string& bytes) {
-        setg(bytes.data(), bytes.data(), bytes.data() + bytes.size());
+    // The stream only reads: the bytes are never written through it.
+    explicit BytesBuffer(std::string_view bytes) {
+        char* first = const_cast<char*>(bytes.data());
+        setg(first, first, first + bytes.size());
     }
 };
 
 // --- Reading ---------------------------------------------------------------
 
-std::optional<std::string> ReadBytesOf(const End& input, Direction direction, std::string& bytes) {
+std::optional<std::string> ReadBytesOf(const End& input, Direction direction, InputBytes& bytes) {
     if (input.standard()) return ReadStandardInput(bytes);
     // A database that is not there gets the message the window gives.
     SystemFileLookup files;
@@ -173,7 +176,8 @@ void PrintGpxMessages(const std::vector<SourceMessage>& messages, std::ostream& 
 }
 
 // Reads GPX or waypoint text into the waypoint list.
-Outcome ReadWaypoints(const Job& job, std::string& bytes, const CommandLine& line,
+// Text goes to the waypoint list, which holds its bytes from then on.
+Outcome ReadWaypoints(const Job& job, InputBytes& bytes, const CommandLine& line,
                       std::ostream& err) {
     Outcome outcome;
     if (HasGpxSuffix(job.input.shown) || StartsLikeGpx(bytes)) {
@@ -187,7 +191,7 @@ Outcome ReadWaypoints(const Job& job, std::string& bytes, const CommandLine& lin
         return outcome;
     }
     ConsoleReport report(job.input.shown, err);
-    const bool processed = ReadTextBytesReporting(bytes, job.input.shown, report) == 0;
+    const bool processed = ReadTextBytesReporting(std::move(bytes), job.input.shown, report) == 0;
     outcome = {processed && (report.problems == 0 || line.lenient), waypoints::RecordCount(),
                report.problems, report.warnings};
     return outcome;
@@ -222,7 +226,7 @@ bool WriteDatabase(const CommandLine& line, const Job& job, MessageBoxes& boxes)
 }
 
 // Text or GPX into a database: read, then ask before replacing, then write.
-bool ConvertToPdb(const CommandLine& line, const Job& job, std::string& bytes,
+bool ConvertToPdb(const CommandLine& line, const Job& job, InputBytes& bytes,
                   ConsoleMessageBoxes& boxes, std::ostream& err, std::size_t& written) {
     const Outcome outcome = ReadWaypoints(job, bytes, line, err);
     if (!outcome.read || !MayReplace(*job.output, boxes)) return false;
@@ -263,7 +267,7 @@ bool RunJob(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::o
         err << kProgram << job.input.shown << " not converted: it is its own output file\n";
         return false;
     }
-    std::string bytes;
+    InputBytes bytes;
     if (const auto failed = ReadBytesOf(job.input, job.direction, bytes)) {
         boxes.Show(InfoBox(*failed));
         err << kProgram << job.input.shown << " not converted\n";
@@ -300,7 +304,7 @@ Outcome CheckDatabase(std::string_view bytes, MessageBoxes& boxes) {
 
 bool CheckInput(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::ostream& err) {
     boxes.SetPlace(job.input.shown);
-    std::string bytes;
+    InputBytes bytes;
     Outcome outcome;
     if (const auto failed = ReadBytesOf(job.input, job.direction, bytes)) {
         boxes.Show(InfoBox(*failed));

@@ -291,6 +291,37 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
         "12.5E",
         "N12.5",
         "12.5N",
+        // Degrees, minutes and seconds with a hemisphere letter.
+        "N 47 22 36.84",
+        "W 161 8 55.61",
+        "S 0 0",
+        "s 0 0 0",
+        "E 12 23.56",
+        "47 30 N",
+        "8 32 w",
+        "n 5",
+        "e5",
+        "12.5e",
+        "N  47   22  36.84",
+        "N 47 22 36.84 ",
+        "N 12 60",
+        "N 12 59.999",
+        "N 12 30 60",
+        "N 12 30 59.99",
+        "N 12.5 30",
+        "N 47 22.5 10",
+        "N 1 2 3 4",
+        "N 181",
+        "W 180 0 0",
+        "N -5",
+        "N +5",
+        "N 5 S",
+        "N",
+        "N 5 1e2",
+        "-12 30",
+        "12 30",
+        "W 123456789012345678",
+        "N 1 2 3.4567890123456789",
     };
     for (const std::string& input : plain) ExpectBothWaysAgree(input);
     for (const Case& c : Cases()) ExpectBothWaysAgree(c.input);
@@ -310,6 +341,22 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
         if (length(random) > 1) input += '.';
         for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
         ExpectBothWaysAgree(input);
+    }
+    // And one of hemisphere letters in front or behind, with one to three
+    // numbers of one to three digits, some with a point, around the limits.
+    const std::string letters = "NSEWnsew";
+    std::uniform_int_distribution<int> letter(0, 7), count(1, 3), digits(1, 3), coin(0, 3);
+    for (int i = 0; i < 5000; ++i) {
+        std::string numbers;
+        for (int k = count(random); k > 0; --k) {
+            if (!numbers.empty()) numbers += coin(random) == 0 ? "  " : " ";
+            for (int n = digits(random); n > 0; --n)
+                numbers += static_cast<char>('0' + digit(random));
+            if (coin(random) == 0) numbers += "." + std::to_string(digit(random));
+        }
+        const std::string hemisphere(1, letters[static_cast<std::size_t>(letter(random))]);
+        ExpectBothWaysAgree(coin(random) < 2 ? hemisphere + " " + numbers
+                                             : numbers + " " + hemisphere);
     }
 }
 

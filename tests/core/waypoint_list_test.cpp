@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/file_access.h"
 
 #include "shared_values.h"
 
@@ -67,6 +74,41 @@ TEST(WaypointList, KeepsLinesAndFixedWidthFieldsInTheirOrder) {
     waypoints::Clear();
     EXPECT_EQ(waypoints::LineCount(), 0u);
     EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+// Lines and texts that lie in the held text are views into it; any other
+// text is copied, and stays right after its source is gone.
+TEST(WaypointList, ViewsTheHeldTextAndCopiesAnyOther) {
+    waypoints::Clear();
+    const std::string path = ::testing::TempDir() + "held-text.csv";
+    { std::ofstream(path, std::ios::binary) << "Home,1,2,Front door\nWork"; }
+    InputBytes bytes;
+    ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+    const std::string_view held = waypoints::HoldText(std::move(bytes));
+    std::filesystem::remove(path);
+    waypoints::AddLine(held.substr(0, 19), 1);
+    waypoints::AddLine(held.substr(20), 2);
+    {
+        std::string temporary = "Lunch break";
+        waypoints::AddLine(temporary, 7);
+        waypoints::AddPaddedRecord(held.substr(0, 4), 1, 2, temporary);
+        temporary.assign(temporary.size(), '?');
+    }
+    ASSERT_EQ(waypoints::LineCount(), 3u);
+    EXPECT_EQ(waypoints::Line(1).data(), held.data());
+    EXPECT_EQ(waypoints::Line(2), "Work");
+    EXPECT_EQ(waypoints::Line(3), "Lunch break");
+    EXPECT_EQ(waypoints::PhysicalLine(1), 1u);
+    EXPECT_EQ(waypoints::PhysicalLine(3), 7u);
+    EXPECT_EQ(waypoints::Name(1), PadField("Home", G_NameLength));
+    EXPECT_EQ(waypoints::Notes(1), PadField("Lunch break", G_NotesLength));
+    // Put straight into a record, the fields are the same bytes, and touch nothing beside.
+    std::string record(G_NameLength + G_NotesLength + 2, '#');
+    waypoints::PutName(1, record.data() + 1);
+    waypoints::PutNotes(1, record.data() + 1 + G_NameLength);
+    EXPECT_EQ(record, "#" + waypoints::Name(1) + waypoints::Notes(1) + "#");
+    waypoints::Clear();
+    EXPECT_EQ(waypoints::LineCount(), 0u);
 }
 
 }  // namespace

@@ -196,24 +196,91 @@ Hemisphere TakeHemisphere(std::string_view text) {
     return {1, text};
 }
 
-// The usual coordinate, a plain decimal number with an optional sign
-// ("47.3769", "-8.54"), read straight; nothing for any other text, which
-// the general steps of ParseCoordinate read. It gives what those steps give:
-// no marks, letters or blanks to handle, and no text long enough for their
-// window to cut. Degrees beyond the limit go the general way, which rejects them.
-std::optional<double> PlainDecimalDegrees(std::string_view text) {
-    if (text.empty() || text.size() > kWindow) return std::nullopt;
-    const bool negative = text.front() == '-';
-    if (negative || text.front() == '+') text.remove_prefix(1);
+// A plain number of the fast path: digits with at most one point, split
+// into its whole and fractional digits.
+struct PlainNumber {
+    std::string_view whole;
+    std::string_view fraction;
+    bool hasPoint = false;
+};
+
+std::optional<PlainNumber> PlainNumberOf(std::string_view text) {
     const auto point = FindPoint(text);
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction =
-        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if ((whole.empty() && fraction.empty()) || !AllDigits(whole) || !AllDigits(fraction))
+    PlainNumber number{text.substr(0, point), {}, point != std::string_view::npos};
+    if (number.hasPoint) number.fraction = text.substr(point + 1);
+    if ((number.whole.empty() && number.fraction.empty()) || !AllDigits(number.whole) ||
+        !AllDigits(number.fraction))
         return std::nullopt;
-    const double degrees = DecimalValue(whole, fraction);
+    return number;
+}
+
+double ValueOf(const PlainNumber& number) {
+    return DecimalValue(number.whole, number.fraction);
+}
+
+// The hemisphere letter in front of or behind `text` ("N 47.5", "47 30 N"),
+// in either case, taken off; +1 or -1, or 0 when there is none.
+double TakeLetter(std::string_view& text) {
+    const auto letterSign = [](char c) {
+        if (c == 'N' || c == 'n' || c == 'E' || c == 'e') return 1.0;
+        if (c == 'S' || c == 's' || c == 'W' || c == 'w') return -1.0;
+        return 0.0;
+    };
+    if (const double sign = letterSign(text.front())) {
+        text.remove_prefix(1);
+        return sign;
+    }
+    if (const double sign = letterSign(text.back())) {
+        text.remove_suffix(1);
+        return sign;
+    }
+    return 0.0;
+}
+
+// The usual coordinates, read straight: a plain decimal number with an
+// optional sign ("47.3769", "-8.54"), or up to three plain numbers of
+// degrees, minutes and seconds with a hemisphere letter in front or behind
+// ("N 47 22 36.84", "8 32 W"). Nothing for any other text, which the general
+// steps of ParseCoordinate read. It gives what those steps give, in their
+// arithmetic: there are no marks or signs beside a letter to handle, and no
+// text long enough for their window to cut. Numbers the steps reject (degrees
+// beyond 180, minutes or seconds of 60 and more, a point before the last
+// number) go the general way too, which shows why.
+std::optional<double> PlainCoordinate(std::string_view text) {
+    if (text.empty() || text.size() > kWindow) return std::nullopt;
+    double sign = TakeLetter(text);
+    if (sign == 0) {
+        sign = text.front() == '-' ? -1.0 : 1.0;
+        if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
+        text = Trim(text);
+        if (text.find(' ') != std::string_view::npos) return std::nullopt;
+    }
+    text = Trim(text);
+    // Degrees, minutes, seconds: each value and whether it had a point.
+    double values[3];
+    bool points[3];
+    std::size_t count = 0;
+    while (!text.empty()) {
+        if (count == 3) return std::nullopt;
+        const auto blank = text.find(' ');
+        const auto number = PlainNumberOf(text.substr(0, blank));
+        if (!number) return std::nullopt;
+        values[count] = ValueOf(*number);
+        points[count++] = number->hasPoint;
+        text = blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank));
+    }
+    if (count == 0) return std::nullopt;
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        if (points[i]) return std::nullopt;
+    const double degrees = values[0];
     if (degrees > kMaxDegrees) return std::nullopt;
-    return negative ? -degrees : degrees;
+    if (count == 1) return sign * degrees;
+    const double minutes = values[1];
+    if (minutes >= 60) return std::nullopt;
+    if (points[1]) return (degrees + minutes / 60) * sign;
+    const double seconds = count == 3 ? values[2] : 0.0;
+    if (seconds >= 60) return std::nullopt;
+    return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
 }  // namespace
@@ -228,7 +295,7 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
 
 double ParseCoordinate(std::string_view input, std::string& rejection) {
     rejection.clear();
-    if (const auto plain = PlainDecimalDegrees(input)) return *plain;
+    if (const auto plain = PlainCoordinate(input)) return *plain;
     return ParseCoordinateStepByStep(input, rejection);
 }
 

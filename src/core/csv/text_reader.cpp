@@ -47,20 +47,17 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
     return scratch;
 }
 
-// Stores the non-blank lines of `text` in G_TextLines, trimmed; a line feed
-// ends a line. The lines keep the file's encoding. When `physicalLines` is
-// given, it receives the physical line number of each stored line.
-void StoreLines(std::string_view text, std::vector<std::size_t>* physicalLines) {
+// Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
+// its physical line number; a line feed ends a line. The lines keep the
+// file's encoding.
+void StoreLines(std::string_view text) {
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1), text.size());
+    waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1));
     std::string scratch;
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const auto end = text.find('\n');
         const std::string_view line = Trim(WithoutCarriageReturns(text.substr(0, end), scratch));
-        if (!line.empty()) {
-            waypoints::AddLine(line);
-            if (physicalLines) physicalLines->push_back(physical);
-        }
+        if (!line.empty()) waypoints::AddLine(line, physical);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -202,11 +199,19 @@ std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string&
     return scratch;
 }
 
+// Whether a coordinate text holds bytes beyond ASCII or the marks ' and ",
+// in one pass over its few bytes.
+bool HasNonAsciiOrMarks(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || c == '\'' || c == '"';
+    });
+}
+
 // A coordinate field's text as the parser takes it (see CoordinateText).
 // Plain ASCII without marks, the usual case, is that text already.
 std::string_view Coordinate(const Field& field, Encoding encoding, std::string& scratch) {
     const std::string_view text = Unquoted(field, scratch);
-    if (!HasNonAscii(text) && text.find_first_of("'\"") == kEnd) return text;
+    if (!HasNonAsciiOrMarks(text)) return text;
     std::string marksAsBlanks = CoordinateText(text, encoding);
     scratch = std::move(marksAsBlanks);
     return scratch;
@@ -218,9 +223,6 @@ class Problems {
   public:
     Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path)
         : boxes_(boxes), report_(report), path_(path) {}
-
-    // Lets a report learn the physical lines; nothing for boxes.
-    std::vector<std::size_t>* PhysicalLines() { return report_ ? &physicalLines_ : nullptr; }
 
     void FileProblem(std::string text) {
         if (report_) return report_->Problem({0, {}, std::move(text)});
@@ -271,9 +273,7 @@ class Problems {
     }
 
   private:
-    std::size_t PhysicalLine(std::size_t n) const {
-        return n <= physicalLines_.size() ? physicalLines_[n - 1] : 0;
-    }
+    static std::size_t PhysicalLine(std::size_t n) { return waypoints::PhysicalLine(n); }
 
     static std::string NameShown(const Field& name, Encoding encoding) {
         std::string scratch;
@@ -284,7 +284,6 @@ class Problems {
     MessageBoxes* boxes_;
     ReadReport* report_;
     const std::string& path_;
-    std::vector<std::size_t> physicalLines_;
 };
 
 // Makes record n from line n after its problems; false when the user cancelled.
@@ -342,7 +341,7 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    StoreLines(bytes, problems.PhysicalLines());
+    StoreLines(bytes);
     if (RefusedAsTooLong(path, problems)) return 1;
 
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
@@ -350,14 +349,15 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     return 0;
 }
 
+// The list holds the file's bytes, so that its lines are views into them.
 std::int16_t ReadFile(const std::string& path, Problems& problems) {
     waypoints::Clear();
-    std::string bytes;
+    InputBytes bytes;
     if (const auto failed = ReadInputFile(path, bytes)) {
         problems.FileProblem(*failed);
         return 1;
     }
-    return ReadBytes(bytes, path, problems);
+    return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
 
 }  // namespace
@@ -377,6 +377,12 @@ std::int16_t ReadTextBytesReporting(std::string_view bytes, const std::string& p
     waypoints::Clear();
     Problems problems(nullptr, &report, path);
     return ReadBytes(bytes, path, problems);
+}
+
+std::int16_t ReadTextBytesReporting(InputBytes bytes, const std::string& path, ReadReport& report) {
+    waypoints::Clear();
+    Problems problems(nullptr, &report, path);
+    return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
 
 }  // namespace zentrip

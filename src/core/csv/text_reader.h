@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "csv/read_report.h"
+#include "platform/file_access.h"
 #include "platform/message_boxes.h"
 #include "shared_values.h"
 
@@ -25,5 +26,7 @@ std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report);
 // ReadTextFileReporting of text already read: `bytes`, named `path` in messages.
 std::int16_t ReadTextBytesReporting(std::string_view bytes, const std::string& path,
                                     ReadReport& report);
+// The same of bytes that the waypoint list then holds, its lines views into them.
+std::int16_t ReadTextBytesReporting(InputBytes bytes, const std::string& path, ReadReport& report);
 
 }  // namespace zentrip

@@ -285,7 +285,7 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     }
     if (!MayReplaceDestination(outputPath, boxes, files)) return kReadFailed;
 
-    std::string file;
+    InputBytes file;
     if (const auto failed = ReadInputFile(inputPath, file)) {
         ShowMessage(boxes, *failed);
         return kReadFailed;

@@ -68,14 +68,6 @@ void PutEntry(std::string& file, std::size_t records, std::size_t k) {
                  kUniqueIdSize);
 }
 
-// Copies a text field of exactly `size` bytes to `out`: the list's fields
-// have that width already, anything shorter is filled with zero bytes.
-void PutField(char* out, std::string_view text, std::size_t size) {
-    const std::string_view kept = text.substr(0, size);
-    std::memcpy(out, kept.data(), kept.size());
-    std::memset(out + kept.size(), 0, size - kept.size());
-}
-
 // Records follow the gap back to back, so each is appended in turn, its
 // fields put straight into their places.
 void AppendRecord(std::string& file, std::size_t k) {
@@ -83,10 +75,11 @@ void AppendRecord(std::string& file, std::size_t k) {
     const std::size_t start = file.size();
     file.resize(start + kRecordSize);
     char* record = file.data() + start;
-    PutField(record + kRecordNameOffset, waypoints::Name(k), kRecordNameSize);
+    static_assert(kRecordNameSize == G_NameLength && kRecordNotesSize == G_NotesLength);
+    waypoints::PutName(k, record + kRecordNameOffset);
     PutDoubleBigEndian(record + kRecordLatitudeOffset, waypoints::Latitude(k));
     PutDoubleBigEndian(record + kRecordLongitudeOffset, waypoints::Longitude(k));
-    PutField(record + kRecordNotesOffset, waypoints::Notes(k), kRecordNotesSize);
+    waypoints::PutNotes(k, record + kRecordNotesOffset);
 }
 
 // Makes the database from the waypoint list into `out`: header, record list

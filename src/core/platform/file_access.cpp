@@ -5,8 +5,11 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <random>
+#include <utility>
 
 #include "platform/temporary_cleanup.h"
 
@@ -386,15 +389,39 @@ std::error_code make_error_code(FileError error) {
     return std::error_code(static_cast<int>(error), FileErrorCategory());
 }
 
-void PreferLargePages([[maybe_unused]] void* data, [[maybe_unused]] std::size_t size) {
-#ifdef __linux__
-    // Only the whole large pages inside the range can be advised.
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (start + size) & ~(kLargePage - 1);
-    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
+    if (this == &other) return *this;
+    clear();
+    mapping_ = std::exchange(other.mapping_, nullptr);
+    buffer_ = std::move(other.buffer_);
+    capacity_ = std::exchange(other.capacity_, 0);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+}
+
+void InputBytes::clear() {
+#ifndef _WIN32
+    if (mapping_) ::munmap(mapping_, size_);
 #endif
+    mapping_ = nullptr;
+    buffer_.reset();
+    capacity_ = 0;
+    data_ = nullptr;
+    size_ = 0;
+}
+
+void InputBytes::Grow(std::size_t size) {
+    if (!mapping_ && size <= capacity_) return;
+    const std::size_t capacity = std::max(size, 2 * capacity_);
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ != 0) std::memcpy(buffer.get(), data_, size_);
+    const std::size_t kept = size_;
+    clear();  // a mapping becomes memory of its own
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+    data_ = buffer_.get();
+    size_ = kept;
 }
 
 InputFile::~InputFile() {
@@ -444,23 +471,51 @@ std::error_code InputFile::OpenStandardInput(std::uintmax_t limit) {
 
 std::error_code InputFile::ReadAll(std::string& bytes) {
     bytes.clear();
+    InputBytes read;
+    if (const std::error_code error = ReadAll(read)) return error;
+    bytes.assign(read.view());
+    return {};
+}
+
+// A regular file is mapped whole, its pages mapped at once rather than
+// fault by fault; a pipe, an empty file or a failed mapping is read.
+std::error_code InputFile::ReadAll(InputBytes& bytes) {
+    bytes.clear();
     if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
+    const auto size = static_cast<std::size_t>(size_);
+#ifndef _WIN32
+#ifdef MAP_POPULATE
+    constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;
+#else
+    constexpr int kMapping = MAP_PRIVATE;
+#endif
+    if (size != 0) {
+        void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
+        if (mapping != MAP_FAILED) {
+            bytes.mapping_ = mapping;
+            bytes.data_ = static_cast<const char*>(mapping);
+            bytes.size_ = size;
+            if (::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return LastError();
+        }
+    }
+#endif
     // As many bytes as the file is said to hold are read in place...
-    bytes.reserve(static_cast<std::size_t>(size_));
-    PreferLargePages(bytes.data(), bytes.capacity());
-    bytes.resize(static_cast<std::size_t>(size_));
-    std::size_t filled = 0;
-    if (const std::error_code error = ReadInto(fd_, bytes.data(), bytes.size(), filled))
-        return error;
-    bytes.resize(filled);
+    if (!bytes.mapping_ && size != 0) {
+        bytes.Grow(size);
+        std::size_t filled = 0;
+        if (const std::error_code error = ReadInto(fd_, bytes.Room(), size, filled)) return error;
+        bytes.size_ = filled;
+    }
     // ...and whatever follows (a file that grew, or a pipe) is appended, up to the limit.
     char buffer[1 << 16];
     for (;;) {
         std::size_t got = 0;
         if (const std::error_code error = ReadInto(fd_, buffer, sizeof buffer, got)) return error;
         if (got == 0) return {};
-        if (bytes.size() + got > limit_) return FileError::too_large;
-        bytes.append(buffer, got);
+        if (bytes.size_ + got > limit_) return FileError::too_large;
+        bytes.Grow(bytes.size_ + got);
+        std::memcpy(bytes.Room(), buffer, got);
+        bytes.size_ += got;
     }
 }
 
@@ -475,7 +530,10 @@ std::string NotAFileMessage(const std::string& path) {
     return "Error opening input file. " + path + " is not a regular file.";
 }
 
-std::optional<std::string> ReadStandardInput(std::string& bytes) {
+namespace {
+
+template <typename Bytes>
+std::optional<std::string> ReadStandardInputInto(Bytes& bytes) {
     bytes.clear();
     InputFile file;
     std::error_code error = file.OpenStandardInput();
@@ -487,7 +545,8 @@ std::optional<std::string> ReadStandardInput(std::string& bytes) {
     return std::nullopt;
 }
 
-std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes) {
+template <typename Bytes>
+std::optional<std::string> ReadInputFileInto(const std::string& path, Bytes& bytes) {
     bytes.clear();
     InputFile file;
     std::error_code error;
@@ -502,6 +561,24 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& b
     if (error == FileError::too_large) return "Error opening input file. " + DescribeError(error);
     if (error) return "Error reading input file. " + DescribeError(error);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadStandardInput(std::string& bytes) {
+    return ReadStandardInputInto(bytes);
+}
+
+std::optional<std::string> ReadStandardInput(InputBytes& bytes) {
+    return ReadStandardInputInto(bytes);
+}
+
+std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes) {
+    return ReadInputFileInto(path, bytes);
+}
+
+std::optional<std::string> ReadInputFile(const std::string& path, InputBytes& bytes) {
+    return ReadInputFileInto(path, bytes);
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& destination) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,11 +22,6 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // The system's own description of an error, in UTF-8, e.g. "No such file or directory".
 std::string DescribeError(std::error_code error);
 
-// Asks the system to back the untouched memory [data, data + size) with
-// large pages where it can: filling a buffer of megabytes then costs a few
-// page faults instead of one every 4 KiB. A hint only; elsewhere nothing.
-void PreferLargePages(void* data, std::size_t size);
-
 // Errors of the program's own file rules, beside the system's.
 enum class FileError {
     not_regular_file = 1,  // a device, a socket, a folder where a file was wanted
@@ -37,6 +33,38 @@ std::error_code make_error_code(FileError error);
 
 // The most bytes an input is read to: a waypoint file holds far less.
 inline constexpr std::uintmax_t kLargestInput = std::uintmax_t{256} << 20;
+
+// The bytes of an input read whole, read-only. A regular file is mapped
+// into memory where the system can (POSIX): no copy and no zero-filled
+// buffer, and the mapping outlives the closed file. Anything else, and a
+// file on Windows, where a mapping would keep the file locked, is read
+// into memory of its own that is not filled first.
+class InputBytes {
+  public:
+    InputBytes() = default;
+    InputBytes(InputBytes&& other) noexcept { *this = std::move(other); }
+    InputBytes& operator=(InputBytes&& other) noexcept;
+    ~InputBytes() { clear(); }
+
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_, size_}; }
+    operator std::string_view() const { return view(); }
+    // Lets go of the bytes.
+    void clear();
+
+  private:
+    friend class InputFile;
+    // Room for at least `size` bytes of memory of its own, the bytes so far kept.
+    void Grow(std::size_t size);
+    char* Room() { return buffer_.get() + size_; }
+
+    void* mapping_ = nullptr;  // the mapped file, or nothing
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;  // of buffer_
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // An input file read whole: a regular file or a pipe.
 class InputFile {
@@ -57,6 +85,8 @@ class InputFile {
     // FileError::too_large as soon as more than the limit came, else with
     // the system's error of the read.
     std::error_code ReadAll(std::string& bytes);
+    // The same into `bytes`, mapping a regular file where the system can.
+    std::error_code ReadAll(InputBytes& bytes);
 
   private:
     int fd_ = -1;
@@ -72,9 +102,11 @@ std::error_code ReadWholeFile(const std::filesystem::path& path, std::string& by
 // did not open or was too large, or "Error reading input file. " and the
 // system's description.
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& bytes);
+std::optional<std::string> ReadInputFile(const std::string& path, InputBytes& bytes);
 // Reads standard input whole into `bytes` (one InputFile). On failure
 // returns the message for the user, as ReadInputFile does.
 std::optional<std::string> ReadStandardInput(std::string& bytes);
+std::optional<std::string> ReadStandardInput(InputBytes& bytes);
 // The message for an input at the UTF-8 `path` that is not a regular file.
 std::string NotAFileMessage(const std::string& path);
 

@@ -1,126 +1,206 @@
 #include "waypoints/waypoint_list.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
-#include "platform/file_access.h"
 #include "shared_values.h"
 
 namespace zentrip::waypoints {
 
 namespace {
 
-// Texts of any length, back to back, with where each one ends.
-struct TextList {
-    std::string bytes;
-    std::vector<std::size_t> ends;
-};
-
-// Texts of one width, back to back.
-struct FieldList {
-    std::size_t width;
-    std::string bytes;
-
-    std::size_t size() const { return bytes.size() / width; }
-    // Appends `text` cut or filled up with zero bytes to the width.
-    void AddCopy(std::string_view text) {
-        const std::string_view kept = text.substr(0, width);
-        bytes += kept;
-        bytes.append(width - kept.size(), '\0');
+// Texts that are not views into the held text, copied into large blocks
+// that never move, so that a view into them stays valid until Clear.
+class TextCopies {
+  public:
+    std::string_view Keep(std::string_view text) {
+        if (text.size() > left_) NewBlock(text.size());
+        char* copy = free_;
+        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        free_ += text.size();
+        left_ -= text.size();
+        return {copy, text.size()};
     }
-    // Appends `text` made fixed-width as PadField makes it.
-    void AddPadded(std::string_view text) { AppendPaddedField(bytes, text, width); }
+    void Clear() {
+        blocks_.clear();
+        free_ = nullptr;
+        left_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+    void NewBlock(std::size_t least) {
+        const std::size_t size = std::max(kBlockSize, least);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
 };
 
-// Room for `size` bytes, backed by large pages where the system can: the
-// lists of a big file run to megabytes.
-void ReserveLarge(std::string& bytes, std::size_t size) {
-    bytes.reserve(size);
-    PreferLargePages(bytes.data(), bytes.capacity());
-}
+// A line: where it lies, its length and its number in the file. Lines are
+// shorter than the largest input, which a 32-bit length holds.
+struct LineEntry {
+    const char* data;
+    std::uint32_t size;
+    std::uint32_t physical;
+};
+static_assert(kLargestInput <= UINT32_MAX);
+
+// How a record's texts become fixed-width fields: as PadField makes them,
+// or cut and filled up with zero bytes.
+enum class Fill : std::uint8_t { Padded, Zeros };
+
+// A record's name and notes, each already cut to what its field keeps.
+struct TextsEntry {
+    const char* name;
+    const char* notes;
+    std::uint16_t nameSize;
+    std::uint16_t notesSize;
+    Fill fill;
+};
+static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
+
+constexpr auto kNameWidth = static_cast<std::size_t>(G_NameLength);
+constexpr auto kNotesWidth = static_cast<std::size_t>(G_NotesLength);
+
+InputBytes G_HeldText;
+TextCopies G_Copies;
 
 // Entry n of each list is element n - 1.
-TextList G_TextLines;
-FieldList G_WaypointNames{G_NameLength, {}};
+std::vector<LineEntry> G_TextLines;
+std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
 std::vector<double> G_Latitudes;
 std::vector<double> G_Longitudes;
-FieldList G_WaypointNotes{G_NotesLength, {}};
 
-template <typename List>
-auto Entry(const List& list, std::size_t n) {
-    assert(n >= 1 && n <= list.size());
-    return list[n - 1];
+// `text` itself when it lies in the held text, else a copy of it.
+std::string_view Kept(std::string_view text) {
+    const std::less_equal<const char*> notAfter;
+    const std::string_view held = G_HeldText.view();
+    if (!held.empty() && notAfter(held.data(), text.data()) &&
+        notAfter(text.data() + text.size(), held.data() + held.size()))
+        return text;
+    return G_Copies.Keep(text);
 }
 
-std::string_view Entry(const FieldList& list, std::size_t n) {
+void AddTexts(std::string_view name, std::string_view notes, Fill fill) {
+    // A padded field keeps room for its NUL.
+    const std::size_t room = fill == Fill::Padded ? 1 : 0;
+    const std::string_view keptName = Kept(name.substr(0, kNameWidth - room));
+    const std::string_view keptNotes = Kept(notes.substr(0, kNotesWidth - room));
+    G_WaypointTexts.push_back({keptName.data(), keptNotes.data(),
+                               static_cast<std::uint16_t>(keptName.size()),
+                               static_cast<std::uint16_t>(keptNotes.size()), fill});
+}
+
+void PutField(char* field, const char* text, std::size_t size, std::size_t width, Fill fill) {
+    if (fill == Fill::Padded) return PutPaddedField(field, {text, size}, width);
+    if (size != 0) std::memcpy(field, text, size);
+    std::memset(field + size, 0, width - size);
+}
+
+template <typename List>
+const auto& Entry(const List& list, std::size_t n) {
     assert(n >= 1 && n <= list.size());
-    return std::string_view(list.bytes).substr((n - 1) * list.width, list.width);
+    return list[n - 1];
 }
 
 }  // namespace
 
 void Clear() {
-    G_TextLines.bytes.clear();
-    G_TextLines.ends.clear();
-    G_WaypointNames.bytes.clear();
+    G_TextLines.clear();
+    G_WaypointTexts.clear();
     G_Latitudes.clear();
     G_Longitudes.clear();
-    G_WaypointNotes.bytes.clear();
+    G_Copies.Clear();
+    G_HeldText.clear();
 }
 
-void AddLine(std::string_view line) {
-    G_TextLines.bytes += line;
-    G_TextLines.ends.push_back(G_TextLines.bytes.size());
+std::string_view HoldText(InputBytes text) {
+    G_HeldText = std::move(text);
+    return G_HeldText.view();
+}
+
+void AddLine(std::string_view line, std::size_t physical) {
+    const std::string_view kept = Kept(line);
+    G_TextLines.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()),
+                           static_cast<std::uint32_t>(physical)});
 }
 
 std::size_t LineCount() {
-    return G_TextLines.ends.size();
+    return G_TextLines.size();
 }
 
 std::string_view Line(std::size_t n) {
-    assert(n >= 1 && n <= LineCount());
-    const std::size_t start = n == 1 ? 0 : G_TextLines.ends[n - 2];
-    return std::string_view(G_TextLines.bytes).substr(start, G_TextLines.ends[n - 1] - start);
+    const LineEntry& line = Entry(G_TextLines, n);
+    return {line.data, line.size};
+}
+
+std::size_t PhysicalLine(std::size_t n) {
+    return Entry(G_TextLines, n).physical;
 }
 
 void AddRecord(std::string_view name, double latitude, double longitude, std::string_view notes) {
-    G_WaypointNames.AddCopy(name);
+    AddTexts(name, notes, Fill::Zeros);
     G_Latitudes.push_back(latitude);
     G_Longitudes.push_back(longitude);
-    G_WaypointNotes.AddCopy(notes);
 }
 
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
                      std::string_view notes) {
-    G_WaypointNames.AddPadded(name);
+    AddTexts(name, notes, Fill::Padded);
     G_Latitudes.push_back(latitude);
     G_Longitudes.push_back(longitude);
-    G_WaypointNotes.AddPadded(notes);
 }
 
 std::size_t RecordCount() {
     return G_Latitudes.size();
 }
-std::string_view Name(std::size_t n) {
-    return Entry(G_WaypointNames, n);
+
+std::string Name(std::size_t n) {
+    std::string field(kNameWidth, '\0');
+    PutName(n, field.data());
+    return field;
 }
+
 double Latitude(std::size_t n) {
     return Entry(G_Latitudes, n);
 }
+
 double Longitude(std::size_t n) {
     return Entry(G_Longitudes, n);
 }
-std::string_view Notes(std::size_t n) {
-    return Entry(G_WaypointNotes, n);
+
+std::string Notes(std::size_t n) {
+    std::string field(kNotesWidth, '\0');
+    PutNotes(n, field.data());
+    return field;
 }
 
-void Reserve(std::size_t records, std::size_t lineBytes) {
-    ReserveLarge(G_TextLines.bytes, lineBytes);
-    G_TextLines.ends.reserve(records);
-    ReserveLarge(G_WaypointNames.bytes, records * G_WaypointNames.width);
+void PutName(std::size_t n, char* field) {
+    const TextsEntry& texts = Entry(G_WaypointTexts, n);
+    PutField(field, texts.name, texts.nameSize, kNameWidth, texts.fill);
+}
+
+void PutNotes(std::size_t n, char* field) {
+    const TextsEntry& texts = Entry(G_WaypointTexts, n);
+    PutField(field, texts.notes, texts.notesSize, kNotesWidth, texts.fill);
+}
+
+void Reserve(std::size_t records) {
+    G_TextLines.reserve(records);
+    G_WaypointTexts.reserve(records);
     G_Latitudes.reserve(records);
     G_Longitudes.reserve(records);
-    ReserveLarge(G_WaypointNotes.bytes, records * G_WaypointNotes.width);
 }
 
 }  // namespace zentrip::waypoints
@@ -128,18 +208,23 @@ void Reserve(std::size_t records, std::size_t lineBytes) {
 namespace zentrip {
 
 std::string PadField(std::string_view text, int width) {
-    std::string field;
-    field.reserve(static_cast<std::size_t>(width));
-    AppendPaddedField(field, text, static_cast<std::size_t>(width));
+    std::string field(static_cast<std::size_t>(width), '\0');
+    PutPaddedField(field.data(), text, field.size());
     return field;
 }
 
 void AppendPaddedField(std::string& out, std::string_view text, std::size_t width) {
+    const std::size_t start = out.size();
+    out.resize(start + width);
+    PutPaddedField(out.data() + start, text, width);
+}
+
+void PutPaddedField(char* field, std::string_view text, std::size_t width) {
     // The text and its NUL, then blanks up to the width.
     const std::string_view kept = text.substr(0, width - 1);
-    out += kept;
-    out += '\0';
-    out.append(width - 1 - kept.size(), ' ');
+    if (!kept.empty()) std::memcpy(field, kept.data(), kept.size());
+    field[kept.size()] = '\0';
+    std::memset(field + kept.size() + 1, ' ', width - 1 - kept.size());
 }
 
 }  // namespace zentrip

@@ -5,45 +5,60 @@
 // empties and fills it; the database writer reads it. Entries are numbered
 // from 1 without gaps, in the order they were added.
 //
-// Each list keeps its texts back to back in one buffer, so that filling it
-// costs a few allocations rather than one a text. The views that Line, Name
-// and Notes return stay valid until the next change to the list.
+// The list holds the text it was read from (HoldText), and its lines, names
+// and notes are views into that text where they stand in it unchanged; any
+// other text is copied into room of the list's own, a few large blocks. A
+// record keeps its name and notes as texts and makes them fixed-width only
+// when they are put into a database, so the list adds little to the text.
+// The views that Line returns stay valid until Clear.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/file_access.h"
+
 namespace zentrip::waypoints {
 
-// Empties all five lists.
+// Empties all five lists and lets go of the text they viewed.
 void Clear();
 
-// Appends a line to G_TextLines under the next number.
-void AddLine(std::string_view line);
+// Keeps `text` until Clear, for the lines and records added after to view;
+// returns where it now lies.
+std::string_view HoldText(InputBytes text);
+
+// Appends a line to G_TextLines under the next number; `physical` is the
+// number of the line in its file, for messages (0 when not known).
+void AddLine(std::string_view line, std::size_t physical = 0);
 std::size_t LineCount();
-// Line n, 1 <= n <= LineCount().
+// Line n, 1 <= n <= LineCount(), and its physical line number.
 std::string_view Line(std::size_t n);
+std::size_t PhysicalLine(std::size_t n);
 
 // Appends a record under the next number. Name and notes are fixed-width
 // fields already (see PadField); a longer one is cut to the width, a shorter
 // one filled up with zero bytes.
 void AddRecord(std::string_view name, double latitude, double longitude, std::string_view notes);
-// Appends a record whose name and notes are the texts `name` and `notes`
-// made fixed-width as PadField makes them, padded straight into the list.
+// Appends a record whose name and notes are the texts `name` and `notes`,
+// to be made fixed-width as PadField makes them.
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
                      std::string_view notes);
 // The number of entries of G_Latitudes.
 std::size_t RecordCount();
-// Fields of record n, 1 <= n <= RecordCount(); the name is G_NameLength
-// bytes, the notes G_NotesLength.
-std::string_view Name(std::size_t n);
+// Fields of record n, 1 <= n <= RecordCount(), fixed-width: the name is
+// G_NameLength bytes, the notes G_NotesLength.
+std::string Name(std::size_t n);
 double Latitude(std::size_t n);
 double Longitude(std::size_t n);
-std::string_view Notes(std::size_t n);
+std::string Notes(std::size_t n);
+// Puts the fixed-width name (G_NameLength bytes) or notes (G_NotesLength
+// bytes) of record n straight into `field`, without making them apart.
+void PutName(std::size_t n, char* field);
+void PutNotes(std::size_t n, char* field);
 
-// Makes room for `records` records and lines, and for `lineBytes` bytes of
-// line text, so that filling the list does not reallocate.
-void Reserve(std::size_t records, std::size_t lineBytes = 0);
+// Makes room for `records` records and lines, so that filling the list
+// does not reallocate.
+void Reserve(std::size_t records);
 
 }  // namespace zentrip::waypoints
 
@@ -56,5 +71,8 @@ std::string PadField(std::string_view text, int width);
 
 // Appends PadField(text, width) to `out` without making the field apart.
 void AppendPaddedField(std::string& out, std::string_view text, std::size_t width);
+
+// Puts PadField(text, width) into the `width` bytes at `field`.
+void PutPaddedField(char* field, std::string_view text, std::size_t width);
 
 }  // namespace zentrip
