@@ -24,8 +24,8 @@ namespace zentrip {
 
 class DefaultEditorForm;
 
-// The editor command with which a converted text file is opened. Start-up
-// reads it, the editor dialog changes it, Exit stores it.
+// Program-wide: the editor command with which a converted text file is
+// opened. Start-up reads it, the editor dialog changes it, Exit stores it.
 extern std::string G_DefaultEditor;
 
 enum class ConversionMode { PdbToText, TextToPdb };

@@ -8,9 +8,10 @@
 
 namespace zentrip {
 
-// The eight bytes through which a coordinate moves between its value and the
-// file: slot 0 holds the most significant byte of the IEEE 754 double (sign and
-// high exponent bits), slot 7 the least significant byte of the mantissa.
+// Program-wide: the eight bytes through which a coordinate moves between its
+// value and the file. Slot 0 holds the most significant byte of the IEEE 754
+// double (sign and high exponent bits), slot 7 the least significant byte of
+// the mantissa.
 extern std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes;
 
 // `value` with its two bytes exchanged: 0x0188 gives 0x8801. Stored

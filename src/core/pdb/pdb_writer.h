@@ -14,7 +14,7 @@ namespace zentrip {
 inline constexpr std::int16_t kPdbWritten = 1;
 inline constexpr std::int16_t kPdbNotWritten = 0;
 
-// The number of records of the database written last.
+// Program-wide: the number of records of the database written last.
 extern std::size_t G_RecordCount;
 
 // Writes the waypoint list as a waypoint database at `path` with the creator
