@@ -191,7 +191,8 @@ Outcome ReadWaypoints(const Job& job, InputBytes& bytes, const CommandLine& line
         return outcome;
     }
     ConsoleReport report(job.input.shown, err);
-    const bool processed = ReadTextBytesReporting(std::move(bytes), job.input.shown, report) == 0;
+    const bool processed =
+        ReadTextBytesReporting(std::move(bytes), job.input.shown, report) == kReadOk;
     outcome = {processed && (report.problems == 0 || line.lenient), waypoints::RecordCount(),
                report.problems, report.warnings};
     return outcome;
@@ -245,10 +246,12 @@ bool ConvertToText(const Job& job, std::string_view bytes, ConsoleMessageBoxes& 
     const RecordExport* format = RecordExportFor(outputPath);
     if (job.output->standard()) {
         StandardOutput output;
-        return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) == 0;
+        return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) ==
+               kReadOk;
     }
     FileReplacement output;
-    return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) == 0;
+    return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) ==
+           kReadOk;
 }
 
 bool SameFile(const End& a, const End& b) {
@@ -297,7 +300,7 @@ Outcome CheckDatabase(std::string_view bytes, MessageBoxes& boxes) {
     DiscardedOutput nowhere;
     Outcome outcome;
     outcome.read =
-        ExportPdbBytes(bytes, {}, G_CreatorId, counting, nowhere, &outcome.waypoints) == 0;
+        ExportPdbBytes(bytes, {}, G_CreatorId, counting, nowhere, &outcome.waypoints) == kReadOk;
     outcome.problems = counting.shown;
     return outcome;
 }

@@ -10,7 +10,7 @@ bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPat
                       std::string_view creatorCode, const std::string& editorCommand,
                       Platform& platform) {
     if (ReadPdbFile(inputPath, outputPath, creatorCode, platform.boxes, platform.files, nullptr,
-                    RecordExportFor(outputPath)) != 0)
+                    RecordExportFor(outputPath)) != kReadOk)
         return false;
 
     // Kept word for word, misspellings included: users and their documents know them.

@@ -6,6 +6,7 @@
 #include "csv/text_reader.h"
 #include "gpx/gpx_files.h"
 #include "pdb/pdb_writer.h"
+#include "shared_values.h"
 
 namespace zentrip {
 
@@ -15,8 +16,8 @@ bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
                       const std::string& outputPath, std::string_view creatorCode,
                       Platform& platform) {
     // The reader and the writer have shown why they stopped.
-    if (steps.readText(inputPath, platform.boxes) != 0) return false;
-    if (steps.writePdb(outputPath, creatorCode, platform.boxes) != 1) return false;
+    if (steps.readText(inputPath, platform.boxes) != kReadOk) return false;
+    if (steps.writePdb(outputPath, creatorCode, platform.boxes) != kPdbWritten) return false;
 
     const std::optional<std::string> name = platform.files.NameOfFileAt(outputPath);
     if (!name) {

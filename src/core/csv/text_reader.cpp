@@ -342,11 +342,11 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     StoreLines(bytes);
-    if (RefusedAsTooLong(path, problems)) return 1;
+    if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
-        if (!AddRecordOfLine(n, encoding, problems)) return 1;
-    return 0;
+        if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+    return kReadOk;
 }
 
 // The list holds the file's bytes, so that its lines are views into them.
@@ -355,7 +355,7 @@ std::int16_t ReadFile(const std::string& path, Problems& problems) {
     InputBytes bytes;
     if (const auto failed = ReadInputFile(path, bytes)) {
         problems.FileProblem(*failed);
-        return 1;
+        return kReadFailed;
     }
     return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
