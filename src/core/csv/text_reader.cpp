@@ -1,6 +1,9 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,11 +33,25 @@ bool HasNonAscii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// HasNonAscii of a whole file, eight bytes at a time, since it looks at every
+// byte of the file before anything else is done.
+bool FileHasNonAscii(std::string_view bytes) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + sizeof high <= bytes.size(); i += sizeof high) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+    }
+    return (high & kHighBits) != 0 || HasNonAscii(bytes.substr(i));
+}
+
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
 Encoding EncodingOf(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
-    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    return FileHasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 // A line without its carriage returns, which count for nothing wherever
@@ -50,8 +67,18 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 // Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
 // its physical line number; a line feed ends a line. The lines keep the
 // file's encoding.
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    for (const char* at = text.data(); const void* feed = std::memchr(at, '\n', text.size());) {
+        ++count;
+        at = static_cast<const char*>(feed) + 1;
+        text.remove_prefix(static_cast<std::size_t>(at - text.data()));
+    }
+    return count;
+}
+
 void StoreLines(std::string_view text) {
-    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t breaks = CountLineFeeds(text);
     waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1));
     std::string scratch;
     for (std::size_t physical = 1; !text.empty(); ++physical) {
@@ -210,11 +237,27 @@ bool HasNonAsciiOrMarks(std::string_view text) {
 // A coordinate field's text as the parser takes it (see CoordinateText).
 // Plain ASCII without marks, the usual case, is that text already.
 std::string_view Coordinate(const Field& field, Encoding encoding, std::string& scratch) {
+    // A field without quotes is its own unquoted text.
+    if (!HasNonAsciiOrMarks(field.text)) return field.text;
     const std::string_view text = Unquoted(field, scratch);
     if (!HasNonAsciiOrMarks(text)) return text;
     std::string marksAsBlanks = CoordinateText(text, encoding);
     scratch = std::move(marksAsBlanks);
     return scratch;
+}
+
+// The value of a coordinate field, and its coordinate text. The usual
+// field, a plain decimal number, is its own coordinate text and is read
+// straight, without looking for quotes and marks first.
+struct FieldCoordinate {
+    std::string_view text;
+    std::optional<double> plain;  // the value of a plain decimal number
+};
+
+FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
+                                  std::string& scratch) {
+    if (const auto plain = PlainDecimalCoordinate(field.text, latitude)) return {field.text, plain};
+    return {Coordinate(field, encoding, scratch), std::nullopt};
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
@@ -240,9 +283,11 @@ class Problems {
         return boxes_->Show(problem) != Answer::Cancel;
     }
 
-    // The coordinate of `text`, a rejected one 0 after its problem.
-    double Coordinate(std::string_view text, bool latitude, std::size_t n, const Field& name,
+    // The coordinate of `field`, a rejected one 0 after its problem.
+    double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding) {
+        if (field.plain) return *field.plain;
+        const std::string_view text = field.text;
         if (!report_)
             return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
         std::string rejection;
@@ -258,10 +303,10 @@ class Problems {
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
-        std::string scratch;
-        const std::string_view source = Unquoted(field, scratch);
+        // A text that is the field's own bytes gained no "?".
         const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-        if (marks(text) > marks(source))
+        std::string scratch;
+        if (text.data() != field.text.data() && marks(text) > marks(Unquoted(field, scratch)))
             report_->Warning({PhysicalLine(n), NameShown(name, encoding),
                               std::string(what) +
                                   " holds characters that Windows-1252 can not hold; each "
@@ -296,13 +341,14 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
     std::string latitudeScratch, longitudeScratch;
     const double latitude =
-        fields.count >= 3
-            ? problems.Coordinate(Coordinate(fields.latitude, encoding, latitudeScratch), true, n,
-                                  name, encoding)
-            : 0.0;
-    const std::string_view longitudeText = Coordinate(fields.longitude, encoding, longitudeScratch);
-    double longitude = problems.Coordinate(longitudeText, false, n, name, encoding);
-    if (longitude > 0 && !NamesEast(longitudeText)) longitude = -longitude;
+        fields.count >= 3 ? problems.Coordinate(
+                                CoordinateOfField(fields.latitude, true, encoding, latitudeScratch),
+                                true, n, name, encoding)
+                          : 0.0;
+    const FieldCoordinate longitudeField =
+        CoordinateOfField(fields.longitude, false, encoding, longitudeScratch);
+    double longitude = problems.Coordinate(longitudeField, false, n, name, encoding);
+    if (longitude > 0 && !NamesEast(longitudeField.text)) longitude = -longitude;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
