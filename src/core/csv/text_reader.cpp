@@ -383,15 +383,27 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     return true;
 }
 
+// Refuses bytes of a file that another program shortened while they were
+// read, emptying the list; true when it did.
+bool RefusedAsCut(std::string_view bytes, Problems& problems) {
+    if (!InputCut(bytes)) return false;
+    waypoints::Clear();
+    problems.FileProblem("Error reading input file. " + DescribeError(FileError::input_cut));
+    return true;
+}
+
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     StoreLines(bytes);
+    // Storing the lines read every byte: a file cut before is known now.
+    if (RefusedAsCut(bytes, problems)) return 1;
     if (RefusedAsTooLong(path, problems)) return 1;
 
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return 1;
+    if (RefusedAsCut(bytes, problems)) return 1;
     return 0;
 }
 
