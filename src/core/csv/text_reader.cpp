@@ -69,10 +69,11 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 // file's encoding.
 std::size_t CountLineFeeds(std::string_view text) {
     std::size_t count = 0;
-    for (const char* at = text.data(); const void* feed = std::memchr(at, '\n', text.size());) {
+    while (!text.empty()) {
+        const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+        if (!feed) break;
         ++count;
-        at = static_cast<const char*>(feed) + 1;
-        text.remove_prefix(static_cast<std::size_t>(at - text.data()));
+        text.remove_prefix(static_cast<std::size_t>(feed - text.data()) + 1);
     }
     return count;
 }
