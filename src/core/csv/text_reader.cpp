@@ -29,29 +29,14 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool HasNonAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// HasNonAscii of a whole file, eight bytes at a time, since it looks at every
-// byte of the file before anything else is done.
-bool FileHasNonAscii(std::string_view bytes) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + sizeof high <= bytes.size(); i += sizeof high) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        high |= word;
-    }
-    return (high & kHighBits) != 0 || HasNonAscii(bytes.substr(i));
+    return !IsAscii(bytes);
 }
 
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
 Encoding EncodingOf(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
-    return FileHasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 // A line without its carriage returns, which count for nothing wherever

@@ -10,11 +10,6 @@ namespace zentrip {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Appends Windows-1252 `text` as UTF-8; ASCII, the usual case, as it is.
 void AppendUtf8(std::string& out, std::string_view text) {
     if (IsAscii(text)) {
