@@ -80,17 +80,18 @@ ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, 
     : answering_(answering), in_(in), out_(out) {}
 
 Answer ConsoleMessageBoxes::Show(const Box& box) {
-    out_ << "zentrip-convert: " << place_ << (place_.empty() ? "" : ": ") << ConsoleText(box.text)
+    // Each message goes out whole, in one write to the unbuffered stream.
+    out_ << "zentrip-convert: " + place_ + (place_.empty() ? "" : ": ") + ConsoleText(box.text)
          << std::flush;
     if (box.buttons == Buttons::Ok) return Answer::Ok;
 
     const Choice choice = ChoiceOf(box.buttons);
     switch (answering_) {
         case Answering::AllYes:
-            out_ << PromptOf(choice) << choice.yesKey << " (--yes)\n" << std::flush;
+            out_ << PromptOf(choice) + choice.yesKey + " (--yes)\n" << std::flush;
             return choice.yes;
         case Answering::AllNo:
-            out_ << PromptOf(choice) << choice.noKey << " (no terminal to ask; --yes replaces)\n"
+            out_ << PromptOf(choice) + choice.noKey + " (no terminal to ask; --yes replaces)\n"
                  << std::flush;
             return choice.no;
         case Answering::AskUser:

@@ -287,8 +287,8 @@ bool RunJob(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::o
         return false;
     }
     if (!line.quiet)
-        err << "Wrote " << Plural(written, "waypoint", "waypoints") << " to "
-            << OutputShown(*job.output) << "\n"
+        err << "Wrote " + Plural(written, "waypoint", "waypoints") + " to " +
+                   OutputShown(*job.output) + "\n"
             << std::flush;
     return true;
 }

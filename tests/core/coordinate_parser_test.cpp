@@ -360,5 +360,72 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
     }
 }
 
+// The text reader's shortcut for plain decimal fields gives what the steps
+// give, for a latitude and for any coordinate, or leaves the text to them.
+void ExpectPlainDecimalAgrees(const std::string& input) {
+    SCOPED_TRACE("input '" + input + "'");
+    for (const bool latitude : {true, false}) {
+        const auto plain = PlainDecimalCoordinate(input, latitude);
+        if (!plain) continue;
+        std::string rejection;
+        const double steps = latitude ? ParseLatitude(input, rejection)
+                                      : ParseCoordinateStepByStep(input, rejection);
+        EXPECT_EQ(rejection, "");
+        EXPECT_EQ(*plain, steps);
+        EXPECT_EQ(std::signbit(*plain), std::signbit(steps));
+    }
+}
+
+TEST(PlainDecimalCoordinate, GivesWhatTheStepsGiveOrNothing) {
+    const std::vector<std::string> inputs = {"47.3769",
+                                             "-8.54",
+                                             "+8.54",
+                                             "-0",
+                                             "0",
+                                             ".5",
+                                             "5.",
+                                             "90",
+                                             "90.0001",
+                                             "-90.5",
+                                             "180",
+                                             "180.0001",
+                                             "-180",
+                                             "1e5",
+                                             "",
+                                             "-",
+                                             ".",
+                                             "1.2.3",
+                                             " 12",
+                                             "12 ",
+                                             "N 12",
+                                             "12,5",
+                                             "0000000000000001.5",
+                                             "123456789012345",
+                                             "1234567890123456",
+                                             "-89.287290",
+                                             "-161.148780"};
+    for (const std::string& input : inputs) ExpectPlainDecimalAgrees(input);
+    EXPECT_FALSE(PlainDecimalCoordinate("90.5", true));
+    EXPECT_TRUE(PlainDecimalCoordinate("90.5", false));
+    EXPECT_FALSE(PlainDecimalCoordinate("N 12", false));
+    {
+        const DelimiterChoice semicolon(Delimiter::Semicolon);
+        for (const char* input : {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"})
+            ExpectPlainDecimalAgrees(input);
+        EXPECT_TRUE(PlainDecimalCoordinate("12,5", false));
+    }
+    EXPECT_FALSE(PlainDecimalCoordinate("12,5", false));
+    std::mt19937 random(1414);
+    std::uniform_int_distribution<int> digit(0, 9), length(0, 9), sign(0, 2);
+    for (int i = 0; i < 5000; ++i) {
+        std::string input = sign(random) == 0 ? "-" : sign(random) == 1 ? "+" : "";
+        for (int n = length(random) % 4; n > 0; --n)
+            input += static_cast<char>('0' + digit(random));
+        if (length(random) > 1) input += '.';
+        for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
+        ExpectPlainDecimalAgrees(input);
+    }
+}
+
 }  // namespace
 }  // namespace zentrip

@@ -98,11 +98,21 @@ struct PatternCase {
     const char* text;
 };
 constexpr PatternCase kPatternCases[] = {
-    {5.25, "000.00", "005.25"},                          // "0" digits are always shown
-    {1234.5, "00.0", "1234.5"},  {0.5, "#.00", ".50"},   // "#" digits only when significant
-    {12.5, "#.00", "12.50"},     {2.5, "0", "3"},        // no decimals: rounded, no point
-    {-2.5, "#0", "-3"},          {1.5, "0.0##", "1.5"},  // optional decimals drop their zeros
-    {1.23456, "0.0##", "1.235"}, {3.0, "0.##", "3"},
+    {5.25, "000.00", "005.25"},  // "0" digits are always shown
+    {1234.5, "00.0", "1234.5"},
+    {0.5, "#.00", ".50"},  // "#" digits only when significant
+    {12.5, "#.00", "12.50"},
+    {2.5, "0", "3"},  // no decimals: rounded, no point
+    {-2.5, "#0", "-3"},
+    {1.5, "0.0##", "1.5"},  // optional decimals drop their zeros
+    {1.23456, "0.0##", "1.235"},
+    {3.0, "0.##", "3"},
+    // One "0" before the point and only "0"s after it: the digits as they are.
+    {-0.5, "0.00", "-0.50"},
+    {-0.0, "0.0", "0.0"},
+    {99.995, "#0.00", "100.00"},
+    {0.25, "0", "0"},
+    {1e20, "0.0", "100000000000000000000.0"},
 };
 
 TEST(FormatCoordinate, FollowsOtherDigitPatterns) {

@@ -9,8 +9,17 @@
 
 #include <thread>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "csv/read_report.h"
 #include "csv/text_reader.h"
+#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
+#include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
@@ -59,6 +68,110 @@ TEST(TextInput, APipeIsReadAndAReadErrorIsReportedAsOne) {
     EXPECT_EQ(ReadTextFile("/proc/self/mem", boxes), kReadFailed);
 #endif
     waypoints::Clear();
+}
+
+// A text of `lines` waypoint lines, some pages long.
+std::string PagesOfWaypoints(int lines) {
+    std::string text;
+    for (int n = 1; n <= lines; ++n)
+        text += "Waypoint " + std::to_string(n) + ",47.3769,-8.54,Notes of this waypoint\r\n";
+    return text;
+}
+
+// Another program shortens the file while its mapping is held.
+void Shorten(const std::string& path, std::uintmax_t size) {
+    std::filesystem::resize_file(PathFromUtf8(path), size);
+}
+
+TEST(MappedInput, AFileShortenedWhileHeldReadsZerosAndTellsOfItInsteadOfCrashing) {
+    TempFolder folder;
+    const std::string text = PagesOfWaypoints(500);
+    ASSERT_GT(text.size(), 16384u);
+    const std::string path = folder.Write("trip.csv", text);
+    InputBytes bytes;
+    ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+    ASSERT_EQ(bytes.view(), text);
+    EXPECT_FALSE(bytes.Cut());
+    EXPECT_FALSE(InputCut(bytes.view()));
+
+    Shorten(path, 100);
+    EXPECT_EQ(bytes.view().substr(0, 100), text.substr(0, 100));
+    EXPECT_EQ(bytes.view().substr(8192), std::string(text.size() - 8192, '\0'));
+    EXPECT_TRUE(bytes.Cut());
+    EXPECT_TRUE(InputCut(bytes.view()));
+    EXPECT_TRUE(InputCut(bytes.view().substr(10, 5)));
+    EXPECT_FALSE(InputCut(text));
+
+    // The next file read is whole again.
+    const std::string other = folder.Write("other.csv", text);
+    InputBytes again;
+    ASSERT_EQ(ReadInputFile(other, again), std::nullopt);
+    EXPECT_EQ(again.view(), text);
+    EXPECT_FALSE(again.Cut());
+}
+
+class CountingReport final : public ReadReport {
+  public:
+    std::vector<std::string> problems;
+    void Problem(ReadMessage message) override { problems.push_back(message.text); }
+    void Warning(ReadMessage) override {}
+};
+
+const std::string kCutMessage =
+    "The input file was shortened by another program while it was read.";
+
+TEST(MappedInput, TextShortenedWhileReadOrBeforeItsDatabaseIsWrittenMakesNoDatabase) {
+    TempFolder folder;
+    const std::string text = PagesOfWaypoints(500);
+    const std::string path = folder.Write("trip.csv", text);
+    const std::string database = folder.File("trip.pdb");
+    {
+        // Shortened before its lines are read.
+        InputBytes bytes;
+        ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+        Shorten(path, 100);
+        CountingReport report;
+        EXPECT_EQ(ReadTextBytesReporting(std::move(bytes), path, report), kReadFailed);
+        EXPECT_EQ(report.problems,
+                  std::vector<std::string>{"Error reading input file. " + kCutMessage});
+        EXPECT_EQ(waypoints::RecordCount(), 0u);
+    }
+    {
+        // Shortened after its lines were read, while their names and notes
+        // are still to be written.
+        folder.Write("trip.csv", text);
+        InputBytes bytes;
+        ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+        CountingReport report;
+        ASSERT_EQ(ReadTextBytesReporting(std::move(bytes), path, report), kReadOk);
+        ASSERT_EQ(waypoints::RecordCount(), 500u);
+        Shorten(path, 100);
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(InfoBox("Error creating file " + database + ". " + kCutMessage));
+        EXPECT_EQ(WritePdbFile(database, G_CreatorId, boxes), kPdbNotWritten);
+        EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(database)));
+    }
+    waypoints::Clear();
+}
+
+TEST(MappedInput, ADatabaseShortenedWhileItsTextIsWrittenMakesNoText) {
+    TempFolder folder;
+    CountingReport report;
+    ASSERT_EQ(ReadTextBytesReporting(std::string_view(PagesOfWaypoints(500)), "trip.csv", report),
+              kReadOk);
+    const std::string path = folder.Write("trip.pdb", PdbFileBytes("trip", G_CreatorId));
+    waypoints::Clear();
+    InputBytes bytes;
+    ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+    // The header and the record list stay; the records read as zeros.
+    Shorten(path, 8192);
+    const std::string text = folder.File("trip.csv");
+    ScriptedMessageBoxes boxes;
+    boxes.Expect(InfoBox("Error creating output file. " + kCutMessage));
+    EXPECT_EQ(ExportPdbBytes(bytes, text, G_CreatorId, boxes, *std::make_unique<FileReplacement>(),
+                             nullptr, nullptr),
+              kReadFailed);
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(text)));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 namespace zentrip {
 namespace {
 
@@ -36,6 +40,31 @@ TEST(Utf8Validation, RefusesMalformedSequences) {
     EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
     EXPECT_FALSE(IsValidUtf8("\xC3"));              // cut short
     EXPECT_FALSE(IsValidUtf8("Z\xFCrich"));         // Windows-1252 text
+}
+
+// IsAscii, eight bytes at a time, says what a test of each byte says,
+// wherever in the text the first byte beyond ASCII stands.
+TEST(Ascii, TheWordWiseTestAgreesWithTheByteWiseOne) {
+    const auto byteWise = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    for (const std::string text :
+         {"", "a", "Zurich", "Z\xFCrich", "\x80", "1234567\xFF", "12345678\xFF", "123456789\x80",
+          "\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IsAscii(text), byteWise(text));
+    }
+    std::mt19937 random(1252);
+    std::uniform_int_distribution<int> length(0, 40), position(0, 39), byte(0x80, 0xFF);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(static_cast<std::size_t>(length(random)), 'a');
+        if (!text.empty() && i % 2 == 0)
+            text[static_cast<std::size_t>(position(random)) % text.size()] =
+                static_cast<char>(byte(random));
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IsAscii(text), byteWise(text));
+    }
 }
 
 }  // namespace

@@ -196,26 +196,46 @@ Hemisphere TakeHemisphere(std::string_view text) {
     return {1, text};
 }
 
-// A plain number of the fast path: digits with at most one point, split
-// into its whole and fractional digits.
+// A plain number of the fast path: digits with at most one point (either
+// side of it may be empty, not both), at most 15 digits, so that its value
+// is DecimalValue's one exact division. `separator` is DecimalSeparator(),
+// read once for the whole coordinate.
 struct PlainNumber {
-    std::string_view whole;
-    std::string_view fraction;
-    bool hasPoint = false;
+    double value;
+    bool hasPoint;
 };
 
-std::optional<PlainNumber> PlainNumberOf(std::string_view text) {
-    const auto point = FindPoint(text);
-    PlainNumber number{text.substr(0, point), {}, point != std::string_view::npos};
-    if (number.hasPoint) number.fraction = text.substr(point + 1);
-    if ((number.whole.empty() && number.fraction.empty()) || !AllDigits(number.whole) ||
-        !AllDigits(number.fraction))
-        return std::nullopt;
-    return number;
+std::optional<PlainNumber> PlainNumberOf(std::string_view text, char separator) {
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    std::size_t fractionDigits = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            fractionDigits += point ? 1 : 0;
+        } else if (!point && (c == '.' || c == separator)) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || digits > kExactDigits) return std::nullopt;
+    const auto whole = static_cast<double>(mantissa);
+    return PlainNumber{fractionDigits == 0 ? whole : whole / kPowersOfTen[fractionDigits], point};
 }
 
-double ValueOf(const PlainNumber& number) {
-    return DecimalValue(number.whole, number.fraction);
+// The most usual coordinate of all, a signed plain number ("-47.376900"),
+// read in one pass over its bytes, with the sign the general steps give it
+// (-0 for "-0"). Nothing for any other text, and for degrees beyond 180,
+// which the steps reject.
+std::optional<double> PlainDecimal(std::string_view text, char separator) {
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    const auto number = PlainNumberOf(text, separator);
+    if (!number || number->value > kMaxDegrees) return std::nullopt;
+    return negative ? -number->value : number->value;
 }
 
 // The hemisphere letter in front of or behind `text` ("N 47.5", "47 30 N"),
@@ -248,6 +268,8 @@ double TakeLetter(std::string_view& text) {
 // number) go the general way too, which shows why.
 std::optional<double> PlainCoordinate(std::string_view text) {
     if (text.empty() || text.size() > kWindow) return std::nullopt;
+    const char separator = DecimalSeparator();
+    if (const auto decimal = PlainDecimal(text, separator)) return decimal;
     double sign = TakeLetter(text);
     if (sign == 0) {
         sign = text.front() == '-' ? -1.0 : 1.0;
@@ -263,9 +285,9 @@ std::optional<double> PlainCoordinate(std::string_view text) {
     while (!text.empty()) {
         if (count == 3) return std::nullopt;
         const auto blank = text.find(' ');
-        const auto number = PlainNumberOf(text.substr(0, blank));
+        const auto number = PlainNumberOf(text.substr(0, blank), separator);
         if (!number) return std::nullopt;
-        values[count] = ValueOf(*number);
+        values[count] = number->value;
         points[count++] = number->hasPoint;
         text = blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank));
     }
@@ -341,6 +363,13 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
     if (seconds < 0) return Reject("Value for SEC may not be negative.", rejection);
     if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", rejection);
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
+}
+
+std::optional<double> PlainDecimalCoordinate(std::string_view text, bool latitude) {
+    if (text.empty() || text.size() > kWindow) return std::nullopt;
+    const auto value = PlainDecimal(text, DecimalSeparator());
+    if (latitude && value && std::fabs(*value) > kMaxLatitude) return std::nullopt;
+    return value;
 }
 
 double ParseLatitude(std::string_view text, std::string& rejection) {

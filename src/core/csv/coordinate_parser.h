@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ double ParseLatitude(std::string_view text, MessageBoxes& boxes);
 double ParseCoordinate(std::string_view text, std::string& rejection);
 double ParseCoordinateStepByStep(std::string_view text, std::string& rejection);
 double ParseLatitude(std::string_view text, std::string& rejection);
+
+// The fast path of ParseCoordinate (or of ParseLatitude, for a latitude)
+// for the usual coordinate, a plain signed decimal number of degrees
+// ("-47.3769"): the value they give when they accept `text` as such a
+// number, else nothing.
+std::optional<double> PlainDecimalCoordinate(std::string_view text, bool latitude);
 
 // Shows `message` with the offer of examples, and the examples on Yes.
 void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes);

@@ -1,6 +1,9 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,8 +29,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool HasNonAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return !IsAscii(bytes);
 }
 
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
@@ -50,8 +52,19 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
 // Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
 // its physical line number; a line feed ends a line. The lines keep the
 // file's encoding.
+std::size_t CountLineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    while (!text.empty()) {
+        const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+        if (!feed) break;
+        ++count;
+        text.remove_prefix(static_cast<std::size_t>(feed - text.data()) + 1);
+    }
+    return count;
+}
+
 void StoreLines(std::string_view text) {
-    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    const std::size_t breaks = CountLineFeeds(text);
     waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1));
     std::string scratch;
     for (std::size_t physical = 1; !text.empty(); ++physical) {
@@ -210,11 +223,27 @@ bool HasNonAsciiOrMarks(std::string_view text) {
 // A coordinate field's text as the parser takes it (see CoordinateText).
 // Plain ASCII without marks, the usual case, is that text already.
 std::string_view Coordinate(const Field& field, Encoding encoding, std::string& scratch) {
+    // A field without quotes is its own unquoted text.
+    if (!HasNonAsciiOrMarks(field.text)) return field.text;
     const std::string_view text = Unquoted(field, scratch);
     if (!HasNonAsciiOrMarks(text)) return text;
     std::string marksAsBlanks = CoordinateText(text, encoding);
     scratch = std::move(marksAsBlanks);
     return scratch;
+}
+
+// The value of a coordinate field, and its coordinate text. The usual
+// field, a plain decimal number, is its own coordinate text and is read
+// straight, without looking for quotes and marks first.
+struct FieldCoordinate {
+    std::string_view text;
+    std::optional<double> plain;  // the value of a plain decimal number
+};
+
+FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
+                                  std::string& scratch) {
+    if (const auto plain = PlainDecimalCoordinate(field.text, latitude)) return {field.text, plain};
+    return {Coordinate(field, encoding, scratch), std::nullopt};
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
@@ -240,9 +269,11 @@ class Problems {
         return boxes_->Show(problem) != Answer::Cancel;
     }
 
-    // The coordinate of `text`, a rejected one 0 after its problem.
-    double Coordinate(std::string_view text, bool latitude, std::size_t n, const Field& name,
+    // The coordinate of `field`, a rejected one 0 after its problem.
+    double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding) {
+        if (field.plain) return *field.plain;
+        const std::string_view text = field.text;
         if (!report_)
             return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
         std::string rejection;
@@ -258,10 +289,10 @@ class Problems {
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
-        std::string scratch;
-        const std::string_view source = Unquoted(field, scratch);
+        // A text that is the field's own bytes gained no "?".
         const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-        if (marks(text) > marks(source))
+        std::string scratch;
+        if (text.data() != field.text.data() && marks(text) > marks(Unquoted(field, scratch)))
             report_->Warning({PhysicalLine(n), NameShown(name, encoding),
                               std::string(what) +
                                   " holds characters that Windows-1252 can not hold; each "
@@ -296,13 +327,14 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
     std::string latitudeScratch, longitudeScratch;
     const double latitude =
-        fields.count >= 3
-            ? problems.Coordinate(Coordinate(fields.latitude, encoding, latitudeScratch), true, n,
-                                  name, encoding)
-            : 0.0;
-    const std::string_view longitudeText = Coordinate(fields.longitude, encoding, longitudeScratch);
-    double longitude = problems.Coordinate(longitudeText, false, n, name, encoding);
-    if (longitude > 0 && !NamesEast(longitudeText)) longitude = -longitude;
+        fields.count >= 3 ? problems.Coordinate(
+                                CoordinateOfField(fields.latitude, true, encoding, latitudeScratch),
+                                true, n, name, encoding)
+                          : 0.0;
+    const FieldCoordinate longitudeField =
+        CoordinateOfField(fields.longitude, false, encoding, longitudeScratch);
+    double longitude = problems.Coordinate(longitudeField, false, n, name, encoding);
+    if (longitude > 0 && !NamesEast(longitudeField.text)) longitude = -longitude;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
@@ -337,15 +369,27 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     return true;
 }
 
+// Refuses bytes of a file that another program shortened while they were
+// read, emptying the list; true when it did.
+bool RefusedAsCut(std::string_view bytes, Problems& problems) {
+    if (!InputCut(bytes)) return false;
+    waypoints::Clear();
+    problems.FileProblem("Error reading input file. " + DescribeError(FileError::input_cut));
+    return true;
+}
+
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     StoreLines(bytes);
+    // Storing the lines read every byte: a file cut before is known now.
+    if (RefusedAsCut(bytes, problems)) return kReadFailed;
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+    if (RefusedAsCut(bytes, problems)) return kReadFailed;
     return kReadOk;
 }
 

@@ -10,11 +10,6 @@ namespace zentrip {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Appends Windows-1252 `text` as UTF-8; ASCII, the usual case, as it is.
 void AppendUtf8(std::string& out, std::string_view text) {
     if (IsAscii(text)) {
@@ -50,14 +45,12 @@ void AppendTextField(std::string& out, std::string_view text) {
 void AppendCoordinate(std::string& out, double value, std::string_view formatted) {
     // "-0.000000" reads back as a negative zero; "0.000000" would not.
     if (std::signbit(value) && !formatted.starts_with('-')) out += '-';
+    const std::size_t start = out.size();
+    out += formatted;
+    const char separator = DecimalSeparator();
+    if (separator == '.') return;
     const std::size_t point = formatted.find('.');
-    if (point == std::string_view::npos) {
-        out += formatted;
-        return;
-    }
-    out += formatted.substr(0, point);
-    out += DecimalSeparator();
-    out += formatted.substr(point + 1);
+    if (point != std::string_view::npos) out[start + point] = separator;
 }
 
 }  // namespace

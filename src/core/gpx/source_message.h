@@ -14,10 +14,12 @@ struct SourceMessage {
 
     // "path:line:column: reason", leaving out a line or column of 0.
     std::string Text() const {
+        // Appended piece by piece: GCC 12 at -O3 warns wrongly (-Wrestrict)
+        // of "literal" + std::to_string(...).
         std::string text = path;
-        if (line != 0) text += ":" + std::to_string(line);
-        if (line != 0 && column != 0) text += ":" + std::to_string(column);
-        return text + ": " + reason;
+        if (line != 0) text.append(":").append(std::to_string(line));
+        if (line != 0 && column != 0) text.append(":").append(std::to_string(column));
+        return text.append(": ").append(reason);
     }
 
     friend bool operator==(const SourceMessage&, const SourceMessage&) = default;

@@ -143,6 +143,14 @@ void AppendWith(std::string& text, double value, const DigitPattern& pattern) {
     const double magnitude = std::fabs(value);
     if (const char* end = FixedDigits<arithmetic>(small.data(), small.data() + small.size(),
                                                   magnitude, pattern.decimals)) {
+        // A pattern of one "0" before the point and only "0"s after it, as
+        // the coordinate pattern is, shows the fixed digits as they are:
+        // ShapeDigits would neither drop nor add one, so they go at once.
+        if (pattern.minIntegerDigits == 1 && pattern.requiredDecimals == pattern.decimals) {
+            if (value < 0) text += '-';
+            text.append(small.data(), static_cast<std::size_t>(end - small.data()));
+            return;
+        }
         ShapeDigits(small.data(), end, value < 0, pattern, text);
         return;
     }

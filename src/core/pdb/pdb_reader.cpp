@@ -232,6 +232,7 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
+    if (InputCut(file)) return FileError::input_cut;
     return out.Finish();
 }
 

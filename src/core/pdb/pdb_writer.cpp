@@ -100,6 +100,7 @@ std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
         if (const std::error_code error = out.WritePieces()) return error;
     }
     assert(out.Position() == pdb::FileSize(records));
+    if (waypoints::TextCut()) return FileError::input_cut;
     return out.Finish();
 }
 

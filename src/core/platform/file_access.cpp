@@ -1,11 +1,13 @@
 #include "platform/file_access.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -110,6 +112,8 @@ class FileErrorCategoryImpl final : public std::error_category {
                        "split.";
             case FileError::too_large:
                 return "The file is larger than 256 MiB.";
+            case FileError::input_cut:
+                return "The input file was shortened by another program while it was read.";
         }
         return "Unknown file error";
     }
@@ -389,10 +393,105 @@ std::error_code make_error_code(FileError error) {
     return std::error_code(static_cast<int>(error), FileErrorCategory());
 }
 
+#ifndef _WIN32
+namespace {
+
+// The mappings of input files that SIGBUS must not end the process for: a
+// few at a time, kept in lock-free slots that the signal handler reads.
+struct GuardedMapping {
+    std::atomic<const char*> begin{nullptr};
+    std::atomic<std::size_t> size{0};
+    std::atomic<bool> cut{false};
+};
+constexpr int kGuardedMappings = 8;
+GuardedMapping G_Guarded[kGuardedMappings];
+struct sigaction G_PreviousBusAction;
+
+// A fault in a guarded mapping (its file shortened) maps zero pages over the
+// rest of it, so that the read in progress and all after it find zeros, and
+// marks it cut. mmap is a plain system call on Linux and safe here, though
+// POSIX does not list it. Any other SIGBUS takes its previous course.
+void OnBusError(int signal, siginfo_t* info, void*) {
+    const auto* address = static_cast<const char*>(info->si_addr);
+    for (GuardedMapping& guarded : G_Guarded) {
+        const char* begin = guarded.begin.load();
+        const std::size_t size = guarded.size.load();
+        if (!begin || address < begin || address >= begin + size) continue;
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t from = static_cast<std::size_t>(address - begin) / page * page;
+        void* at = const_cast<char*>(begin + from);
+        if (::mmap(at, size - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+            MAP_FAILED)
+            break;
+        guarded.cut.store(true);
+        return;
+    }
+    // Returning retries the access, which now takes the previous action.
+    ::sigaction(signal, &G_PreviousBusAction, nullptr);
+}
+
+void InstallBusHandler() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, &G_PreviousBusAction) == 0;
+    }();
+    (void)installed;
+}
+
+// A free slot for the mapping, or -1 when all are taken (the file is then read).
+int Guard(const void* mapping, std::size_t size) {
+    InstallBusHandler();
+    for (int i = 0; i < kGuardedMappings; ++i) {
+        const char* expected = nullptr;
+        GuardedMapping& guarded = G_Guarded[i];
+        guarded.size.store(0);
+        guarded.cut.store(false);
+        if (guarded.begin.compare_exchange_strong(expected, static_cast<const char*>(mapping))) {
+            guarded.size.store(size);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Unguard(int slot) {
+    G_Guarded[slot].size.store(0);
+    G_Guarded[slot].begin.store(nullptr);
+}
+
+}  // namespace
+#endif
+
+bool InputCut(std::string_view bytes) {
+#ifndef _WIN32
+    const std::less_equal<const char*> notAfter;
+    for (const GuardedMapping& guarded : G_Guarded) {
+        const char* begin = guarded.begin.load();
+        if (begin && notAfter(begin, bytes.data()) &&
+            notAfter(bytes.data() + bytes.size(), begin + guarded.size.load()))
+            return guarded.cut.load();
+    }
+#endif
+    (void)bytes;
+    return false;
+}
+
+bool InputBytes::Cut() const {
+#ifndef _WIN32
+    return guard_ >= 0 && G_Guarded[guard_].cut.load();
+#else
+    return false;
+#endif
+}
+
 InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
     if (this == &other) return *this;
     clear();
     mapping_ = std::exchange(other.mapping_, nullptr);
+    guard_ = std::exchange(other.guard_, -1);
     buffer_ = std::move(other.buffer_);
     capacity_ = std::exchange(other.capacity_, 0);
     data_ = std::exchange(other.data_, nullptr);
@@ -403,8 +502,10 @@ InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
 void InputBytes::clear() {
 #ifndef _WIN32
     if (mapping_) ::munmap(mapping_, size_);
+    if (guard_ >= 0) Unguard(guard_);
 #endif
     mapping_ = nullptr;
+    guard_ = -1;
     buffer_.reset();
     capacity_ = 0;
     data_ = nullptr;
@@ -491,8 +592,11 @@ std::error_code InputFile::ReadAll(InputBytes& bytes) {
 #endif
     if (size != 0) {
         void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
-        if (mapping != MAP_FAILED) {
+        const int guard = mapping == MAP_FAILED ? -1 : Guard(mapping, size);
+        if (mapping != MAP_FAILED && guard < 0) ::munmap(mapping, size);
+        if (guard >= 0) {
             bytes.mapping_ = mapping;
+            bytes.guard_ = guard;
             bytes.data_ = static_cast<const char*>(mapping);
             bytes.size_ = size;
             if (::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return LastError();

@@ -27,6 +27,7 @@ enum class FileError {
     not_regular_file = 1,  // a device, a socket, a folder where a file was wanted
     hard_linked,           // a destination that shares its content with other names
     too_large,             // an input beyond kLargestInput
+    input_cut,             // an input shortened by another program while it was read
 };
 const std::error_category& FileErrorCategory();
 std::error_code make_error_code(FileError error);
@@ -39,6 +40,11 @@ inline constexpr std::uintmax_t kLargestInput = std::uintmax_t{256} << 20;
 // buffer, and the mapping outlives the closed file. Anything else, and a
 // file on Windows, where a mapping would keep the file locked, is read
 // into memory of its own that is not filled first.
+//
+// A file that another program shortens while it is mapped would end the
+// process with SIGBUS at the first byte beyond its new end; instead its
+// bytes from that page on read as zeros and Cut() tells of it, so that
+// whoever used the bytes refuses the result (FileError::input_cut).
 class InputBytes {
   public:
     InputBytes() = default;
@@ -52,6 +58,8 @@ class InputBytes {
     operator std::string_view() const { return view(); }
     // Lets go of the bytes.
     void clear();
+    // Whether the mapped file was shortened while its bytes were held.
+    bool Cut() const;
 
   private:
     friend class InputFile;
@@ -60,11 +68,16 @@ class InputBytes {
     char* Room() { return buffer_.get() + size_; }
 
     void* mapping_ = nullptr;  // the mapped file, or nothing
+    int guard_ = -1;           // its place among the guarded mappings
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;  // of buffer_
     const char* data_ = nullptr;
     std::size_t size_ = 0;
 };
+
+// Whether `bytes` lie in the mapping of an input file that was shortened
+// while it was held (see InputBytes::Cut); false for any other bytes.
+bool InputCut(std::string_view bytes);
 
 // An input file read whole: a regular file or a pipe.
 class InputFile {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace zentrip {
 
@@ -90,6 +91,19 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
         utf8.remove_prefix(length == 0 ? 1 : length);
     }
     return out;
+}
+
+bool IsAscii(std::string_view bytes) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + sizeof high <= bytes.size(); i += sizeof high) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+    return (high & kHighBits) == 0;
 }
 
 bool IsUndefinedInWindows1252(char byte) {

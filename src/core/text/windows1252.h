@@ -17,6 +17,11 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // cannot hold it; an invalid UTF-8 sequence gives one "?" a byte.
 std::string Utf8ToWindows1252(std::string_view utf8);
 
+// True when every byte of `bytes` is ASCII (below 0x80): text that is the
+// same in Windows-1252 and in UTF-8. Eight bytes are looked at a time,
+// since names, notes and whole files are tested.
+bool IsAscii(std::string_view bytes);
+
 // True for the five bytes that Windows-1252 leaves undefined.
 bool IsUndefinedInWindows1252(char byte);
 

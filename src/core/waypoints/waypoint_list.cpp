@@ -130,6 +130,10 @@ std::string_view HoldText(InputBytes text) {
     return G_HeldText.view();
 }
 
+bool TextCut() {
+    return InputCut(G_HeldText.view());
+}
+
 void AddLine(std::string_view line, std::size_t physical) {
     const std::string_view kept = Kept(line);
     G_TextLines.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()),

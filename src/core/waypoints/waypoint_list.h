@@ -27,6 +27,10 @@ void Clear();
 // returns where it now lies.
 std::string_view HoldText(InputBytes text);
 
+// Whether the held text's file was shortened while it was held, so that
+// its lines and records read zeros from there on (see InputCut).
+bool TextCut();
+
 // Appends a line to G_TextLines under the next number; `physical` is the
 // number of the line in its file, for messages (0 when not known).
 void AddLine(std::string_view line, std::size_t physical = 0);
