@@ -759,6 +759,7 @@ std::error_code FileReplacement::CreateNamed() {
     const std::filesystem::path folder = FolderOf(destination_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path name = TemporaryNameIn(folder);
+        const cleanup::SignalsHeld held;  // until the new file is on the list
         fd_ = CreateExclusively(name);
         if (fd_ >= 0) {
             temporary_ = name;
@@ -781,6 +782,7 @@ std::error_code FileReplacement::LinkIntoPlace() {
     const std::filesystem::path folder = FolderOf(destination_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path name = TemporaryNameIn(folder);
+        const cleanup::SignalsHeld held;  // until the name is on the list
         const std::error_code error = LinkUnnamed(fd_, name);
         if (error == std::errc::file_exists) continue;
         if (error) return error;

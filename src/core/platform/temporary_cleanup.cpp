@@ -110,4 +110,20 @@ void Unregister(int slot) {
     g_slots[slot].taken.store(false);
 }
 
+#ifdef _WIN32
+SignalsHeld::SignalsHeld() = default;
+SignalsHeld::~SignalsHeld() = default;
+#else
+SignalsHeld::SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kSignals) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() {
+    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+#endif
+
 }  // namespace zentrip::cleanup

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 namespace zentrip::cleanup {
 
 // Named temporary files that an interruption (SIGINT, SIGTERM or SIGHUP;
@@ -13,5 +17,21 @@ namespace zentrip::cleanup {
 int Register(const std::filesystem::path& path, int fd);
 // Takes the file of `slot` off the list; -1 does nothing.
 void Unregister(int slot);
+
+// Holds back those interruptions while it lives, so that a file is never
+// made or named without being on the list; a signal held back arrives when
+// it ends. Windows' console events cannot be held back: nothing there.
+class SignalsHeld {
+  public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+#ifndef _WIN32
+    sigset_t previous_;
+#endif
+};
 
 }  // namespace zentrip::cleanup
