@@ -8,7 +8,9 @@ each with its target and whether it is met:
   by run, so both see the same machine, and the ratio is the median of the
   run-by-run ratios;
 - in-process throughput without the disk (the convert_bench Google
-  Benchmark), in MB/s (10^6 bytes) of text read or written;
+  Benchmark: input already in memory, output only counted), in MB/s
+  (10^6 bytes) of text read or written; beside it, for comparison, the
+  conversion command on files in /dev/shm;
 - peak resident memory (/usr/bin/time -f %M) at 65,535 waypoints;
 - growth: time and memory a waypoint above a one-waypoint run, at 1,000,
   16,384 and 65,535 waypoints;
@@ -187,7 +189,8 @@ def throughputs(tools, runs):
                "--benchmark_format=json"]
     report = json.loads(subprocess.run(command, capture_output=True, text=True,
                                        check=True).stdout)
-    names = {"TextToPdb": "to-pdb", "PdbToText": "to-text"}
+    names = {"TextToPdb": ("to-pdb", False), "PdbToText": ("to-text", False),
+             "TextToPdbViaFiles": ("to-pdb", True), "PdbToTextViaFiles": ("to-text", True)}
     result = {}
     for entry in report["benchmarks"]:
         if entry.get("aggregate_name") != "median":
@@ -195,7 +198,9 @@ def throughputs(tools, runs):
         if entry.get("error_occurred"):
             raise Failure(f"{entry['run_name']}: {entry.get('error_message')}")
         benchmark, shape_notes = entry["run_name"].split("/")[:2]
-        result[(names[benchmark], shape_notes.split("_")[0])] = entry["bytes_per_second"] / 1e6
+        direction, via_files = names[benchmark]
+        result[(direction, shape_notes.split("_")[0], via_files)] = \
+            entry["bytes_per_second"] / 1e6
     return result
 
 
@@ -206,14 +211,19 @@ class Table:
     def add(self, measure, case, figure, target, met):
         self.rows.append((measure, case, figure, target, "yes" if met else "NO"))
 
+    def add_figure(self, measure, case, figure):
+        """A row for comparison, without a target of its own."""
+        self.rows.append((measure, case, figure, "-", "-"))
+
     def print(self):
         header = ("measure", "case", "figure", "target", "met")
         widths = [max(len(row[i]) for row in self.rows + [header]) for i in range(5)]
         for row in [header] + self.rows:
             print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
         met = sum(row[4] == "yes" for row in self.rows)
-        print(f"{met} of {len(self.rows)} targets met")
-        return met == len(self.rows)
+        targets = sum(row[4] != "-" for row in self.rows)
+        print(f"{met} of {targets} targets met")
+        return met == targets
 
 
 def case_name(direction, shape, count=None):
@@ -316,10 +326,14 @@ def main():
     speeds = throughputs(tools, runs)
     for direction in DIRECTIONS:
         for shape in SHAPES:
-            speed, target = speeds[(direction, shape)], MIN_THROUGHPUT[(direction, shape)]
+            speed, target = speeds[(direction, shape, False)], MIN_THROUGHPUT[(direction, shape)]
             kind = "read" if direction == "to-pdb" else "written"
-            table.add("in process, no disk", case_name(direction, shape, WAYPOINTS),
-                      f"{speed:.0f} MB/s of text {kind}", f">= {target} MB/s", speed >= target)
+            case = case_name(direction, shape, WAYPOINTS)
+            table.add("in process, no disk", case, f"{speed:.0f} MB/s of text {kind}",
+                      f">= {target} MB/s", speed >= target)
+            via_files = speeds[(direction, shape, True)]
+            table.add_figure("in process, RAM files", case,
+                             f"{via_files:.0f} MB/s of text {kind}")
     for rows in (memory_rows, growth_rows, start_rows, check_rows):
         for figures in later:
             rows(table, *figures)

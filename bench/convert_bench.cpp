@@ -1,7 +1,10 @@
-// Both conversions in process, without the disk, at 65,535 waypoints of each
-// fixture shape: text to PDB counts the bytes of text read, PDB to text the
-// bytes of text written. The files live in /dev/shm where there is one (a
-// RAM file system, so syncing costs nothing), else in the temporary folder.
+// Both conversions in process at 65,535 waypoints of each fixture shape:
+// text to PDB counts the bytes of text read, PDB to text the bytes of text
+// written. TextToPdb and PdbToText convert input already in memory into an
+// output that only counts its bytes, so no file and no copy by the kernel
+// is in the figure; the *ViaFiles rows run the whole conversion command on
+// files in /dev/shm where there is one (a RAM file system, so syncing costs
+// nothing), else in the temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,8 +15,14 @@
 
 #include "convert/convert_pdb_to_text.h"
 #include "convert/convert_text_to_pdb.h"
+#include "convert/formats_by_name.h"
+#include "csv/read_report.h"
+#include "csv/text_reader.h"
+#include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
+#include "platform/file_output.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/scripted_message_boxes.h"
@@ -59,7 +68,65 @@ void SetCounters(benchmark::State& state, std::uintmax_t textBytes) {
         static_cast<double>(state.iterations() * kWaypoints), benchmark::Counter::kIsRate);
 }
 
+// An output that keeps nothing of what it is given but its size.
+class CountingOutput final : public FileOutput {
+  public:
+    std::uintmax_t bytes = 0;
+    std::error_code Create(const fs::path&) override {
+        bytes = 0;
+        return {};
+    }
+    std::error_code Write(std::string_view more) override {
+        bytes += more.size();
+        benchmark::DoNotOptimize(more.data());
+        return {};
+    }
+    std::error_code Sync() override { return {}; }
+    std::error_code Commit() override { return {}; }
+    void Abandon() override {}
+};
+
+// Fails the benchmark at the reader's first problem: the fixtures have none.
+class NoProblems final : public ReadReport {
+  public:
+    bool met = false;
+    void Problem(ReadMessage) override { met = true; }
+    void Warning(ReadMessage) override { met = true; }
+};
+
 void TextToPdb(benchmark::State& state, bench::Shape shape) {
+    const std::string input = bench::WaypointText(shape, kWaypoints);
+    const std::string output = Utf8FromPath(Folder() / "out.pdb");
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
+    CountingOutput database;
+    for (auto _ : state) {
+        NoProblems report;
+        if (ReadTextBytesReporting(InputBytes::Borrowed(input), "fixture.csv", report) != kReadOk ||
+            report.met ||
+            WritePdbFileThrough(output, G_CreatorId, boxes, database) != kPdbWritten) {
+            state.SkipWithError("the database was not made");
+            return;
+        }
+    }
+    SetCounters(state, input.size());
+}
+
+void PdbToText(benchmark::State& state, bench::Shape shape) {
+    const std::string input = bench::WaypointDatabase(shape, kWaypoints);
+    const std::string output = Utf8FromPath(Folder() / "out.csv");
+    zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
+    CountingOutput text;
+    for (auto _ : state) {
+        if (ExportPdbBytes(input, output, G_CreatorId, boxes, text, nullptr,
+                           RecordExportFor(output)) != kReadOk) {
+            state.SkipWithError("the text was not made");
+            return;
+        }
+    }
+    SetCounters(state, text.bytes);
+}
+
+void TextToPdbViaFiles(benchmark::State& state, bench::Shape shape) {
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".csv",
                                       bench::WaypointText(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.pdb");
@@ -76,7 +143,7 @@ void TextToPdb(benchmark::State& state, bench::Shape shape) {
     SetCounters(state, fs::file_size(PathFromUtf8(input)));
 }
 
-void PdbToText(benchmark::State& state, bench::Shape shape) {
+void PdbToTextViaFiles(benchmark::State& state, bench::Shape shape) {
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".pdb",
                                       bench::WaypointDatabase(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.csv");
@@ -102,6 +169,14 @@ const bool kRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("PdbToText" + suffix).c_str(), PdbToText, shape)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("TextToPdbViaFiles" + suffix).c_str(), TextToPdbViaFiles,
+                                     shape)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("PdbToTextViaFiles" + suffix).c_str(), PdbToTextViaFiles,
+                                     shape)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }

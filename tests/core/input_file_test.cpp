@@ -117,6 +117,23 @@ class CountingReport final : public ReadReport {
     void Warning(ReadMessage) override {}
 };
 
+// Text held elsewhere, as a benchmark holds its fixture, is read in place:
+// the list's lines view the caller's bytes, and letting go of them leaves
+// those bytes to their owner.
+TEST(BorrowedInput, TheListViewsTheCallersBytesAndLeavesThemToIt) {
+    const std::string text = "Alpha,47.376900,8.541700,first\r\nBeta,1.000000,2.000000,second\r\n";
+    CountingReport report;
+    ASSERT_EQ(ReadTextBytesReporting(InputBytes::Borrowed(text), "held.csv", report), kReadOk);
+    EXPECT_TRUE(report.problems.empty());
+    ASSERT_EQ(waypoints::LineCount(), 2u);
+    const std::string_view first = waypoints::Line(1);
+    EXPECT_EQ(first, "Alpha,47.376900,8.541700,first");
+    EXPECT_EQ(first.data(), text.data());
+    EXPECT_EQ(waypoints::Line(2).data(), text.data() + first.size() + 2);
+    waypoints::Clear();
+    EXPECT_EQ(text.substr(0, 5), "Alpha");
+}
+
 const std::string kCutMessage =
     "The input file was shortened by another program while it was read.";
 

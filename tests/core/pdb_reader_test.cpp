@@ -128,6 +128,28 @@ TEST_F(PdbReaderTest, ATextFieldEndsAtItsFirstByteThatIsNoWindows1252Character) 
     }
 }
 
+// Fields are scanned eight bytes at a time: the byte that ends a field, and
+// a Windows-1252 letter before it, are put at every place of a word.
+TEST_F(PdbReaderTest, AFieldEndsAtTheSameByteWhereverInAWordThatByteLies) {
+    const std::string stops[] = {std::string(1, '\0'), "\x1F", "\x7F", "\x81"};
+    for (std::size_t length = 0; length < 17; ++length) {
+        for (const std::string& stop : stops) {
+            for (const bool letter : {false, true}) {
+                std::string kept(length, 'k');
+                std::string shown = kept;
+                if (letter && length > 0) {
+                    kept[length / 2] = '\xE9';
+                    shown = kept.substr(0, length / 2) + "\xC3\xA9" + kept.substr(length / 2 + 1);
+                }
+                SCOPED_TRACE(::testing::Message() << length << " " << int(stop[0]) << letter);
+                const std::string name = kept + stop + " after";  // a blank borrows from a control
+                EXPECT_EQ(Converted(DatabaseBytes({RecordBytes(name, 1.5, -2.25, name)})),
+                          shown + ",1.500000,-2.250000," + shown + "\r\n");
+            }
+        }
+    }
+}
+
 TEST_F(PdbReaderTest, WritesEachLineSoThatItReadsBackTheSame) {
     const struct {
         Delimiter delimiter;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -51,6 +52,42 @@ constexpr std::uint64_t kPowersOfTen[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
 constexpr std::size_t kMaxFastDecimals = std::size(kPowersOfTen) - 1;
 
+// A number of 10^-decimals units as its whole part and its fraction.
+struct PointSplit {
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+};
+
+// The coordinate pattern's six places divide by a constant, which the
+// compiler makes a multiplication instead of a division of tens of cycles;
+// any other number of places takes the division.
+PointSplit SplitAtPoint(std::uint64_t units, std::size_t decimals) {
+    constexpr std::size_t kCoordinateDecimals = 6;
+    if (decimals == kCoordinateDecimals) {
+        constexpr std::uint64_t kUnit = kPowersOfTen[kCoordinateDecimals];
+        return {units / kUnit, units % kUnit};
+    }
+    return {units / kPowersOfTen[decimals], units % kPowersOfTen[decimals]};
+}
+
+// "00" to "99", for writing digits two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// Writes `fraction` (below 10^places) as exactly `places` digits at `out`,
+// leading zeros included, the last two first.
+void PutFraction(char* out, std::uint64_t fraction, std::size_t places) {
+    for (; places >= 2; places -= 2, fraction /= 100)
+        std::memcpy(out + places - 2, &kDigitPairs[2 * (fraction % 100)], 2);
+    if (places == 1) out[0] = static_cast<char>('0' + fraction);
+}
+
 // The usual case, exactly and quickly: magnitude = mantissa * 2^-shift, so
 // magnitude * 10^decimals rounded is an integer division with the remainder
 // telling the rounding; halves round away from zero, as people round.
@@ -63,14 +100,12 @@ char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t dec
     if (shift < 1) return nullptr;  // a whole number of 2^52 or more
     const std::uint64_t rounded =
         wide::ScaleDownRounded(value.mantissa, kPowersOfTen[decimals], shift, arithmetic);
-    const std::uint64_t unit = kPowersOfTen[decimals];
-    auto [end, error] = std::to_chars(first, last, rounded / unit);
+    const PointSplit split = SplitAtPoint(rounded, decimals);
+    auto [end, error] = std::to_chars(first, last, split.whole);
     if (error != std::errc() || decimals == 0) return error == std::errc() ? end : nullptr;
     if (static_cast<std::size_t>(last - end) < decimals + 1) return nullptr;
     *end++ = '.';
-    std::uint64_t fraction = rounded % unit;
-    for (std::size_t place = decimals; place-- > 0; fraction /= 10)
-        end[place] = static_cast<char>('0' + fraction % 10);
+    PutFraction(end, split.fraction, decimals);
     return end + decimals;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -55,24 +56,37 @@ std::string CreatorText(std::string_view file) {
     return text;
 }
 
-// True when any of the eight bytes of `word` lies outside 32 ... 126
-// (bytes above 127 included), tested all at once.
-bool HasUnprintableByte(std::uint64_t word) {
+// The high bit of each of the eight bytes of `word` that lies outside
+// 32 ... 126 (bytes above 127 included), tested all at once. A byte below
+// 32 borrows from the one after it, which may then be marked too, so only
+// the first byte marked is sure; no byte before it is outside.
+std::uint64_t UnprintableBytes(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighBits = 0x8080808080808080;
     const std::uint64_t below32 = (word - kOnes * 32) & ~word;
     const std::uint64_t above126 = (word + kOnes * (127 - 126)) | word;
-    return ((below32 | above126) & kHighBits) != 0;
+    return (below32 | above126) & kHighBits;
+}
+
+// The place in memory order of the first byte that `marks` marks (not 0).
+std::size_t FirstMarkedByte(std::uint64_t marks) {
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                               : std::countl_zero(marks);
+    return static_cast<std::size_t>(bit / 8);
 }
 
 // A text field ends at its first byte that is no text byte.
 std::string_view TextField(std::string_view field) {
     std::size_t length = 0;
     // Names and notes are mostly printable ASCII, eight bytes of which are
-    // passed at once; the first word with any other byte goes byte by byte.
+    // passed at once; from the first other byte, mostly the zero that ends
+    // the field, it goes byte by byte as the general way.
     for (std::uint64_t word; length + sizeof word <= field.size(); length += sizeof word) {
         std::memcpy(&word, field.data() + length, sizeof word);
-        if (HasUnprintableByte(word)) break;
+        if (const std::uint64_t marks = UnprintableBytes(word)) {
+            length += FirstMarkedByte(marks);
+            break;
+        }
     }
     while (length < field.size() && IsTextByte(field[length])) ++length;
     return field.substr(0, length);

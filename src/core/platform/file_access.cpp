@@ -487,6 +487,13 @@ bool InputBytes::Cut() const {
 #endif
 }
 
+InputBytes InputBytes::Borrowed(std::string_view bytes) {
+    InputBytes borrowed;
+    borrowed.data_ = bytes.data();
+    borrowed.size_ = bytes.size();
+    return borrowed;
+}
+
 InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
     if (this == &other) return *this;
     clear();

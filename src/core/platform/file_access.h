@@ -51,6 +51,8 @@ class InputBytes {
     InputBytes(InputBytes&& other) noexcept { *this = std::move(other); }
     InputBytes& operator=(InputBytes&& other) noexcept;
     ~InputBytes() { clear(); }
+    // Bytes that the caller keeps, unchanged, for as long as these view them.
+    static InputBytes Borrowed(std::string_view bytes);
 
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
