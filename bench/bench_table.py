@@ -296,17 +296,22 @@ def file_system(folder):
     return lines[-1] if len(lines) > 1 else "unknown"
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+def parse_arguments(description):
+    """The command line both tables take: the build and work folders, the runs
+    of a median (at least 7) and --strict."""
+    parser = argparse.ArgumentParser(description=description.split("\n\n")[0])
     parser.add_argument("build")
     parser.add_argument("work")
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--strict", action="store_true",
                         help="exit with 1 when a target is missed")
     arguments = parser.parse_args()
-    runs = max(arguments.runs, 7)
+    return arguments, max(arguments.runs, 7), os.path.abspath(arguments.work)
+
+
+def main():
+    arguments, runs, work = parse_arguments(__doc__)
     tools = Tools(arguments.build)
-    work = os.path.abspath(arguments.work)
 
     started = time.monotonic()
     print(f"zentrip-convert benchmarks: {os.path.abspath(arguments.build)}, "

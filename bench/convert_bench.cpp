@@ -25,6 +25,7 @@
 #include "platform/file_output.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_message_boxes.h"
 #include "tools/waypoint_shapes.h"
 
@@ -35,24 +36,8 @@ using namespace zentrip;
 
 constexpr std::size_t kWaypoints = 65535;
 
-fs::path MemoryFolder() {
-    std::error_code error;
-    if (fs::is_directory("/dev/shm", error)) return "/dev/shm";
-    return fs::temp_directory_path();
-}
-
-// A folder of its own that lives as long as the benchmark program.
 const fs::path& Folder() {
-    static const struct Holder {
-        fs::path path =
-            MemoryFolder() / ("zentrip-convert-bench-" + std::to_string(std::random_device{}()));
-        Holder() { fs::create_directories(path); }
-        ~Holder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } holder;
-    return holder.path;
+    return testing::Scratch();
 }
 
 std::string Fixture(const std::string& name, const std::string& bytes) {

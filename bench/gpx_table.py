@@ -18,7 +18,6 @@ laid out as bench_table.py's, each figure with its target:
 Usage: gpx_table.py BUILD_FOLDER WORK_FOLDER [--runs N (at least 7)] [--strict]
 """
 
-import argparse
 import os
 import shutil
 import statistics
@@ -28,7 +27,7 @@ import time
 import xml.parsers.expat
 
 from bench_table import (GROWTH_COUNTS, MAX_GROWTH_RATIO, MIB, SHAPE_NAMES, SHAPES, WAYPOINTS,
-                         Failure, Table, fsync_folder, ms, run, seconds)
+                         Failure, Table, fsync_folder, ms, parse_arguments, run, seconds)
 
 DIRECTIONS = ("to-pdb", "to-gpx")
 DIRECTION_NAMES = {"to-pdb": "GPX→PDB", "to-gpx": "PDB→GPX"}
@@ -204,16 +203,8 @@ def growth_rows(table, direction, shape, times, peaks):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("build")
-    parser.add_argument("work")
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--strict", action="store_true",
-                        help="exit with 1 when a target is missed")
-    arguments = parser.parse_args()
-    runs = max(arguments.runs, 7)
+    arguments, runs, work = parse_arguments(__doc__)
     tools = Tools(arguments.build)
-    work = os.path.abspath(arguments.work)
 
     started = time.monotonic()
     print(f"GPX: medians of {runs} runs; floor as above; GPSBabel: gpsbabel -i gpx -f in.gpx "

@@ -14,24 +14,16 @@
 #include "platform/file_lookup.h"
 #include "shared_values.h"
 #include "support/pdb_bytes.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder for the fixtures that lives as long as the benchmark program.
+// The fixtures' folder, which lives as long as the benchmark program.
 const fs::path& Folder() {
-    static const struct Holder {
-        fs::path path =
-            fs::temp_directory_path() / ("zentrip-bench-" + std::to_string(std::random_device{}()));
-        Holder() { fs::create_directories(path); }
-        ~Holder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } holder;
-    return holder.path;
+    return zentrip::testing::Scratch();
 }
 
 std::string Database(std::size_t count) {

@@ -19,6 +19,7 @@
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/scripted_message_boxes.h"
+#include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
 
 namespace {
@@ -33,24 +34,6 @@ void FillList(std::int64_t count) {
                              37.0 + k * 1e-6, -122.68,
                              PadField("Trailhead, parking", G_NotesLength));
 }
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class BenchFolder {
-  public:
-    BenchFolder() : path_(std::filesystem::temp_directory_path() / "zentrip-pdb-writer-bench") {
-        std::filesystem::create_directories(path_);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const char* name) const { return Utf8FromPath(path_ / name); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 void SetCounters(benchmark::State& state, std::int64_t count, std::uintmax_t bytes) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
@@ -76,7 +59,7 @@ void BuildPdbBytes(benchmark::State& state) {
 
 void WritePdbFileToDisk(benchmark::State& state) {
     FillList(state.range(0));
-    const BenchFolder folder;
+    const zentrip::testing::TempFolder folder;
     const std::string path = folder.File("trip.pdb");
     zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
     for (auto _ : state) {
@@ -99,7 +82,7 @@ void WriteWaypointText(const std::string& path, std::int64_t count) {
 }
 
 void TextToPdb(benchmark::State& state) {
-    const BenchFolder folder;
+    const zentrip::testing::TempFolder folder;
     const std::string input = folder.File("trip.csv");
     WriteWaypointText(input, state.range(0));
     zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
@@ -117,7 +100,7 @@ void TextToPdb(benchmark::State& state) {
 
 void PdbToText(benchmark::State& state) {
     FillList(state.range(0));
-    const BenchFolder folder;
+    const zentrip::testing::TempFolder folder;
     const std::string input = folder.File("trip.pdb");
     zentrip::testing::ScriptedMessageBoxes boxes(
         zentrip::testing::Unscripted::Agree);  // agrees to replace the text of the run before

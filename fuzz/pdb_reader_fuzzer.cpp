@@ -18,8 +18,8 @@
 #include "pdb/pdb_reader.h"
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
-#include "scratch_folder.h"
 #include "shared_values.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_message_boxes.h"
 #include "text/windows1252.h"
 
@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path& Folder() {
-    return zentrip::fuzzing::Scratch();
+    return zentrip::testing::Scratch();
 }
 
 // The coordinates of the record that entry `k` of `file` points at, as the

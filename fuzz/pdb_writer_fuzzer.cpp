@@ -18,9 +18,9 @@
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_access.h"
-#include "scratch_folder.h"
 #include "shared_values.h"
 #include "support/faulty_file_output.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_message_boxes.h"
 #include "waypoints/waypoint_list.h"
 
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int nth = 1 + (control >> 3) % 2;
     FillList(bytes);
 
-    const fs::path path = zentrip::fuzzing::Scratch() / "trip.pdb";
+    const fs::path path = zentrip::testing::Scratch() / "trip.pdb";
     const std::string old = "old database";
     zentrip::ReplaceFileAtomically(path, old);
     zentrip::testing::FaultyFileOutput output(
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result == 1) Check(HoldsTheList(written) && boxes.count() == 0);
     if (result == 0) Check(written == old && boxes.count() == 1);
     std::size_t entries = 0;
-    for (const auto& entry : fs::directory_iterator(zentrip::fuzzing::Scratch())) {
+    for (const auto& entry : fs::directory_iterator(zentrip::testing::Scratch())) {
         (void)entry;
         ++entries;
     }

@@ -10,15 +10,15 @@
 
 #include "csv/text_reader.h"
 #include "platform/file_access.h"
-#include "scratch_folder.h"
 #include "shared_values.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_message_boxes.h"
 #include "waypoints/waypoint_list.h"
 
 namespace {
 
 const std::filesystem::path& InputPath() {
-    static const std::filesystem::path path = zentrip::fuzzing::Scratch() / "in.csv";
+    static const std::filesystem::path path = zentrip::testing::Scratch() / "in.csv";
     return path;
 }
 

@@ -35,6 +35,17 @@ Case Rejects(std::string input, std::string message) {
     return {std::move(input), 0.0, std::move(message)};
 }
 
+// Each case through `parse`: its value, and its one box when it is rejected.
+template <typename Parse>
+void ExpectEachCase(const std::vector<Case>& cases, Parse parse) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE("input '" + c.input + "'");
+        ScriptedMessageBoxes boxes;
+        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
+        EXPECT_EQ(parse(c.input, boxes), c.value);
+    }
+}
+
 const std::string kDeg = "Value for DEG may not exceed 180";
 const std::string kMinNegative = "Value for MIN may not be negative.";
 const std::string kMinTooLarge = "Value for MIN may not exceed 59.999...";
@@ -132,12 +143,9 @@ const std::vector<Case>& Cases() {
 }
 
 TEST(ParseCoordinate, GivesTheDegreesOrTheMessageOfEachInput) {
-    for (const Case& c : Cases()) {
-        SCOPED_TRACE("input '" + c.input + "'");
-        ScriptedMessageBoxes boxes;
-        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
-        EXPECT_EQ(ParseCoordinate(c.input, boxes), c.value);
-    }
+    ExpectEachCase(Cases(), [](const std::string& text, ScriptedMessageBoxes& boxes) {
+        return ParseCoordinate(text, boxes);
+    });
 }
 
 TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
@@ -158,12 +166,9 @@ TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
         Rejects(",", "Invalid data : ,"),
         Rejects("180,5", kDeg),
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("input '" + c.input + "'");
-        ScriptedMessageBoxes boxes;
-        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
-        EXPECT_EQ(ParseCoordinate(c.input, boxes), c.value);
-    }
+    ExpectEachCase(cases, [](const std::string& text, ScriptedMessageBoxes& boxes) {
+        return ParseCoordinate(text, boxes);
+    });
 }
 
 TEST(ParseLatitude, RefusesMoreThanNinetyDegreesNorthOrSouth) {
@@ -179,12 +184,9 @@ TEST(ParseLatitude, RefusesMoreThanNinetyDegreesNorthOrSouth) {
         Rejects("181", kDeg),  // the parser's own refusal comes alone
         Rejects("abc", "Invalid data : ABC"),
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("input '" + c.input + "'");
-        ScriptedMessageBoxes boxes;
-        if (c.message) boxes.Expect(OfferOfExamples(*c.message), Answer::No);
-        EXPECT_EQ(ParseLatitude(c.input, boxes), c.value);
-    }
+    ExpectEachCase(cases, [](const std::string& text, ScriptedMessageBoxes& boxes) {
+        return ParseLatitude(text, boxes);
+    });
 }
 
 TEST(CoordinateText, MakesEachMarkABlankBeforeTheCodePage) {

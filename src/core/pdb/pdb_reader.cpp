@@ -250,25 +250,6 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
     return out.Finish();
 }
 
-// Streams the records through `output` as the new content of the output
-// file: create, write, sync and commit, abandoning at the first failure.
-std::error_code WriteOutput(FileOutput& output, const std::string& outputPath,
-                            std::string_view file, std::size_t count,
-                            const RecordExport* recordExport) {
-    std::error_code error;
-    try {
-        error = output.Create(PathFromUtf8(outputPath));
-        PieceWriter out(output);
-        if (!error) error = ExportRecords(out, file, count, recordExport);
-        if (!error) error = output.Sync();
-        if (!error) error = output.Commit();
-    } catch (const std::system_error& exception) {
-        error = exception.code();
-    }
-    if (error) output.Abandon();
-    return error;
-}
-
 }  // namespace
 
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
@@ -325,7 +306,10 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
         ShowMessage(boxes, *damaged);
         return kReadFailed;
     }
-    if (const std::error_code error = WriteOutput(output, outputPath, file, count, recordExport)) {
+    const auto records = [&](PieceWriter& out) {
+        return ExportRecords(out, file, count, recordExport);
+    };
+    if (const std::error_code error = StreamWholeFile(output, outputPath, records)) {
         ShowMessage(boxes, OutputFailureMessage(outputPath, error));
         return kReadFailed;
     }

@@ -142,18 +142,8 @@ std::string DatabaseNameOf(std::string_view fileName) {
 // Streams the database through `output` as the new content of `path`.
 std::error_code WriteFile(FileOutput& output, const std::string& path,
                           std::string_view databaseName, std::string_view creatorCode) {
-    std::error_code error;
-    try {
-        error = output.Create(PathFromUtf8(path));
-        PieceWriter out(output);
-        if (!error) error = MakePdb(out, databaseName, creatorCode);
-        if (!error) error = output.Sync();
-        if (!error) error = output.Commit();
-    } catch (const std::system_error& exception) {
-        error = exception.code();
-    }
-    if (error) output.Abandon();
-    return error;
+    return StreamWholeFile(
+        output, path, [&](PieceWriter& out) { return MakePdb(out, databaseName, creatorCode); });
 }
 
 // Refuses a list longer than a database holds; true when it did.

@@ -1,5 +1,7 @@
 #include "platform/file_output.h"
 
+#include "platform/file_access.h"
+
 namespace zentrip {
 
 std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& destination,
@@ -27,6 +29,22 @@ std::error_code PieceWriter::WriteWhole(std::size_t unit) {
     written_ += size;
     bytes_.erase(0, size);
     return {};
+}
+
+std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
+                                const std::function<std::error_code(PieceWriter&)>& make) {
+    std::error_code error;
+    try {
+        error = output.Create(PathFromUtf8(destination));
+        PieceWriter out(output);
+        if (!error) error = make(out);
+        if (!error) error = output.Sync();
+        if (!error) error = output.Commit();
+    } catch (const std::system_error& exception) {
+        error = exception.code();
+    }
+    if (error) output.Abandon();
+    return error;
 }
 
 }  // namespace zentrip

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -58,5 +59,12 @@ class PieceWriter {
     std::string bytes_;
     std::size_t written_ = 0;
 };
+
+// Makes the whole new content of `destination` (a UTF-8 path) through
+// `output` while `make` appends it to a PieceWriter: create, make, sync and
+// commit, abandoning at the first failure, which it returns. A path that the
+// system cannot represent fails like any other step.
+std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
+                                const std::function<std::error_code(PieceWriter&)>& make);
 
 }  // namespace zentrip

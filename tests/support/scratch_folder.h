@@ -1,14 +1,15 @@
 #pragma once
 
-// One scratch folder a fuzz run, in memory where the system offers it, and
-// removed with everything in it when the run ends.
+// One scratch folder a program run (a fuzz target, a benchmark), in memory
+// where the system offers it, and removed with everything in it when the run
+// ends.
 
 #include <filesystem>
 #include <random>
 #include <string>
 #include <system_error>
 
-namespace zentrip::fuzzing {
+namespace zentrip::testing {
 
 class ScratchFolder {
   public:
@@ -17,7 +18,7 @@ class ScratchFolder {
         std::error_code error;
         const fs::path base =
             fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path_ = base / ("zentrip-fuzz-" + std::to_string(std::random_device{}()));
+        path_ = base / ("zentrip-scratch-" + std::to_string(std::random_device{}()));
         fs::create_directories(path_);
     }
     ScratchFolder(const ScratchFolder&) = delete;
@@ -38,4 +39,4 @@ inline const std::filesystem::path& Scratch() {
     return folder.path();
 }
 
-}  // namespace zentrip::fuzzing
+}  // namespace zentrip::testing
