@@ -37,7 +37,7 @@ using namespace zentrip;
 constexpr std::size_t kWaypoints = 65535;
 
 const fs::path& Folder() {
-    return testing::Scratch();
+    return zentrip::testing::Scratch();
 }
 
 std::string Fixture(const std::string& name, const std::string& bytes) {
