@@ -9,7 +9,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <utility>
 
@@ -342,15 +341,17 @@ std::error_code TakeOver([[maybe_unused]] int fd, [[maybe_unused]] const OldFile
 // fails with EFBIG, which is reported like any other write error.
 void IgnoreFileSizeSignal() {
 #ifndef _WIN32
-    static std::once_flag ignored;
-    std::call_once(ignored, [] { std::signal(SIGXFSZ, SIG_IGN); });
+    static const auto ignored = std::signal(SIGXFSZ, SIG_IGN);  // once
+    (void)ignored;
 #endif
 }
 
 // A short hidden name in `folder`, at most 16 bytes, so that a destination
 // name of any legal length still has room beside it.
 std::filesystem::path TemporaryNameIn(const std::filesystem::path& folder) {
-    static std::mt19937 generator{std::random_device{}()};
+    // A small generator: its state is one word, where std::mt19937's would
+    // be 5 KiB to fill at the first name; a name taken is tried again anyway.
+    static std::minstd_rand generator{std::random_device{}()};
     char name[17];
     std::snprintf(name, sizeof name, ".zt%08x.tmp", static_cast<unsigned>(generator()));
     return folder / name;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
-#include <mutex>
 
 #ifdef _WIN32
 #include <io.h>
@@ -22,14 +21,17 @@ using Char = std::filesystem::path::value_type;
 constexpr std::size_t kSlots = 16;
 constexpr std::size_t kLongestPath = 4096;
 
-// Filled before it is armed, so a handler only ever sees whole paths.
+// Filled before it is armed, so a handler only ever sees whole paths. All
+// zero at first, so that the slots (64 KiB) lie in untouched zero pages until
+// one is used; any other first value would be written into every slot's page
+// as the program starts.
 struct Slot {
     std::atomic<bool> taken{false};
     std::atomic<bool> armed{false};
-    int fd = -1;
-    Char path[kLongestPath];
+    int fd = 0;  // set by Register before the slot is armed
+    Char path[kLongestPath]{};
 };
-Slot g_slots[kSlots];
+constinit Slot g_slots[kSlots];
 
 // Runs inside a signal handler: nothing here may allocate or lock.
 void RemoveArmedFiles() {
@@ -87,8 +89,8 @@ void InstallHandlers() {
 }  // namespace
 
 int Register(const std::filesystem::path& path, int fd) {
-    static std::once_flag installed;
-    std::call_once(installed, InstallHandlers);
+    static const bool installed = (InstallHandlers(), true);
+    (void)installed;
     const auto& text = path.native();
     if (text.size() >= kLongestPath) return -1;
     for (std::size_t i = 0; i < kSlots; ++i) {
