@@ -110,6 +110,29 @@ TEST(MappedInput, AFileShortenedWhileHeldReadsZerosAndTellsOfItInsteadOfCrashing
     EXPECT_FALSE(again.Cut());
 }
 
+// Small files are read and larger ones mapped: both give the file's bytes,
+// and only a mapping can see its file shortened later.
+TEST(MappedInput, SmallFilesAreCopiedAndLargerOnesMappedWithTheSameBytes) {
+    TempFolder folder;
+    const std::string lines = PagesOfWaypoints(1000);
+    ASSERT_GT(lines.size(), 3 * kSmallestMappedInput);
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{75}, kSmallestMappedInput - 1, kSmallestMappedInput,
+          kSmallestMappedInput + 1, 3 * kSmallestMappedInput}) {
+        SCOPED_TRACE(size);
+        const std::string text = lines.substr(0, size);
+        const std::string path = folder.Write("trip.csv", text);
+        InputBytes bytes;
+        ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+        EXPECT_EQ(bytes.view(), text);
+        Shorten(path, 0);
+        // A mapping now reads as zeros; a copy keeps the bytes it read.
+        const bool mapped = size >= kSmallestMappedInput;
+        EXPECT_EQ(bytes.view(), mapped ? std::string(size, '\0') : text);
+        EXPECT_EQ(bytes.Cut(), mapped);
+    }
+}
+
 class CountingReport final : public ReadReport {
   public:
     std::vector<std::string> problems;

@@ -148,6 +148,10 @@ bool IsPipe(const FileStatus& status) {
 bool IsFolder(const FileStatus& status) {
     return (status.st_mode & _S_IFMT) == _S_IFDIR;
 }
+// Whether the file is not read-only.
+bool HasWriteBit(const FileStatus& status) {
+    return (status.st_mode & _S_IWRITE) != 0;
+}
 #else
 using FileStatus = struct stat;
 int StatusOf(const std::filesystem::path& path, FileStatus& status) {
@@ -164,6 +168,10 @@ bool IsPipe(const FileStatus& status) {
 }
 bool IsFolder(const FileStatus& status) {
     return S_ISDIR(status.st_mode);
+}
+// Whether anyone at all may write the file.
+bool HasWriteBit(const FileStatus& status) {
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 #endif
 
@@ -310,12 +318,7 @@ std::error_code CheckReplaceable(const std::filesystem::path& destination, OldFi
     old.exists = true;
     if (IsFolder(old.status)) return std::make_error_code(std::errc::is_a_directory);
     if (!IsRegular(old.status)) return FileError::not_regular_file;
-    using std::filesystem::perms;
-    const perms writable = perms::owner_write | perms::group_write | perms::others_write;
-    std::error_code error;
-    const auto status = std::filesystem::status(destination, error);
-    if (!error && (status.permissions() & writable) == perms::none)
-        return std::make_error_code(std::errc::permission_denied);
+    if (!HasWriteBit(old.status)) return std::make_error_code(std::errc::permission_denied);
 #ifndef _WIN32
     if (::access(destination.c_str(), W_OK) != 0) return LastError();
     if (old.status.st_nlink > 1) return FileError::hard_linked;
@@ -587,7 +590,7 @@ std::error_code InputFile::ReadAll(std::string& bytes) {
 }
 
 // A regular file is mapped whole, its pages mapped at once rather than
-// fault by fault; a pipe, an empty file or a failed mapping is read.
+// fault by fault; a pipe, a small file or a failed mapping is read.
 std::error_code InputFile::ReadAll(InputBytes& bytes) {
     bytes.clear();
     if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
@@ -598,7 +601,7 @@ std::error_code InputFile::ReadAll(InputBytes& bytes) {
 #else
     constexpr int kMapping = MAP_PRIVATE;
 #endif
-    if (size != 0) {
+    if (size >= kSmallestMappedInput) {
         void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
         const int guard = mapping == MAP_FAILED ? -1 : Guard(mapping, size);
         if (mapping != MAP_FAILED && guard < 0) ::munmap(mapping, size);

@@ -35,11 +35,16 @@ std::error_code make_error_code(FileError error);
 // The most bytes an input is read to: a waypoint file holds far less.
 inline constexpr std::uintmax_t kLargestInput = std::uintmax_t{256} << 20;
 
-// The bytes of an input read whole, read-only. A regular file is mapped
-// into memory where the system can (POSIX): no copy and no zero-filled
-// buffer, and the mapping outlives the closed file. Anything else, and a
-// file on Windows, where a mapping would keep the file locked, is read
-// into memory of its own that is not filled first.
+// Regular files smaller than this are read rather than mapped: copying a few
+// pages costs less than the system calls that map and unmap them.
+inline constexpr std::size_t kSmallestMappedInput = std::size_t{16} << 10;
+
+// The bytes of an input read whole, read-only. A regular file of at least
+// kSmallestMappedInput bytes is mapped into memory where the system can
+// (POSIX): no copy and no zero-filled buffer, and the mapping outlives the
+// closed file. Anything else, and a file on Windows, where a mapping would
+// keep the file locked, is read into memory of its own that is not filled
+// first.
 //
 // A file that another program shortens while it is mapped would end the
 // process with SIGBUS at the first byte beyond its new end; instead its
