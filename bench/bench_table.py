@@ -117,8 +117,20 @@ class Case:
                 os.remove(path)
 
 
+def installed_copy(program, work):
+    """A copy of `program` in the work folder, made as an installer makes one.
+    The linker writes its output in small pieces, which the kernel keeps as
+    small page-cache blocks until the file is next read from disk; the
+    program then starts about 0.1 ms slower than the same bytes copied, as
+    an installed program (and the floor's dd) is."""
+    copy = os.path.join(work, os.path.basename(program))
+    shutil.copyfile(program, copy)
+    shutil.copymode(program, copy)
+    return copy
+
+
 class Tools:
-    def __init__(self, build):
+    def __init__(self, build, work):
         self.convert = os.path.join(build, "src/cli/zentrip-convert")
         self.make_text = os.path.join(build, "bench/make_waypoint_text")
         self.make_database = os.path.join(build, "bench/make_waypoint_database")
@@ -127,6 +139,7 @@ class Tools:
                         self.convert_bench):
             if not os.access(program, os.X_OK):
                 raise Failure(f"{program} is not built")
+        self.convert = installed_copy(self.convert, work)
 
 
 def run(command):
@@ -311,7 +324,7 @@ def parse_arguments(description):
 
 def main():
     arguments, runs, work = parse_arguments(__doc__)
-    tools = Tools(arguments.build)
+    tools = Tools(arguments.build, work)
 
     started = time.monotonic()
     print(f"zentrip-convert benchmarks: {os.path.abspath(arguments.build)}, "
@@ -319,7 +332,8 @@ def main():
     print(f"work folder {work} ({file_system(work)}); medians of {runs} runs "
           f"(start-up: {3 * runs}); floor = dd bs=1M conv=fsync of the same output, "
           "then fsync of the folder;")
-    print("program and floor alternate, and a ratio is the median of the run-by-run ratios")
+    print("program and floor alternate, and a ratio is the median of the run-by-run ratios; "
+          "the program runs from a copy in the work folder, as an installed one would")
     print("growth: a waypoint's share of time and RSS above a one-waypoint run, "
           "at 1,000 / 16,384 / 65,535 waypoints", flush=True)
 

@@ -27,7 +27,8 @@ import time
 import xml.parsers.expat
 
 from bench_table import (GROWTH_COUNTS, MAX_GROWTH_RATIO, MIB, SHAPE_NAMES, SHAPES, WAYPOINTS,
-                         Failure, Table, fsync_folder, ms, parse_arguments, run, seconds)
+                         Failure, Table, fsync_folder, installed_copy, ms, parse_arguments, run,
+                         seconds)
 
 DIRECTIONS = ("to-pdb", "to-gpx")
 DIRECTION_NAMES = {"to-pdb": "GPX→PDB", "to-gpx": "PDB→GPX"}
@@ -97,12 +98,13 @@ class GpxCase:
 
 
 class Tools:
-    def __init__(self, build):
+    def __init__(self, build, work):
         self.convert = os.path.join(build, "src/cli/zentrip-convert")
         self.make_database = os.path.join(build, "bench/make_waypoint_database")
         for program in (self.convert, self.make_database):
             if not os.access(program, os.X_OK):
                 raise Failure(f"{program} is not built")
+        self.convert = installed_copy(self.convert, work)
         if shutil.which("gpsbabel") is None:
             raise Failure("gpsbabel is missing (make deps)")
 
@@ -204,7 +206,7 @@ def growth_rows(table, direction, shape, times, peaks):
 
 def main():
     arguments, runs, work = parse_arguments(__doc__)
-    tools = Tools(arguments.build)
+    tools = Tools(arguments.build, work)
 
     started = time.monotonic()
     print(f"GPX: medians of {runs} runs; floor as above; GPSBabel: gpsbabel -i gpx -f in.gpx "
