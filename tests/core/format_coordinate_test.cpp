@@ -256,3 +256,48 @@ TEST(AppendFormattedCoordinate, AppendsWhatFormatCoordinateGives) {
 
 }  // namespace
 }  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+std::string PutText(double value, const DigitPattern& pattern) {
+    std::string room(FormattedCoordinateRoom(pattern), '\0');
+    const char* end = PutFormattedCoordinate(room.data(), value, pattern);
+    return room.substr(0, static_cast<std::size_t>(end - room.data()));
+}
+
+// Written in place, the digits are the ones FormatCoordinate gives, for
+// the coordinate pattern (which takes the way in place) and any other.
+TEST(PutFormattedCoordinate, WritesWhatFormatCoordinateGives) {
+    constexpr DigitPattern kSixDecimals = ParseDigitPattern("###0.000000");
+    for (const auto& c : kCoordinateCases) EXPECT_EQ(PutText(c.value, kSixDecimals), c.text);
+    for (const auto& c : kPatternCases)
+        EXPECT_EQ(PutText(c.value, ParseDigitPattern(c.pattern)), c.text) << c.pattern;
+    const double edges[] = {std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            0.0000005,  // next to a half of the last place
+                            -179.9999995,
+                            0.0078125,  // an exact half, 2^-7
+                            1e18,
+                            -1e17};
+    for (const double value : edges)
+        EXPECT_EQ(PutText(value, kSixDecimals), FormatCoordinate(value, "###0.000000")) << value;
+    // Many decimals: the largest double with them fills the whole room.
+    const char* const manyDecimals = "0.0000000000000000000000000000000000000000";
+    EXPECT_EQ(PutText(std::numeric_limits<double>::max(), ParseDigitPattern(manyDecimals)),
+              FormatCoordinate(std::numeric_limits<double>::max(), manyDecimals));
+
+    std::mt19937_64 random(20240606);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    for (int i = 0; i < 200000; ++i) {
+        // Coordinates, and every bit pattern at all in between.
+        const double value = i % 4 == 3 ? std::bit_cast<double>(random()) : degrees(random);
+        ASSERT_EQ(PutText(value, kSixDecimals), FormatCoordinate(value, "###0.000000")) << value;
+    }
+}
+
+}  // namespace
+}  // namespace zentrip

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "csv/delimiter.h"
 #include "text/windows1252.h"
@@ -42,31 +44,121 @@ void AppendTextField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendCoordinate(std::string& out, double value, std::string_view formatted) {
+// The most that PutCoordinates writes besides the two coordinate texts: a
+// sign before each, three separators and " E".
+constexpr std::size_t kCoordinatesExtras = 2 + 3 + 2;
+constexpr std::string_view kEast = " E";
+constexpr std::string_view kLineEnd = "\r\n";
+
+char* PutCoordinate(char* out, double value, std::string_view formatted, char decimal) {
     // "-0.000000" reads back as a negative zero; "0.000000" would not.
-    if (std::signbit(value) && !formatted.starts_with('-')) out += '-';
-    const std::size_t start = out.size();
-    out += formatted;
-    const char separator = DecimalSeparator();
-    if (separator == '.') return;
-    const std::size_t point = formatted.find('.');
-    if (point != std::string_view::npos) out[start + point] = separator;
+    if (std::signbit(value) && !formatted.starts_with('-')) *out++ = '-';
+    std::memcpy(out, formatted.data(), formatted.size());
+    if (decimal != '.') {
+        if (void* point = std::memchr(out, '.', formatted.size()))
+            *static_cast<char*>(point) = decimal;
+    }
+    return out + formatted.size();
 }
+
+// Writes the part of the line between name and notes at `out`: the
+// separators and the two coordinates; returns its end.
+char* PutCoordinates(char* out, const WaypointText& waypoint, char separator) {
+    const char decimal = DecimalSeparator();
+    *out++ = separator;
+    out = PutCoordinate(out, waypoint.latitude, waypoint.latitudeText, decimal);
+    *out++ = separator;
+    out = PutCoordinate(out, waypoint.longitude, waypoint.longitudeText, decimal);
+    // The reader takes a bare positive longitude as west.
+    if (waypoint.longitude > 0) out = std::copy(kEast.begin(), kEast.end(), out);
+    *out++ = separator;
+    return out;
+}
+
+std::size_t CoordinatesRoom(const WaypointText& waypoint) {
+    return waypoint.latitudeText.size() + waypoint.longitudeText.size() + kCoordinatesExtras;
+}
+
+void AppendCoordinates(std::string& text, const WaypointText& waypoint, char separator) {
+    const std::size_t start = text.size();
+    text.resize(start + CoordinatesRoom(waypoint));
+    const char* end = PutCoordinates(text.data() + start, waypoint, separator);
+    text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
+// A byte that a plain field may hold: printable ASCII but for the quote,
+// the same in Windows-1252 and in UTF-8.
+bool IsPlainByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 32 && byte <= 126 && c != '"';
+}
+
+// How a field goes into a plain line.
+enum class PlainField { kAsItIs, kInQuotes, kNotPlain };
+
+// kNotPlain for a field with a byte that IsPlainByte refuses; else whether
+// NeedsQuotes puts it in quotes. The loop goes over every byte without
+// stopping early, so that the compiler can test many bytes at once.
+PlainField ScanPlainField(std::string_view field, char separator) {
+    if (field.empty()) return PlainField::kAsItIs;
+    unsigned char unplain = 0;
+    unsigned char separators = 0;
+    for (const char c : field) {
+        unplain |= IsPlainByte(c) ? 0 : 1;
+        separators |= c == separator ? 1 : 0;
+    }
+    if (unplain != 0) return PlainField::kNotPlain;
+    const bool quoted = separators != 0 || field.front() == ' ' || field.back() == ' ';
+    return quoted ? PlainField::kInQuotes : PlainField::kAsItIs;
+}
+
+// Writes a plain field at `out` as ScanPlainField found it must go; returns
+// its end.
+char* PutPlainField(char* out, std::string_view field, PlainField how) {
+    if (how == PlainField::kInQuotes) *out++ = '"';
+    std::memcpy(out, field.data(), field.size());
+    out += field.size();
+    if (how == PlainField::kInQuotes) *out++ = '"';
+    return out;
+}
+
+// The most a plain field adds to its bytes: its two quotes.
+constexpr std::size_t kPlainFieldExtras = 2;
 
 }  // namespace
 
-void AppendWaypointLine(std::string& text, const WaypointText& waypoint) {
+namespace text_lines {
+
+void AppendGeneral(std::string& text, const WaypointText& waypoint) {
     const char separator = FieldSeparator();
     AppendTextField(text, waypoint.name);
-    text += separator;
-    AppendCoordinate(text, waypoint.latitude, waypoint.latitudeText);
-    text += separator;
-    AppendCoordinate(text, waypoint.longitude, waypoint.longitudeText);
-    // The reader takes a bare positive longitude as west.
-    if (waypoint.longitude > 0) text += " E";
-    text += separator;
+    AppendCoordinates(text, waypoint, separator);
     AppendTextField(text, waypoint.notes);
-    text += "\r\n";
+    text += kLineEnd;
+}
+
+bool AppendPlain(std::string& text, const WaypointText& waypoint) {
+    const char separator = FieldSeparator();
+    const PlainField name = ScanPlainField(waypoint.name, separator);
+    const PlainField notes = ScanPlainField(waypoint.notes, separator);
+    if (name == PlainField::kNotPlain || notes == PlainField::kNotPlain) return false;
+    const std::size_t start = text.size();
+    text.resize(start + waypoint.name.size() + CoordinatesRoom(waypoint) + waypoint.notes.size() +
+                2 * kPlainFieldExtras + kLineEnd.size());
+    char* out = PutPlainField(text.data() + start, waypoint.name, name);
+    out = PutCoordinates(out, waypoint, separator);
+    out = PutPlainField(out, waypoint.notes, notes);
+    out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return true;
+}
+
+}  // namespace text_lines
+
+void AppendWaypointLine(std::string& text, const WaypointText& waypoint) {
+    // Most lines have nothing to quote or convert and go at once, written in
+    // place; the others take the general way, field by field.
+    if (!text_lines::AppendPlain(text, waypoint)) text_lines::AppendGeneral(text, waypoint);
 }
 
 }  // namespace zentrip

@@ -25,4 +25,14 @@ struct WaypointText {
 // its quotes doubled.
 void AppendWaypointLine(std::string& text, const WaypointText& waypoint);
 
+// The two ways AppendWaypointLine takes, which give the same line.
+namespace text_lines {
+// Field by field, for any waypoint.
+void AppendGeneral(std::string& text, const WaypointText& waypoint);
+// The usual line at once, written in place: a name and notes of printable
+// ASCII without a quote, which need no conversion and at most a quote at
+// either end. Returns false, with `text` as it was, for any other line.
+bool AppendPlain(std::string& text, const WaypointText& waypoint);
+}  // namespace text_lines
+
 }  // namespace zentrip

@@ -144,27 +144,26 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
-// The two coordinates of a line as text, kept from line to line so that
-// their room is made once.
-struct CoordinateTexts {
-    std::string latitude;
-    std::string longitude;
-};
+// Room for one coordinate's text, made on the stack for each line.
+using CoordinateText = std::array<char, FormattedCoordinateRoom(kCoordinateDigits)>;
+
+std::string_view FormatInto(CoordinateText& room, double value) {
+    const char* end = PutFormattedCoordinate(room.data(), value, kCoordinateDigits);
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
+}
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
-                const RecordExport* recordExport, CoordinateTexts& coordinates) {
+                const RecordExport* recordExport) {
     const std::string_view name = TextField(record.substr(kRecordNameOffset, kRecordNameSize));
     const std::string_view notes = TextField(record.substr(kRecordNotesOffset, kRecordNotesSize));
     if (recordExport) {
         recordExport->record(text, name, latitude, longitude, notes);
         return;
     }
-    coordinates.latitude.clear();
-    AppendFormattedCoordinate(coordinates.latitude, latitude, kCoordinateDigits);
-    coordinates.longitude.clear();
-    AppendFormattedCoordinate(coordinates.longitude, longitude, kCoordinateDigits);
-    AppendWaypointLine(
-        text, {name, latitude, coordinates.latitude, longitude, coordinates.longitude, notes});
+    CoordinateText latitudeRoom;
+    CoordinateText longitudeRoom;
+    AppendWaypointLine(text, {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
+                              FormatInto(longitudeRoom, longitude), notes});
 }
 
 // No version of the program stored a coordinate beyond 180 degrees either
@@ -194,6 +193,21 @@ std::string_view RecordAt(std::string_view file, std::size_t waypoint) {
     return file.substr(static_cast<std::size_t>(RecordOffset(file, waypoint)), kRecordSize);
 }
 
+// Checking meets each record for the first time, one cache line of it every
+// kRecordSize bytes, too far apart for the processor to see them coming: the
+// line of the coordinates of the record kPrefetchAhead on is asked for while
+// this one is checked, so that its wait overlaps the work. A hint only.
+constexpr std::size_t kPrefetchAhead = 16;
+
+void PrefetchCoordinates(std::string_view file, std::size_t waypoint, std::size_t count) {
+    if (waypoint > count) return;
+    const std::uint64_t offset = RecordOffset(file, waypoint) + kRecordLatitudeOffset;
+    if (offset >= file.size()) return;
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(file.data() + offset);
+#endif
+}
+
 // Checks that each of the `count` records of `file` lies whole where its
 // record-list entry says, after the one before, with coordinates that may
 // be shown. Returns nothing when all can be read, else the message that
@@ -205,6 +219,7 @@ std::optional<std::string> CheckRecords(std::string_view file, std::size_t count
         return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
     std::uint64_t previous = 0;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
+        PrefetchCoordinates(file, waypoint + kPrefetchAhead, count);
         const std::uint64_t offset = RecordOffset(file, waypoint);
         if (offset < listEnd) return StartsInsideList(waypoint);
         if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
@@ -238,11 +253,10 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
                               const RecordExport* recordExport) {
     std::string& text = out.bytes();
     if (recordExport) recordExport->begin(text, DatabaseName(file));
-    CoordinateTexts coordinates;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
         const std::string_view record = RecordAt(file, waypoint);
         AppendLine(text, record, CoordinateAt(record, kRecordLatitudeOffset),
-                   CoordinateAt(record, kRecordLongitudeOffset), recordExport, coordinates);
+                   CoordinateAt(record, kRecordLongitudeOffset), recordExport);
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
