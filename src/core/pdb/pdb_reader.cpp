@@ -179,6 +179,8 @@ std::string_view DatabaseName(std::string_view header) {
 // Nothing for a coordinate that may be shown, else why not.
 std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
                                            const char* coordinate) {
+    // The usual coordinate in one comparison, which a NaN fails.
+    if (std::fabs(value) <= kLargestCoordinate) return std::nullopt;
     if (!std::isfinite(value)) return NotANumber(waypoint, coordinate);
     if (std::fabs(value) > kLargestCoordinate) return BeyondRange(waypoint, coordinate);
     return std::nullopt;
