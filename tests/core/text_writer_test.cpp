@@ -137,5 +137,56 @@ TEST(AppendWaypointLine, ThePlainWayWritesWhatTheGeneralWayWrites) {
     EXPECT_GT(otherLines, 10000u);
 }
 
+// The plain run as a byte-by-byte reading finds it.
+PlainRun PlainRunByteByByte(std::string_view bytes, char separator) {
+    std::size_t length = 0;
+    while (length < bytes.size() && bytes[length] >= 32 && bytes[length] <= 126 &&
+           bytes[length] != '"')
+        ++length;
+    return {bytes.substr(0, length),
+            bytes.substr(0, length).find(separator) != std::string_view::npos};
+}
+
+// Runs are found eight bytes at a time, the last few bytes from a word moved
+// down: each byte that stops a run, and a separator before or after it, at
+// every place of fields of every length around the word edges.
+TEST(PlainRunAt, EndsWhereAByteByByteReadingEnds) {
+    const char stops[] = {'\0', '\x1F', '"', '\x7F', '\x80', '\xE9', '\xFF'};
+    for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
+        const DelimiterChoice choice(delimiter);
+        const char separator = FieldSeparator();
+        for (std::size_t length = 0; length <= 26; ++length) {
+            const std::string plain(length, 'p');
+            const auto expectSame = [&](const std::string& bytes) {
+                const PlainRun run = PlainRunAt(bytes);
+                const PlainRun expected = PlainRunByteByByte(bytes, separator);
+                ASSERT_EQ(run.text.data(), bytes.data());
+                ASSERT_EQ(run.text.size(), expected.text.size()) << bytes;
+                ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
+            };
+            expectSame(plain);
+            for (std::size_t place = 0; place < length; ++place) {
+                for (const char stop : stops) {
+                    std::string bytes = plain;
+                    bytes[place] = stop;
+                    expectSame(bytes);
+                    if (place + 1 < length) bytes[place + 1] = separator;  // after: not held
+                    expectSame(bytes);
+                    if (place > 0) bytes[place - 1] = separator;  // before: held
+                    expectSame(bytes);
+                }
+            }
+        }
+        std::mt19937_64 random(9157);
+        for (int i = 0; i < 50000; ++i) {
+            const std::string bytes = RandomText(random, 60);
+            const PlainRun run = PlainRunAt(bytes);
+            const PlainRun expected = PlainRunByteByByte(bytes, separator);
+            ASSERT_EQ(run.text.size(), expected.text.size()) << bytes;
+            ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zentrip

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "csv/delimiter.h"
+#include "text/byte_words.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -93,27 +95,32 @@ bool IsPlainByte(char c) {
     return byte >= 32 && byte <= 126 && c != '"';
 }
 
-// How a field goes into a plain line.
-enum class PlainField { kAsItIs, kInQuotes, kNotPlain };
+// How a plain field goes into a line: as it is, or in quotes when
+// NeedsQuotes asks for them.
+enum class PlainField { kAsItIs, kInQuotes };
 
-// kNotPlain for a field with a byte that IsPlainByte refuses; else whether
-// NeedsQuotes puts it in quotes. The loop goes over every byte without
-// stopping early, so that the compiler can test many bytes at once.
-PlainField ScanPlainField(std::string_view field, char separator) {
-    if (field.empty()) return PlainField::kAsItIs;
-    unsigned char unplain = 0;
-    unsigned char separators = 0;
-    for (const char c : field) {
-        unplain |= IsPlainByte(c) ? 0 : 1;
-        separators |= c == separator ? 1 : 0;
-    }
-    if (unplain != 0) return PlainField::kNotPlain;
-    const bool quoted = separators != 0 || field.front() == ' ' || field.back() == ' ';
+PlainField HowPlainFieldGoes(const PlainRun& field) {
+    if (field.text.empty()) return PlainField::kAsItIs;
+    const bool quoted =
+        field.holdsSeparator || field.text.front() == ' ' || field.text.back() == ' ';
     return quoted ? PlainField::kInQuotes : PlainField::kAsItIs;
 }
 
-// Writes a plain field at `out` as ScanPlainField found it must go; returns
-// its end.
+// The bytes that end a plain run: any that IsPlainByte refuses.
+std::uint64_t RunStops(std::uint64_t word) {
+    return byte_words::Unprintable(word) | byte_words::Equal(word, '"');
+}
+
+PlainRun PlainRunByteByByte(std::string_view bytes, char separator) {
+    std::size_t length = 0;
+    bool separators = false;
+    for (; length < bytes.size() && IsPlainByte(bytes[length]); ++length)
+        separators |= bytes[length] == separator;
+    return {bytes.substr(0, length), separators};
+}
+
+// Writes a plain field at `out` as HowPlainFieldGoes found it must go;
+// returns its end.
 char* PutPlainField(char* out, std::string_view field, PlainField how) {
     if (how == PlainField::kInQuotes) *out++ = '"';
     std::memcpy(out, field.data(), field.size());
@@ -138,10 +145,50 @@ void AppendGeneral(std::string& text, const WaypointText& waypoint) {
 }
 
 bool AppendPlain(std::string& text, const WaypointText& waypoint) {
+    const PlainRun name = PlainRunAt(waypoint.name);
+    const PlainRun notes = PlainRunAt(waypoint.notes);
+    if (name.text.size() != waypoint.name.size() || notes.text.size() != waypoint.notes.size())
+        return false;
+    AppendPlainLine(text, waypoint, {name.holdsSeparator, notes.holdsSeparator});
+    return true;
+}
+
+}  // namespace text_lines
+
+PlainRun PlainRunAt(std::string_view bytes) {
     const char separator = FieldSeparator();
-    const PlainField name = ScanPlainField(waypoint.name, separator);
-    const PlainField notes = ScanPlainField(waypoint.notes, separator);
-    if (name == PlainField::kNotPlain || notes == PlainField::kNotPlain) return false;
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    if (bytes.size() < kWord) return PlainRunByteByByte(bytes, separator);
+    std::uint64_t separators = 0;
+    // The run so far, ended in `word` (bytes from `at` on) or going on.
+    const auto endsIn = [&](std::uint64_t word, std::size_t at) -> std::optional<PlainRun> {
+        const std::uint64_t stops = RunStops(word);
+        const std::uint64_t marked = byte_words::Equal(word, static_cast<unsigned char>(separator));
+        if (stops == 0) {
+            separators |= marked;
+            return std::nullopt;
+        }
+        separators |= marked & byte_words::BeforeFirstMarkedInMemoryOrder(stops);
+        return PlainRun{bytes.substr(0, at + byte_words::FirstMarkedInMemoryOrder(stops)),
+                        separators != 0};
+    };
+    std::size_t at = 0;
+    for (; at + kWord <= bytes.size(); at += kWord)
+        if (auto run = endsIn(byte_words::LoadInMemoryOrder(bytes.data() + at), at)) return *run;
+    // The last few bytes are the end of the last eight moved down, with
+    // zeros after them that stop the run at the end.
+    if (at < bytes.size()) {
+        const std::uint64_t last =
+            byte_words::LoadInMemoryOrder(bytes.data() + bytes.size() - kWord);
+        if (auto run = endsIn(last >> (8 * (at + kWord - bytes.size())), at)) return *run;
+    }
+    return {bytes, separators != 0};
+}
+
+void AppendPlainLine(std::string& text, const WaypointText& waypoint, PlainSeparators held) {
+    const char separator = FieldSeparator();
+    const PlainField name = HowPlainFieldGoes({waypoint.name, held.inName});
+    const PlainField notes = HowPlainFieldGoes({waypoint.notes, held.inNotes});
     const std::size_t start = text.size();
     text.resize(start + waypoint.name.size() + CoordinatesRoom(waypoint) + waypoint.notes.size() +
                 2 * kPlainFieldExtras + kLineEnd.size());
@@ -150,10 +197,7 @@ bool AppendPlain(std::string& text, const WaypointText& waypoint) {
     out = PutPlainField(out, waypoint.notes, notes);
     out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
     text.resize(static_cast<std::size_t>(out - text.data()));
-    return true;
 }
-
-}  // namespace text_lines
 
 void AppendWaypointLine(std::string& text, const WaypointText& waypoint) {
     // Most lines have nothing to quote or convert and go at once, written in

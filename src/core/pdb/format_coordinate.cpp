@@ -128,6 +128,45 @@ char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t dec
     return end + decimals;
 }
 
+// Coordinates lie within 180 degrees: below 1000, the coordinate pattern's
+// whole part has at most four digits (999.9999996 rounds to 1000) and is
+// written from pairs like the fraction, without to_chars. It gives the
+// digits FixedDigitsFast gives, which the tests hold against the exact
+// decimal value of each double.
+constexpr double kSmallMagnitude = 1000;
+constexpr std::size_t kSmallSixPlacesRoom = 4 + 1 + kCoordinateDecimals;
+
+char* PutWholeBelowTenThousand(char* out, std::uint64_t whole) {
+    if (whole < 10) {
+        *out = static_cast<char>('0' + whole);
+        return out + 1;
+    }
+    if (whole < 100) {
+        std::memcpy(out, &kDigitPairs[2 * whole], 2);
+        return out + 2;
+    }
+    if (whole < 1000) {
+        *out = static_cast<char>('0' + whole / 100);
+        std::memcpy(out + 1, &kDigitPairs[2 * (whole % 100)], 2);
+        return out + 3;
+    }
+    std::memcpy(out, &kDigitPairs[2 * (whole / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (whole % 100)], 2);
+    return out + 4;
+}
+
+template <wide::Arithmetic arithmetic>
+char* SixPlacesOfSmallMagnitude(char* first, double magnitude) {
+    const BinaryValue value = Decompose(magnitude);
+    const std::uint64_t units = wide::ScaleDownRounded(
+        value.mantissa, kPowersOfTen[kCoordinateDecimals], -value.exponent, arithmetic);
+    const PointSplit split = SplitAtPoint(units, kCoordinateDecimals);
+    char* end = PutWholeBelowTenThousand(first, split.whole);
+    *end++ = '.';
+    PutFractionDigits(end, split.fraction, kCoordinateDecimals);
+    return end + kCoordinateDecimals;
+}
+
 // Drops the final 5 of the digits [first, end) and rounds the rest up,
 // carrying over nines; returns the new end. A carry out of the first digit
 // moves everything one place on, into the room the 5 leaves.
@@ -153,6 +192,9 @@ char* DropHalfRoundingUp(char* first, char* end) {
 // returns the end, or nullptr when it does not fit.
 template <wide::Arithmetic arithmetic>
 char* FixedDigits(char* first, char* last, double magnitude, std::size_t decimals) {
+    if (decimals == kCoordinateDecimals && magnitude < kSmallMagnitude &&
+        static_cast<std::size_t>(last - first) >= kSmallSixPlacesRoom)
+        return SixPlacesOfSmallMagnitude<arithmetic>(first, magnitude);
     if (char* end = FixedDigitsFast<arithmetic>(first, last, magnitude, decimals)) return end;
     // An exact half has exactly one more decimal place, a 5, which rounds
     // away from zero here too rather than to the even digit.

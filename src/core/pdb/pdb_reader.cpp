@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
+#include "text/byte_words.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -56,35 +56,17 @@ std::string CreatorText(std::string_view file) {
     return text;
 }
 
-// The high bit of each of the eight bytes of `word` that lies outside
-// 32 ... 126 (bytes above 127 included), tested all at once. A byte below
-// 32 borrows from the one after it, which may then be marked too, so only
-// the first byte marked is sure; no byte before it is outside.
-std::uint64_t UnprintableBytes(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t below32 = (word - kOnes * 32) & ~word;
-    const std::uint64_t above126 = (word + kOnes * (127 - 126)) | word;
-    return (below32 | above126) & kHighBits;
-}
-
-// The place in memory order of the first byte that `marks` marks (not 0).
-std::size_t FirstMarkedByte(std::uint64_t marks) {
-    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                               : std::countl_zero(marks);
-    return static_cast<std::size_t>(bit / 8);
-}
-
 // A text field ends at its first byte that is no text byte.
 std::string_view TextField(std::string_view field) {
     std::size_t length = 0;
     // Names and notes are mostly printable ASCII, eight bytes of which are
     // passed at once; from the first other byte, mostly the zero that ends
     // the field, it goes byte by byte as the general way.
-    for (std::uint64_t word; length + sizeof word <= field.size(); length += sizeof word) {
-        std::memcpy(&word, field.data() + length, sizeof word);
-        if (const std::uint64_t marks = UnprintableBytes(word)) {
-            length += FirstMarkedByte(marks);
+    for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
+        const std::uint64_t marks =
+            byte_words::Unprintable(byte_words::Load(field.data() + length));
+        if (marks != 0) {
+            length += byte_words::FirstMarked(marks);
             break;
         }
     }
@@ -152,16 +134,38 @@ std::string_view FormatInto(CoordinateText& room, double value) {
     return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
+// The text of a name or notes field when it is one plain run, ended by a
+// byte that ends a text field (mostly the zero after it) or by the field's
+// end: the usual field, which needs no conversion and is scanned once.
+std::optional<PlainRun> PlainTextField(std::string_view field) {
+    const PlainRun run = PlainRunAt(field);
+    if (run.text.size() < field.size() && IsTextByte(field[run.text.size()])) return std::nullopt;
+    return run;
+}
+
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
                 const RecordExport* recordExport) {
-    const std::string_view name = TextField(record.substr(kRecordNameOffset, kRecordNameSize));
-    const std::string_view notes = TextField(record.substr(kRecordNotesOffset, kRecordNotesSize));
+    const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
+    const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
+    CoordinateText latitudeRoom;
+    CoordinateText longitudeRoom;
+    if (!recordExport) {
+        const std::optional<PlainRun> name = PlainTextField(nameField);
+        const std::optional<PlainRun> notes = name ? PlainTextField(notesField) : std::nullopt;
+        if (name && notes) {
+            AppendPlainLine(text,
+                            {name->text, latitude, FormatInto(latitudeRoom, latitude), longitude,
+                             FormatInto(longitudeRoom, longitude), notes->text},
+                            {name->holdsSeparator, notes->holdsSeparator});
+            return;
+        }
+    }
+    const std::string_view name = TextField(nameField);
+    const std::string_view notes = TextField(notesField);
     if (recordExport) {
         recordExport->record(text, name, latitude, longitude, notes);
         return;
     }
-    CoordinateText latitudeRoom;
-    CoordinateText longitudeRoom;
     AppendWaypointLine(text, {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
                               FormatInto(longitudeRoom, longitude), notes});
 }
