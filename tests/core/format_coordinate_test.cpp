@@ -63,32 +63,44 @@ std::string AwayFromZero(std::string digits) {
     return digits;
 }
 
+// `value` with six decimals from its exact decimal value (no double has
+// more than 1074 decimal places), which tells an exact half, rounded away
+// from zero; every other value is rounded correctly.
+std::string ExactlyRounded(double value) {
+    std::array<char, 1500> exact;
+    const auto exactEnd = std::to_chars(exact.data(), exact.data() + exact.size(), value,
+                                        std::chars_format::fixed, 1074)
+                              .ptr;
+    const std::string digits(exact.data(), exactEnd);
+    const std::size_t seventh = digits.find('.') + 7;
+    const bool half =
+        digits[seventh] == '5' && digits.find_first_not_of('0', seventh + 1) == std::string::npos;
+    if (half) return AwayFromZero(digits.substr(0, seventh));
+    std::array<char, 400> correct;
+    const auto end = std::to_chars(correct.data(), correct.data() + correct.size(), value,
+                                   std::chars_format::fixed, 6)
+                         .ptr;
+    return std::string(correct.data(), end);
+}
+
 TEST(FormatCoordinate, AgreesWithTheExactDecimalValueAcrossMagnitudes) {
     std::mt19937_64 random(20031004);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    const double scales[] = {1e-9, 1e-6, 1e-3, 1, 90, 180, 1e6, 1e12, 1e17, 1e30};
+    const double scales[] = {1e-9, 1e-6, 1e-3, 1, 90, 180, 999.9999999, 1e6, 1e12, 1e17, 1e30};
     for (const double scale : scales) {
         for (int i = 0; i < 2000; ++i) {
             const double value = unit(random) * scale;
-            // The exact decimal value of the double (no double has more than
-            // 1074 decimal places) tells an exact half, which rounds away
-            // from zero; every other value is rounded correctly.
-            std::array<char, 1500> exact;
-            const auto exactEnd = std::to_chars(exact.data(), exact.data() + exact.size(), value,
-                                                std::chars_format::fixed, 1074)
-                                      .ptr;
-            const std::string digits(exact.data(), exactEnd);
-            const std::size_t seventh = digits.find('.') + 7;
-            const bool half = digits[seventh] == '5' &&
-                              digits.find_first_not_of('0', seventh + 1) == std::string::npos;
-            std::array<char, 400> correct;
-            const auto end = std::to_chars(correct.data(), correct.data() + correct.size(), value,
-                                           std::chars_format::fixed, 6)
-                                 .ptr;
-            std::string expected(correct.data(), end);
-            if (half) expected = AwayFromZero(digits.substr(0, seventh));
-            ASSERT_EQ(FormatCoordinate(value, "###0.000000"), expected) << value;
+            ASSERT_EQ(FormatCoordinate(value, "###0.000000"), ExactlyRounded(value)) << value;
         }
+    }
+    // Where the whole part gains a digit, or would, and where coordinates
+    // below 1000 give way to larger numbers.
+    for (const double edge :
+         {9.9999995, 9.99999949, 99.9999995, 99.99999951, 999.9999995, 999.9999994, 999.99999999,
+          1000.0, 1000.0000005, 0.0000005, 5e-7, 4.9999999e-7, 1e-300, 179.9999999999}) {
+        for (const double value :
+             {edge, -edge, std::nextafter(edge, 0.0), std::nextafter(edge, 2000.0)})
+            EXPECT_EQ(FormatCoordinate(value, "###0.000000"), ExactlyRounded(value)) << value;
     }
 }
 
@@ -252,6 +264,51 @@ TEST(AppendFormattedCoordinate, AppendsWhatFormatCoordinateGives) {
         expected += FormatCoordinate(value, "###0.000000");
     }
     EXPECT_EQ(text, expected);
+}
+
+}  // namespace
+}  // namespace zentrip
+
+namespace zentrip {
+namespace {
+
+std::string PutText(double value, const DigitPattern& pattern) {
+    std::string room(FormattedCoordinateRoom(pattern), '\0');
+    const char* end = PutFormattedCoordinate(room.data(), value, pattern);
+    return room.substr(0, static_cast<std::size_t>(end - room.data()));
+}
+
+// Written in place, the digits are the ones FormatCoordinate gives, for
+// the coordinate pattern (which takes the way in place) and any other.
+TEST(PutFormattedCoordinate, WritesWhatFormatCoordinateGives) {
+    constexpr DigitPattern kSixDecimals = ParseDigitPattern("###0.000000");
+    for (const auto& c : kCoordinateCases) EXPECT_EQ(PutText(c.value, kSixDecimals), c.text);
+    for (const auto& c : kPatternCases)
+        EXPECT_EQ(PutText(c.value, ParseDigitPattern(c.pattern)), c.text) << c.pattern;
+    const double edges[] = {std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            0.0000005,  // next to a half of the last place
+                            -179.9999995,
+                            0.0078125,  // an exact half, 2^-7
+                            1e18,
+                            -1e17};
+    for (const double value : edges)
+        EXPECT_EQ(PutText(value, kSixDecimals), FormatCoordinate(value, "###0.000000")) << value;
+    // Many decimals: the largest double with them fills the whole room.
+    const char* const manyDecimals = "0.0000000000000000000000000000000000000000";
+    EXPECT_EQ(PutText(std::numeric_limits<double>::max(), ParseDigitPattern(manyDecimals)),
+              FormatCoordinate(std::numeric_limits<double>::max(), manyDecimals));
+
+    std::mt19937_64 random(20240606);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    for (int i = 0; i < 200000; ++i) {
+        // Coordinates, and every bit pattern at all in between.
+        const double value = i % 4 == 3 ? std::bit_cast<double>(random()) : degrees(random);
+        ASSERT_EQ(PutText(value, kSixDecimals), FormatCoordinate(value, "###0.000000")) << value;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <locale>
 #include <optional>
+#include <random>
 
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
+#include "csv/text_writer.h"
+#include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
@@ -200,6 +203,52 @@ TEST_F(PdbReaderTest, EveryByteAtEveryPlaceKeepsOrEndsTheName) {
         }
     }
     EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
+}
+
+// Most records take a way that scans each field once and writes the line
+// in place; random records, with any bytes after the text, give the lines
+// that the text-field rule and the general line writer give.
+TEST_F(PdbReaderTest, RandomRecordsGiveTheLinesOfTheGeneralWay) {
+    static constexpr char kBytes[] = "abcXYZ019 ,;\"~\xE9\x80\x81\x7F\x01";
+    std::mt19937_64 random(31337);
+    const auto field = [&](std::size_t size) {
+        std::string bytes(size, '\0');
+        const std::size_t length = random() % (size + 1);
+        for (std::size_t i = 0; i < size; ++i) {
+            const bool plain = random() % 16 != 0;
+            bytes[i] = i >= length && random() % 2 == 0
+                           ? '\0'
+                           : kBytes[random() % (plain ? 9 : sizeof kBytes - 1)];
+        }
+        return bytes;
+    };
+    // The text of a field: up to its first byte that is no Windows-1252 character.
+    const auto text = [](const std::string& bytes) {
+        std::size_t length = 0;
+        while (length < bytes.size() && static_cast<unsigned char>(bytes[length]) >= 32 &&
+               bytes[length] != '\x7F' && !IsUndefinedInWindows1252(bytes[length]))
+            ++length;
+        return bytes.substr(0, length);
+    };
+    for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
+        const DelimiterChoice choice(delimiter);
+        std::vector<std::string> records;
+        std::string expected;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string name = field(pdb::kRecordNameSize);
+            const std::string notes = field(pdb::kRecordNotesSize);
+            const double latitude = std::uniform_real_distribution<double>(-90, 90)(random);
+            const double longitude = std::uniform_real_distribution<double>(-180, 180)(random);
+            records.push_back(RecordBytes(name, latitude, longitude, notes));
+            const std::string latitudeText = FormatCoordinate(latitude, "###0.000000");
+            const std::string longitudeText = FormatCoordinate(longitude, "###0.000000");
+            const std::string nameText = text(name);
+            const std::string notesText = text(notes);
+            text_lines::AppendGeneral(
+                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText});
+        }
+        EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
+    }
 }
 
 TEST_F(PdbReaderTest, ACreatorOtherThanTheExpectedOneIsRefusedAndNothingIsWritten) {

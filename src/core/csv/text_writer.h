@@ -25,4 +25,35 @@ struct WaypointText {
 // its quotes doubled.
 void AppendWaypointLine(std::string& text, const WaypointText& waypoint);
 
+// A run of plain bytes, printable ASCII but the quote (the same in
+// Windows-1252 and in UTF-8), and whether it holds FieldSeparator().
+struct PlainRun {
+    std::string_view text;
+    bool holdsSeparator = false;
+};
+
+// The longest run of plain bytes at the start of `bytes`.
+PlainRun PlainRunAt(std::string_view bytes);
+
+// Whether the name and the notes of a plain line hold FieldSeparator().
+struct PlainSeparators {
+    bool inName = false;
+    bool inNotes = false;
+};
+
+// Appends the line AppendWaypointLine gives for a waypoint whose name and
+// notes are plain runs (PlainRunAt gave each whole), written in place at
+// once; `held` says what PlainRunAt found of the separator in each.
+void AppendPlainLine(std::string& text, const WaypointText& waypoint, PlainSeparators held);
+
+// The two ways AppendWaypointLine takes, which give the same line.
+namespace text_lines {
+// Field by field, for any waypoint.
+void AppendGeneral(std::string& text, const WaypointText& waypoint);
+// The usual line at once, written in place: a name and notes of printable
+// ASCII without a quote, which need no conversion and at most a quote at
+// either end. Returns false, with `text` as it was, for any other line.
+bool AppendPlain(std::string& text, const WaypointText& waypoint);
+}  // namespace text_lines
+
 }  // namespace zentrip

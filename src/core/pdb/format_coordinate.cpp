@@ -51,6 +51,16 @@ constexpr std::size_t kSmallBuffer = 352;
 constexpr std::uint64_t kPowersOfTen[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000};
 constexpr std::size_t kMaxFastDecimals = std::size(kPowersOfTen) - 1;
+constexpr std::size_t kCoordinateDecimals = 6;
+
+// The magnitudes below which the fast path's integers stay below 10^18,
+// for each number of places: 1e18 / 10^decimals, divided once here.
+constexpr std::array<double, std::size(kPowersOfTen)> kFastLimits = [] {
+    std::array<double, std::size(kPowersOfTen)> limits{};
+    for (std::size_t decimals = 0; decimals < limits.size(); ++decimals)
+        limits[decimals] = 1e18 / static_cast<double>(kPowersOfTen[decimals]);
+    return limits;
+}();
 
 // A number of 10^-decimals units as its whole part and its fraction.
 struct PointSplit {
@@ -62,7 +72,6 @@ struct PointSplit {
 // compiler makes a multiplication instead of a division of tens of cycles;
 // any other number of places takes the division.
 PointSplit SplitAtPoint(std::uint64_t units, std::size_t decimals) {
-    constexpr std::size_t kCoordinateDecimals = 6;
     if (decimals == kCoordinateDecimals) {
         constexpr std::uint64_t kUnit = kPowersOfTen[kCoordinateDecimals];
         return {units / kUnit, units % kUnit};
@@ -82,10 +91,20 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 
 // Writes `fraction` (below 10^places) as exactly `places` digits at `out`,
 // leading zeros included, the last two first.
-void PutFraction(char* out, std::uint64_t fraction, std::size_t places) {
+inline void PutFractionDigits(char* out, std::uint64_t fraction, std::size_t places) {
     for (; places >= 2; places -= 2, fraction /= 100)
         std::memcpy(out + places - 2, &kDigitPairs[2 * (fraction % 100)], 2);
     if (places == 1) out[0] = static_cast<char>('0' + fraction);
+}
+
+// The coordinate pattern's six places as a constant, so that the loop
+// unrolls; any other number of places loops.
+void PutFraction(char* out, std::uint64_t fraction, std::size_t places) {
+    if (places == kCoordinateDecimals) {
+        PutFractionDigits(out, fraction, kCoordinateDecimals);
+        return;
+    }
+    PutFractionDigits(out, fraction, places);
 }
 
 // The usual case, exactly and quickly: magnitude = mantissa * 2^-shift, so
@@ -94,7 +113,7 @@ void PutFraction(char* out, std::uint64_t fraction, std::size_t places) {
 // Returns the end, or nullptr when the magnitude needs the general way.
 template <wide::Arithmetic arithmetic>
 char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t decimals) {
-    if (decimals > kMaxFastDecimals || !(magnitude < 1e18 / kPowersOfTen[decimals])) return nullptr;
+    if (decimals > kMaxFastDecimals || !(magnitude < kFastLimits[decimals])) return nullptr;
     const BinaryValue value = Decompose(magnitude);
     const int shift = -value.exponent;
     if (shift < 1) return nullptr;  // a whole number of 2^52 or more
@@ -107,6 +126,45 @@ char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t dec
     *end++ = '.';
     PutFraction(end, split.fraction, decimals);
     return end + decimals;
+}
+
+// Coordinates lie within 180 degrees: below 1000, the coordinate pattern's
+// whole part has at most four digits (999.9999996 rounds to 1000) and is
+// written from pairs like the fraction, without to_chars. It gives the
+// digits FixedDigitsFast gives, which the tests hold against the exact
+// decimal value of each double.
+constexpr double kSmallMagnitude = 1000;
+constexpr std::size_t kSmallSixPlacesRoom = 4 + 1 + kCoordinateDecimals;
+
+char* PutWholeBelowTenThousand(char* out, std::uint64_t whole) {
+    if (whole < 10) {
+        *out = static_cast<char>('0' + whole);
+        return out + 1;
+    }
+    if (whole < 100) {
+        std::memcpy(out, &kDigitPairs[2 * whole], 2);
+        return out + 2;
+    }
+    if (whole < 1000) {
+        *out = static_cast<char>('0' + whole / 100);
+        std::memcpy(out + 1, &kDigitPairs[2 * (whole % 100)], 2);
+        return out + 3;
+    }
+    std::memcpy(out, &kDigitPairs[2 * (whole / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (whole % 100)], 2);
+    return out + 4;
+}
+
+template <wide::Arithmetic arithmetic>
+char* SixPlacesOfSmallMagnitude(char* first, double magnitude) {
+    const BinaryValue value = Decompose(magnitude);
+    const std::uint64_t units = wide::ScaleDownRounded(
+        value.mantissa, kPowersOfTen[kCoordinateDecimals], -value.exponent, arithmetic);
+    const PointSplit split = SplitAtPoint(units, kCoordinateDecimals);
+    char* end = PutWholeBelowTenThousand(first, split.whole);
+    *end++ = '.';
+    PutFractionDigits(end, split.fraction, kCoordinateDecimals);
+    return end + kCoordinateDecimals;
 }
 
 // Drops the final 5 of the digits [first, end) and rounds the rest up,
@@ -134,6 +192,9 @@ char* DropHalfRoundingUp(char* first, char* end) {
 // returns the end, or nullptr when it does not fit.
 template <wide::Arithmetic arithmetic>
 char* FixedDigits(char* first, char* last, double magnitude, std::size_t decimals) {
+    if (decimals == kCoordinateDecimals && magnitude < kSmallMagnitude &&
+        static_cast<std::size_t>(last - first) >= kSmallSixPlacesRoom)
+        return SixPlacesOfSmallMagnitude<arithmetic>(first, magnitude);
     if (char* end = FixedDigitsFast<arithmetic>(first, last, magnitude, decimals)) return end;
     // An exact half has exactly one more decimal place, a 5, which rounds
     // away from zero here too rather than to the even digit.
@@ -167,6 +228,13 @@ void ShapeDigits(const char* first, const char* end, bool negative, const DigitP
     text.append(first, end);
 }
 
+// A pattern of one "0" before the point and only "0"s after it, as the
+// coordinate pattern is, shows the fixed digits as they are: ShapeDigits
+// would neither drop nor add one.
+bool ShowsFixedDigits(const DigitPattern& pattern) {
+    return pattern.minIntegerDigits == 1 && pattern.requiredDecimals == pattern.decimals;
+}
+
 template <wide::Arithmetic arithmetic>
 void AppendWith(std::string& text, double value, const DigitPattern& pattern) {
     std::array<char, kSmallBuffer> small;
@@ -178,10 +246,7 @@ void AppendWith(std::string& text, double value, const DigitPattern& pattern) {
     const double magnitude = std::fabs(value);
     if (const char* end = FixedDigits<arithmetic>(small.data(), small.data() + small.size(),
                                                   magnitude, pattern.decimals)) {
-        // A pattern of one "0" before the point and only "0"s after it, as
-        // the coordinate pattern is, shows the fixed digits as they are:
-        // ShapeDigits would neither drop nor add one, so they go at once.
-        if (pattern.minIntegerDigits == 1 && pattern.requiredDecimals == pattern.decimals) {
+        if (ShowsFixedDigits(pattern)) {
             if (value < 0) text += '-';
             text.append(small.data(), static_cast<std::size_t>(end - small.data()));
             return;
@@ -194,6 +259,24 @@ void AppendWith(std::string& text, double value, const DigitPattern& pattern) {
     const char* end = FixedDigits<arithmetic>(large.data(), large.data() + large.size(), magnitude,
                                               pattern.decimals);
     ShapeDigits(large.data(), end, value < 0, pattern, text);
+}
+
+// AppendWith in place. The coordinate pattern's digits go straight to
+// `out`, where the sign leaves them, as AppendWith would append them; any
+// other pattern or value is appended to a string and copied.
+template <wide::Arithmetic arithmetic>
+char* PutWith(char* out, double value, const DigitPattern& pattern) {
+    if (std::isfinite(value) && ShowsFixedDigits(pattern)) {
+        char* digits = value < 0 ? out + 1 : out;
+        char* last = out + FormattedCoordinateRoom(pattern);
+        if (char* end = FixedDigits<arithmetic>(digits, last, std::fabs(value), pattern.decimals)) {
+            if (value < 0) *out = '-';
+            return end;
+        }
+    }
+    std::string text;
+    AppendWith<arithmetic>(text, value, pattern);
+    return std::copy(text.begin(), text.end(), out);
 }
 
 template <wide::Arithmetic arithmetic>
@@ -211,6 +294,10 @@ std::string FormatCoordinate(double value, std::string_view pattern) {
 
 void AppendFormattedCoordinate(std::string& text, double value, const DigitPattern& pattern) {
     AppendWith<wide::kDefault>(text, value, pattern);
+}
+
+char* PutFormattedCoordinate(char* out, double value, const DigitPattern& pattern) {
+    return PutWith<wide::kDefault>(out, value, pattern);
 }
 
 namespace wide {

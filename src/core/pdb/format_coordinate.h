@@ -35,6 +35,20 @@ constexpr DigitPattern ParseDigitPattern(std::string_view pattern) {
 // writes it.
 void AppendFormattedCoordinate(std::string& text, double value, const DigitPattern& pattern);
 
+// The room that PutFormattedCoordinate needs for any double with `pattern`:
+// a sign, the 309 integer digits of the largest double or the "0"s the
+// pattern asks for, the point, the decimals and one more digit while an
+// exact half is rounded.
+constexpr std::size_t FormattedCoordinateRoom(const DigitPattern& pattern) {
+    constexpr std::size_t kLargestIntegerDigits = 309;
+    return 1 + kLargestIntegerDigits + pattern.minIntegerDigits + 1 + pattern.decimals + 1;
+}
+
+// Writes `value` formatted by `pattern` at `out`, which has
+// FormattedCoordinateRoom(pattern) bytes, as FormatCoordinate writes it;
+// returns the end of the text.
+char* PutFormattedCoordinate(char* out, double value, const DigitPattern& pattern);
+
 // `value` formatted by a digit pattern such as "###0.000000" ("0" a digit
 // always shown, "#" a digit shown when significant, "." the decimal point),
 // always with "." whatever the locale.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
+#include "text/byte_words.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -56,35 +56,17 @@ std::string CreatorText(std::string_view file) {
     return text;
 }
 
-// The high bit of each of the eight bytes of `word` that lies outside
-// 32 ... 126 (bytes above 127 included), tested all at once. A byte below
-// 32 borrows from the one after it, which may then be marked too, so only
-// the first byte marked is sure; no byte before it is outside.
-std::uint64_t UnprintableBytes(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    const std::uint64_t below32 = (word - kOnes * 32) & ~word;
-    const std::uint64_t above126 = (word + kOnes * (127 - 126)) | word;
-    return (below32 | above126) & kHighBits;
-}
-
-// The place in memory order of the first byte that `marks` marks (not 0).
-std::size_t FirstMarkedByte(std::uint64_t marks) {
-    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                               : std::countl_zero(marks);
-    return static_cast<std::size_t>(bit / 8);
-}
-
 // A text field ends at its first byte that is no text byte.
 std::string_view TextField(std::string_view field) {
     std::size_t length = 0;
     // Names and notes are mostly printable ASCII, eight bytes of which are
     // passed at once; from the first other byte, mostly the zero that ends
     // the field, it goes byte by byte as the general way.
-    for (std::uint64_t word; length + sizeof word <= field.size(); length += sizeof word) {
-        std::memcpy(&word, field.data() + length, sizeof word);
-        if (const std::uint64_t marks = UnprintableBytes(word)) {
-            length += FirstMarkedByte(marks);
+    for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
+        const std::uint64_t marks =
+            byte_words::Unprintable(byte_words::Load(field.data() + length));
+        if (marks != 0) {
+            length += byte_words::FirstMarked(marks);
             break;
         }
     }
@@ -144,27 +126,48 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
-// The two coordinates of a line as text, kept from line to line so that
-// their room is made once.
-struct CoordinateTexts {
-    std::string latitude;
-    std::string longitude;
-};
+// Room for one coordinate's text, made on the stack for each line.
+using CoordinateText = std::array<char, FormattedCoordinateRoom(kCoordinateDigits)>;
+
+std::string_view FormatInto(CoordinateText& room, double value) {
+    const char* end = PutFormattedCoordinate(room.data(), value, kCoordinateDigits);
+    return {room.data(), static_cast<std::size_t>(end - room.data())};
+}
+
+// The text of a name or notes field when it is one plain run, ended by a
+// byte that ends a text field (mostly the zero after it) or by the field's
+// end: the usual field, which needs no conversion and is scanned once.
+std::optional<PlainRun> PlainTextField(std::string_view field) {
+    const PlainRun run = PlainRunAt(field);
+    if (run.text.size() < field.size() && IsTextByte(field[run.text.size()])) return std::nullopt;
+    return run;
+}
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
-                const RecordExport* recordExport, CoordinateTexts& coordinates) {
-    const std::string_view name = TextField(record.substr(kRecordNameOffset, kRecordNameSize));
-    const std::string_view notes = TextField(record.substr(kRecordNotesOffset, kRecordNotesSize));
+                const RecordExport* recordExport) {
+    const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
+    const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
+    CoordinateText latitudeRoom;
+    CoordinateText longitudeRoom;
+    if (!recordExport) {
+        const std::optional<PlainRun> name = PlainTextField(nameField);
+        const std::optional<PlainRun> notes = name ? PlainTextField(notesField) : std::nullopt;
+        if (name && notes) {
+            AppendPlainLine(text,
+                            {name->text, latitude, FormatInto(latitudeRoom, latitude), longitude,
+                             FormatInto(longitudeRoom, longitude), notes->text},
+                            {name->holdsSeparator, notes->holdsSeparator});
+            return;
+        }
+    }
+    const std::string_view name = TextField(nameField);
+    const std::string_view notes = TextField(notesField);
     if (recordExport) {
         recordExport->record(text, name, latitude, longitude, notes);
         return;
     }
-    coordinates.latitude.clear();
-    AppendFormattedCoordinate(coordinates.latitude, latitude, kCoordinateDigits);
-    coordinates.longitude.clear();
-    AppendFormattedCoordinate(coordinates.longitude, longitude, kCoordinateDigits);
-    AppendWaypointLine(
-        text, {name, latitude, coordinates.latitude, longitude, coordinates.longitude, notes});
+    AppendWaypointLine(text, {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
+                              FormatInto(longitudeRoom, longitude), notes});
 }
 
 // No version of the program stored a coordinate beyond 180 degrees either
@@ -180,6 +183,8 @@ std::string_view DatabaseName(std::string_view header) {
 // Nothing for a coordinate that may be shown, else why not.
 std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
                                            const char* coordinate) {
+    // The usual coordinate in one comparison, which a NaN fails.
+    if (std::fabs(value) <= kLargestCoordinate) return std::nullopt;
     if (!std::isfinite(value)) return NotANumber(waypoint, coordinate);
     if (std::fabs(value) > kLargestCoordinate) return BeyondRange(waypoint, coordinate);
     return std::nullopt;
@@ -194,6 +199,21 @@ std::string_view RecordAt(std::string_view file, std::size_t waypoint) {
     return file.substr(static_cast<std::size_t>(RecordOffset(file, waypoint)), kRecordSize);
 }
 
+// Checking meets each record for the first time, one cache line of it every
+// kRecordSize bytes, too far apart for the processor to see them coming: the
+// line of the coordinates of the record kPrefetchAhead on is asked for while
+// this one is checked, so that its wait overlaps the work. A hint only.
+constexpr std::size_t kPrefetchAhead = 16;
+
+void PrefetchCoordinates(std::string_view file, std::size_t waypoint, std::size_t count) {
+    if (waypoint > count) return;
+    const std::uint64_t offset = RecordOffset(file, waypoint) + kRecordLatitudeOffset;
+    if (offset >= file.size()) return;
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(file.data() + offset);
+#endif
+}
+
 // Checks that each of the `count` records of `file` lies whole where its
 // record-list entry says, after the one before, with coordinates that may
 // be shown. Returns nothing when all can be read, else the message that
@@ -205,6 +225,7 @@ std::optional<std::string> CheckRecords(std::string_view file, std::size_t count
         return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
     std::uint64_t previous = 0;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
+        PrefetchCoordinates(file, waypoint + kPrefetchAhead, count);
         const std::uint64_t offset = RecordOffset(file, waypoint);
         if (offset < listEnd) return StartsInsideList(waypoint);
         if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
@@ -238,11 +259,10 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
                               const RecordExport* recordExport) {
     std::string& text = out.bytes();
     if (recordExport) recordExport->begin(text, DatabaseName(file));
-    CoordinateTexts coordinates;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
         const std::string_view record = RecordAt(file, waypoint);
         AppendLine(text, record, CoordinateAt(record, kRecordLatitudeOffset),
-                   CoordinateAt(record, kRecordLongitudeOffset), recordExport, coordinates);
+                   CoordinateAt(record, kRecordLongitudeOffset), recordExport);
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
