@@ -311,5 +311,32 @@ TEST(PutFormattedCoordinate, WritesWhatFormatCoordinateGives) {
     }
 }
 
+std::string PutSmallText(double value) {
+    std::array<char, kSmallCoordinateRoom> room;
+    const char* end = PutSmallCoordinate(room.data(), value);
+    return std::string(room.data(), static_cast<std::size_t>(end - room.data()));
+}
+
+// The way for the coordinates a database holds writes what FormatCoordinate
+// writes, within its room, for every value below 1000 either way.
+TEST(PutSmallCoordinate, WritesWhatFormatCoordinateGives) {
+    for (const auto& c : kCoordinateCases) {
+        if (std::fabs(c.value) < kSmallCoordinateLimit) {
+            EXPECT_EQ(PutSmallText(c.value), c.text);
+        }
+    }
+    for (const double value :
+         {0.0, -0.0, 1e-300, -1e-9, 0.0000005, -0.0000005, 9.9999995, 99.9999995, 999.9999995,
+          999.9999999, -999.9999999, 179.9999995, -180.0, 180.0, 0.0078125})
+        EXPECT_EQ(PutSmallText(value), FormatCoordinate(value, "###0.000000")) << value;
+    std::mt19937_64 random(1003);
+    std::uniform_real_distribution<double> degrees(-1000.0, 1000.0);
+    std::uniform_real_distribution<double> small(-1.0, 1.0);
+    for (int i = 0; i < 200000; ++i) {
+        const double value = i % 2 == 0 ? degrees(random) : small(random);
+        ASSERT_EQ(PutSmallText(value), FormatCoordinate(value, "###0.000000")) << value;
+    }
+}
+
 }  // namespace
 }  // namespace zentrip

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -105,6 +106,15 @@ std::string SixDecimals(double value) {
     return text;
 }
 
+// A coordinate text writer as AppendPlainLine takes one: the "-" only
+// before a value below 0, which "%.6f" also puts before a negative zero.
+char* WriteSixDecimals(char* out, double value) {
+    const std::string text = SixDecimals(value == 0 ? 0.0 : value);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// The plain way, with the coordinate texts given or written in place,
+// writes what the general way writes.
 TEST(AppendWaypointLine, ThePlainWayWritesWhatTheGeneralWayWrites) {
     std::mt19937_64 random(7052);
     std::size_t plainLines = 0;
@@ -126,6 +136,12 @@ TEST(AppendWaypointLine, ThePlainWayWritesWhatTheGeneralWayWrites) {
             if (text_lines::AppendPlain(plain, waypoint)) {
                 ++plainLines;
                 ASSERT_EQ(plain, general) << name << " / " << notes;
+                const PlainSeparators held{PlainRunAt(name).holdsSeparator,
+                                           PlainRunAt(notes).holdsSeparator};
+                std::string written = "x";
+                AppendPlainLine(written, {name, latitude, longitude, notes}, WriteSixDecimals,
+                                held);
+                ASSERT_EQ(written, general) << name << " / " << notes;
             } else {
                 ++otherLines;
                 ASSERT_EQ(plain, "x");
@@ -143,48 +159,45 @@ PlainRun PlainRunByteByByte(std::string_view bytes, char separator) {
     while (length < bytes.size() && bytes[length] >= 32 && bytes[length] <= 126 &&
            bytes[length] != '"')
         ++length;
-    return {bytes.substr(0, length),
-            bytes.substr(0, length).find(separator) != std::string_view::npos};
+    return {length, bytes.substr(0, length).find(separator) != std::string_view::npos};
 }
 
-// Runs are found eight bytes at a time, the last few bytes from a word moved
-// down: each byte that stops a run, and a separator before or after it, at
-// every place of fields of every length around the word edges.
+// Both ways of finding runs, the one PlainRunAt takes on this processor
+// and the one in plain C++, find the run a byte-by-byte reading finds.
+void ExpectTheRunOf(const std::string& bytes, char separator) {
+    const PlainRun expected = PlainRunByteByByte(bytes, separator);
+    for (const PlainRun run : {PlainRunAt(bytes), text_lines::PlainRunInPlainCpp(bytes)}) {
+        ASSERT_EQ(run.length, expected.length) << bytes;
+        ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
+    }
+}
+
+// Runs are found eight or sixteen bytes at a time, the last few bytes from
+// the last word or block moved down: each byte that stops a run, and a
+// separator before or after it, at every place of fields of every length
+// around the word and block edges.
 TEST(PlainRunAt, EndsWhereAByteByByteReadingEnds) {
     const char stops[] = {'\0', '\x1F', '"', '\x7F', '\x80', '\xE9', '\xFF'};
     for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
         const DelimiterChoice choice(delimiter);
         const char separator = FieldSeparator();
-        for (std::size_t length = 0; length <= 26; ++length) {
+        for (std::size_t length = 0; length <= 40; ++length) {
             const std::string plain(length, 'p');
-            const auto expectSame = [&](const std::string& bytes) {
-                const PlainRun run = PlainRunAt(bytes);
-                const PlainRun expected = PlainRunByteByByte(bytes, separator);
-                ASSERT_EQ(run.text.data(), bytes.data());
-                ASSERT_EQ(run.text.size(), expected.text.size()) << bytes;
-                ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
-            };
-            expectSame(plain);
+            ExpectTheRunOf(plain, separator);
             for (std::size_t place = 0; place < length; ++place) {
                 for (const char stop : stops) {
                     std::string bytes = plain;
                     bytes[place] = stop;
-                    expectSame(bytes);
+                    ExpectTheRunOf(bytes, separator);
                     if (place + 1 < length) bytes[place + 1] = separator;  // after: not held
-                    expectSame(bytes);
+                    ExpectTheRunOf(bytes, separator);
                     if (place > 0) bytes[place - 1] = separator;  // before: held
-                    expectSame(bytes);
+                    ExpectTheRunOf(bytes, separator);
                 }
             }
         }
         std::mt19937_64 random(9157);
-        for (int i = 0; i < 50000; ++i) {
-            const std::string bytes = RandomText(random, 60);
-            const PlainRun run = PlainRunAt(bytes);
-            const PlainRun expected = PlainRunByteByByte(bytes, separator);
-            ASSERT_EQ(run.text.size(), expected.text.size()) << bytes;
-            ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
-        }
+        for (int i = 0; i < 50000; ++i) ExpectTheRunOf(RandomText(random, 60), separator);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,11 @@ struct WaypointText {
 // its quotes doubled.
 void AppendWaypointLine(std::string& text, const WaypointText& waypoint);
 
-// A run of plain bytes, printable ASCII but the quote (the same in
-// Windows-1252 and in UTF-8), and whether it holds FieldSeparator().
+// The run of plain bytes, printable ASCII but the quote (the same in
+// Windows-1252 and in UTF-8), at the start of some bytes: its length, and
+// whether it holds FieldSeparator().
 struct PlainRun {
-    std::string_view text;
+    std::size_t length = 0;
     bool holdsSeparator = false;
 };
 
@@ -46,6 +48,25 @@ struct PlainSeparators {
 // once; `held` says what PlainRunAt found of the separator in each.
 void AppendPlainLine(std::string& text, const WaypointText& waypoint, PlainSeparators held);
 
+// Writes the text of a coordinate, six decimals and ".", with a "-" for a
+// value below 0, at `out`, in at most kCoordinateTextRoom bytes; returns its
+// end.
+using CoordinateTextWriter = char* (*)(char* out, double value);
+inline constexpr std::size_t kCoordinateTextRoom = 12;
+
+// A waypoint whose coordinates a CoordinateTextWriter writes.
+struct WaypointValues {
+    std::string_view name;
+    double latitude;
+    double longitude;
+    std::string_view notes;
+};
+
+// AppendPlainLine with the coordinates written by `writer` straight into
+// the line, for a writer that formats them itself.
+void AppendPlainLine(std::string& text, const WaypointValues& waypoint, CoordinateTextWriter writer,
+                     PlainSeparators held);
+
 // The two ways AppendWaypointLine takes, which give the same line.
 namespace text_lines {
 // Field by field, for any waypoint.
@@ -54,6 +75,9 @@ void AppendGeneral(std::string& text, const WaypointText& waypoint);
 // ASCII without a quote, which need no conversion and at most a quote at
 // either end. Returns false, with `text` as it was, for any other line.
 bool AppendPlain(std::string& text, const WaypointText& waypoint);
+// PlainRunAt in plain C++, eight bytes at a time, which PlainRunAt is
+// where the processor has no sixteen-byte tests.
+PlainRun PlainRunInPlainCpp(std::string_view bytes);
 }  // namespace text_lines
 
 }  // namespace zentrip

@@ -129,30 +129,39 @@ char* FixedDigitsFast(char* first, char* last, double magnitude, std::size_t dec
 }
 
 // Coordinates lie within 180 degrees: below 1000, the coordinate pattern's
-// whole part has at most four digits (999.9999996 rounds to 1000) and is
-// written from pairs like the fraction, without to_chars. It gives the
-// digits FixedDigitsFast gives, which the tests hold against the exact
-// decimal value of each double.
-constexpr double kSmallMagnitude = 1000;
-constexpr std::size_t kSmallSixPlacesRoom = 4 + 1 + kCoordinateDecimals;
+// whole part has at most four digits (999.9999996 rounds to 1000). Their
+// digits are written without to_chars, loops or branches on their number:
+// each pair is found from the whole part or the fraction directly rather
+// than one after another, and the four whole places go out as one word
+// without their leading zeros. It gives the digits FixedDigitsFast gives,
+// which the tests hold against the exact decimal value of each double.
+constexpr double kSmallMagnitude = kSmallCoordinateLimit;
+constexpr std::size_t kSmallDigits = 4 + 1 + kCoordinateDecimals;  // the room it needs
+static_assert(1 + kSmallDigits <= kSmallCoordinateRoom);
 
-char* PutWholeBelowTenThousand(char* out, std::uint64_t whole) {
-    if (whole < 10) {
-        *out = static_cast<char>('0' + whole);
-        return out + 1;
+std::uint16_t PairOf(std::uint32_t value) {
+    std::uint16_t pair;
+    std::memcpy(&pair, &kDigitPairs[2 * value], sizeof pair);
+    return pair;
+}
+
+void PutPair(char* out, std::uint32_t value) {
+    const std::uint16_t pair = PairOf(value);
+    std::memcpy(out, &pair, sizeof pair);
+}
+
+// Writes the four places of `whole` (below 10000) at `out` as one word, its
+// `leadingZeros` dropped and as many bytes after them left to be written over.
+void PutFourPlaces(char* out, std::uint32_t whole, std::size_t leadingZeros) {
+    const std::uint32_t high = PairOf(whole / 100);
+    const std::uint32_t low = PairOf(whole % 100);
+    std::uint32_t word;
+    if constexpr (std::endian::native == std::endian::little) {
+        word = (high | low << 16) >> (8 * leadingZeros);
+    } else {
+        word = (high << 16 | low) << (8 * leadingZeros);
     }
-    if (whole < 100) {
-        std::memcpy(out, &kDigitPairs[2 * whole], 2);
-        return out + 2;
-    }
-    if (whole < 1000) {
-        *out = static_cast<char>('0' + whole / 100);
-        std::memcpy(out + 1, &kDigitPairs[2 * (whole % 100)], 2);
-        return out + 3;
-    }
-    std::memcpy(out, &kDigitPairs[2 * (whole / 100)], 2);
-    std::memcpy(out + 2, &kDigitPairs[2 * (whole % 100)], 2);
-    return out + 4;
+    std::memcpy(out, &word, sizeof word);
 }
 
 template <wide::Arithmetic arithmetic>
@@ -160,11 +169,18 @@ char* SixPlacesOfSmallMagnitude(char* first, double magnitude) {
     const BinaryValue value = Decompose(magnitude);
     const std::uint64_t units = wide::ScaleDownRounded(
         value.mantissa, kPowersOfTen[kCoordinateDecimals], -value.exponent, arithmetic);
-    const PointSplit split = SplitAtPoint(units, kCoordinateDecimals);
-    char* end = PutWholeBelowTenThousand(first, split.whole);
-    *end++ = '.';
-    PutFractionDigits(end, split.fraction, kCoordinateDecimals);
-    return end + kCoordinateDecimals;
+    const auto whole = static_cast<std::uint32_t>(units / kPowersOfTen[kCoordinateDecimals]);
+    const auto fraction = static_cast<std::uint32_t>(units % kPowersOfTen[kCoordinateDecimals]);
+    const std::size_t leadingZeros = static_cast<std::size_t>(whole < 1000) +
+                                     static_cast<std::size_t>(whole < 100) +
+                                     static_cast<std::size_t>(whole < 10);
+    PutFourPlaces(first, whole, leadingZeros);
+    char* point = first + 4 - leadingZeros;
+    *point = '.';
+    PutPair(point + 1, fraction / 10000);
+    PutPair(point + 3, fraction / 100 % 100);
+    PutPair(point + 5, fraction % 100);
+    return point + 1 + kCoordinateDecimals;
 }
 
 // Drops the final 5 of the digits [first, end) and rounds the rest up,
@@ -193,7 +209,7 @@ char* DropHalfRoundingUp(char* first, char* end) {
 template <wide::Arithmetic arithmetic>
 char* FixedDigits(char* first, char* last, double magnitude, std::size_t decimals) {
     if (decimals == kCoordinateDecimals && magnitude < kSmallMagnitude &&
-        static_cast<std::size_t>(last - first) >= kSmallSixPlacesRoom)
+        static_cast<std::size_t>(last - first) >= kSmallDigits)
         return SixPlacesOfSmallMagnitude<arithmetic>(first, magnitude);
     if (char* end = FixedDigitsFast<arithmetic>(first, last, magnitude, decimals)) return end;
     // An exact half has exactly one more decimal place, a 5, which rounds
@@ -298,6 +314,11 @@ void AppendFormattedCoordinate(std::string& text, double value, const DigitPatte
 
 char* PutFormattedCoordinate(char* out, double value, const DigitPattern& pattern) {
     return PutWith<wide::kDefault>(out, value, pattern);
+}
+
+char* PutSmallCoordinate(char* out, double value) {
+    if (value < 0) *out++ = '-';
+    return SixPlacesOfSmallMagnitude<wide::kDefault>(out, std::fabs(value));
 }
 
 namespace wide {

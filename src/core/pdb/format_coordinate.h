@@ -49,6 +49,13 @@ constexpr std::size_t FormattedCoordinateRoom(const DigitPattern& pattern) {
 // returns the end of the text.
 char* PutFormattedCoordinate(char* out, double value, const DigitPattern& pattern);
 
+// PutFormattedCoordinate with the coordinate pattern "###0.000000" for a
+// finite value below kSmallCoordinateLimit either way, which needs at most
+// kSmallCoordinateRoom bytes: the coordinates a database may hold.
+inline constexpr double kSmallCoordinateLimit = 1000;
+inline constexpr std::size_t kSmallCoordinateRoom = 12;
+char* PutSmallCoordinate(char* out, double value);
+
 // `value` formatted by a digit pattern such as "###0.000000" ("0" a digit
 // always shown, "#" a digit shown when significant, "." the decimal point),
 // always with "." whatever the locale.

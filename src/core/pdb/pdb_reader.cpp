@@ -134,34 +134,41 @@ std::string_view FormatInto(CoordinateText& room, double value) {
     return {room.data(), static_cast<std::size_t>(end - room.data())};
 }
 
-// The text of a name or notes field when it is one plain run, ended by a
-// byte that ends a text field (mostly the zero after it) or by the field's
-// end: the usual field, which needs no conversion and is scanned once.
-std::optional<PlainRun> PlainTextField(std::string_view field) {
-    const PlainRun run = PlainRunAt(field);
-    if (run.text.size() < field.size() && IsTextByte(field[run.text.size()])) return std::nullopt;
-    return run;
+// Whether the text of a name or notes field is the plain run at its start:
+// the run ends at a byte that ends a text field (mostly the zero after it)
+// or at the field's end. Such is the usual field, which needs no
+// conversion and is scanned once.
+bool IsPlainTextField(std::string_view field, const PlainRun& run) {
+    return run.length == field.size() || !IsTextByte(field[run.length]);
 }
+
+// The check lets only such coordinates through; the way for them writes
+// no more than the line has room for.
+bool IsSmallCoordinate(double value) {
+    return std::fabs(value) < kSmallCoordinateLimit;
+}
+static_assert(kSmallCoordinateRoom <= kCoordinateTextRoom);
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
                 const RecordExport* recordExport) {
     const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
     const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
-    CoordinateText latitudeRoom;
-    CoordinateText longitudeRoom;
     if (!recordExport) {
-        const std::optional<PlainRun> name = PlainTextField(nameField);
-        const std::optional<PlainRun> notes = name ? PlainTextField(notesField) : std::nullopt;
-        if (name && notes) {
+        const PlainRun name = PlainRunAt(nameField);
+        const PlainRun notes = PlainRunAt(notesField);
+        if (IsPlainTextField(nameField, name) && IsPlainTextField(notesField, notes) &&
+            IsSmallCoordinate(latitude) && IsSmallCoordinate(longitude)) {
             AppendPlainLine(text,
-                            {name->text, latitude, FormatInto(latitudeRoom, latitude), longitude,
-                             FormatInto(longitudeRoom, longitude), notes->text},
-                            {name->holdsSeparator, notes->holdsSeparator});
+                            {nameField.substr(0, name.length), latitude, longitude,
+                             notesField.substr(0, notes.length)},
+                            PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator});
             return;
         }
     }
     const std::string_view name = TextField(nameField);
     const std::string_view notes = TextField(notesField);
+    CoordinateText latitudeRoom;
+    CoordinateText longitudeRoom;
     if (recordExport) {
         recordExport->record(text, name, latitude, longitude, notes);
         return;
