@@ -142,37 +142,44 @@ bool IsPlainTextField(std::string_view field, const PlainRun& run) {
     return run.length == field.size() || !IsTextByte(field[run.length]);
 }
 
-// The check lets only such coordinates through; the way for them writes
-// no more than the line has room for.
+// Coordinates that PutSmallCoordinate writes; the record check lets no
+// others through.
 bool IsSmallCoordinate(double value) {
     return std::fabs(value) < kSmallCoordinateLimit;
 }
 static_assert(kSmallCoordinateRoom <= kCoordinateTextRoom);
 
+// The usual line at once: plain name and notes, scanned once each, and
+// small coordinates written straight into the line. Returns false, with
+// `text` as it was, for any other record.
+bool AppendPlainRecordLine(std::string& text, std::string_view nameField, double latitude,
+                           double longitude, std::string_view notesField) {
+    const PlainRun name = PlainRunAt(nameField);
+    const PlainRun notes = PlainRunAt(notesField);
+    if (!IsPlainTextField(nameField, name) || !IsPlainTextField(notesField, notes) ||
+        !IsSmallCoordinate(latitude) || !IsSmallCoordinate(longitude))
+        return false;
+    AppendPlainLine(
+        text,
+        {nameField.substr(0, name.length), latitude, longitude, notesField.substr(0, notes.length)},
+        PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator});
+    return true;
+}
+
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
                 const RecordExport* recordExport) {
     const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
     const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
-    if (!recordExport) {
-        const PlainRun name = PlainRunAt(nameField);
-        const PlainRun notes = PlainRunAt(notesField);
-        if (IsPlainTextField(nameField, name) && IsPlainTextField(notesField, notes) &&
-            IsSmallCoordinate(latitude) && IsSmallCoordinate(longitude)) {
-            AppendPlainLine(text,
-                            {nameField.substr(0, name.length), latitude, longitude,
-                             notesField.substr(0, notes.length)},
-                            PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator});
-            return;
-        }
-    }
+    if (!recordExport && AppendPlainRecordLine(text, nameField, latitude, longitude, notesField))
+        return;
     const std::string_view name = TextField(nameField);
     const std::string_view notes = TextField(notesField);
-    CoordinateText latitudeRoom;
-    CoordinateText longitudeRoom;
     if (recordExport) {
         recordExport->record(text, name, latitude, longitude, notes);
         return;
     }
+    CoordinateText latitudeRoom;
+    CoordinateText longitudeRoom;
     AppendWaypointLine(text, {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
                               FormatInto(longitudeRoom, longitude), notes});
 }
