@@ -205,22 +205,32 @@ struct PlainNumber {
     bool hasPoint;
 };
 
+// Reads the digits at the front of `text` onto the end of `mantissa`; how
+// many there were. More than 19 digits wrap around, which the caller's
+// limit of 15 digits rejects.
+std::size_t ReadDigits(std::string_view text, std::uint64_t& mantissa) {
+    std::size_t count = 0;
+    for (; count < text.size(); ++count) {
+        // Bytes below '0' wrap around to large values, so one test finds a digit.
+        const auto digit = static_cast<unsigned char>(text[count] - '0');
+        if (digit > 9) break;
+        mantissa = mantissa * 10 + digit;
+    }
+    return count;
+}
+
 std::optional<PlainNumber> PlainNumberOf(std::string_view text, char separator) {
     std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
+    const std::size_t wholeDigits = ReadDigits(text, mantissa);
+    const bool point = wholeDigits < text.size();
     std::size_t fractionDigits = 0;
-    bool point = false;
-    for (const char c : text) {
-        if (IsDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            fractionDigits += point ? 1 : 0;
-        } else if (!point && (c == '.' || c == separator)) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    if (point) {
+        if (text[wholeDigits] != '.' && text[wholeDigits] != separator) return std::nullopt;
+        const std::string_view fraction = text.substr(wholeDigits + 1);
+        fractionDigits = ReadDigits(fraction, mantissa);
+        if (fractionDigits != fraction.size()) return std::nullopt;
     }
+    const std::size_t digits = wholeDigits + fractionDigits;
     if (digits == 0 || digits > kExactDigits) return std::nullopt;
     const auto whole = static_cast<double>(mantissa);
     return PlainNumber{fractionDigits == 0 ? whole : whole / kPowersOfTen[fractionDigits], point};
@@ -257,6 +267,16 @@ double TakeLetter(std::string_view& text) {
     return 0.0;
 }
 
+// The text up to the first blank, taken off `text` with the blanks after it.
+std::string_view TakeWord(std::string_view& text) {
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ') ++end;
+    const std::string_view word = text.substr(0, end);
+    while (end < text.size() && text[end] == ' ') ++end;
+    text.remove_prefix(end);
+    return word;
+}
+
 // The usual coordinates, read straight: a plain decimal number with an
 // optional sign ("47.3769", "-8.54"), or up to three plain numbers of
 // degrees, minutes and seconds with a hemisphere letter in front or behind
@@ -266,7 +286,7 @@ double TakeLetter(std::string_view& text) {
 // text long enough for their window to cut. Numbers the steps reject (degrees
 // beyond 180, minutes or seconds of 60 and more, a point before the last
 // number) go the general way too, which shows why.
-std::optional<double> PlainCoordinate(std::string_view text) {
+std::optional<double> UsualCoordinate(std::string_view text) {
     if (text.empty() || text.size() > kWindow) return std::nullopt;
     const char separator = DecimalSeparator();
     if (const auto decimal = PlainDecimal(text, separator)) return decimal;
@@ -275,7 +295,7 @@ std::optional<double> PlainCoordinate(std::string_view text) {
         sign = text.front() == '-' ? -1.0 : 1.0;
         if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
         text = Trim(text);
-        if (text.find(' ') != std::string_view::npos) return std::nullopt;
+        if (Find(text, ' ') != std::string_view::npos) return std::nullopt;
     }
     text = Trim(text);
     // Degrees, minutes, seconds: each value and whether it had a point.
@@ -284,12 +304,10 @@ std::optional<double> PlainCoordinate(std::string_view text) {
     std::size_t count = 0;
     while (!text.empty()) {
         if (count == 3) return std::nullopt;
-        const auto blank = text.find(' ');
-        const auto number = PlainNumberOf(text.substr(0, blank), separator);
+        const auto number = PlainNumberOf(TakeWord(text), separator);
         if (!number) return std::nullopt;
         values[count] = number->value;
         points[count++] = number->hasPoint;
-        text = blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank));
     }
     if (count == 0) return std::nullopt;
     for (std::size_t i = 0; i + 1 < count; ++i)
@@ -317,7 +335,7 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
 
 double ParseCoordinate(std::string_view input, std::string& rejection) {
     rejection.clear();
-    if (const auto plain = PlainCoordinate(input)) return *plain;
+    if (const auto plain = UsualCoordinate(input)) return *plain;
     return ParseCoordinateStepByStep(input, rejection);
 }
 
@@ -365,9 +383,8 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
-std::optional<double> PlainDecimalCoordinate(std::string_view text, bool latitude) {
-    if (text.empty() || text.size() > kWindow) return std::nullopt;
-    const auto value = PlainDecimal(text, DecimalSeparator());
+std::optional<double> PlainCoordinate(std::string_view text, bool latitude) {
+    const auto value = UsualCoordinate(text);
     if (latitude && value && std::fabs(*value) > kMaxLatitude) return std::nullopt;
     return value;
 }

@@ -233,16 +233,17 @@ std::string_view Coordinate(const Field& field, Encoding encoding, std::string& 
 }
 
 // The value of a coordinate field, and its coordinate text. The usual
-// field, a plain decimal number, is its own coordinate text and is read
-// straight, without looking for quotes and marks first.
+// field, a plain decimal number or plain degrees, minutes and seconds with a
+// hemisphere letter, is its own coordinate text (it holds no quote, mark or
+// byte beyond ASCII) and is read straight, without looking for them first.
 struct FieldCoordinate {
     std::string_view text;
-    std::optional<double> plain;  // the value of a plain decimal number
+    std::optional<double> plain;  // the value of a usual coordinate
 };
 
 FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
                                   std::string& scratch) {
-    if (const auto plain = PlainDecimalCoordinate(field.text, latitude)) return {field.text, plain};
+    if (const auto plain = PlainCoordinate(field.text, latitude)) return {field.text, plain};
     return {Coordinate(field, encoding, scratch), std::nullopt};
 }
 
