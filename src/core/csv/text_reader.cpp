@@ -49,23 +49,19 @@ std::string_view WithoutCarriageReturns(std::string_view line, std::string& scra
     return scratch;
 }
 
-// Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
-// its physical line number; a line feed ends a line. The lines keep the
-// file's encoding.
-std::size_t CountLineFeeds(std::string_view text) {
-    std::size_t count = 0;
-    while (!text.empty()) {
-        const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
-        if (!feed) break;
-        ++count;
-        text.remove_prefix(static_cast<std::size_t>(feed - text.data()) + 1);
-    }
-    return count;
+// At most how many lines of `text` are not blank: each takes a character
+// and, but for the last, a line feed.
+std::size_t MostNonBlankLines(std::string_view text) {
+    return text.size() / 2 + 1;
 }
 
+// Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
+// its physical line number; a line feed ends a line. The lines keep the
+// file's encoding. Room is made from a bound on their number rather than
+// from a count, which would take a pass over the text of its own; room that
+// stays unused is never touched.
 void StoreLines(std::string_view text) {
-    const std::size_t breaks = CountLineFeeds(text);
-    waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1));
+    waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     std::string scratch;
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const auto end = text.find('\n');
@@ -183,8 +179,9 @@ bool IsHeadingRow(const Fields& fields) {
 
 // A spreadsheet's empty row (",,,").
 bool IsEmptyRow(std::string_view line) {
-    const char blankOrSeparator[] = {' ', FieldSeparator()};
-    return line.find_first_not_of(std::string_view(blankOrSeparator, 2)) == kEnd;
+    const char separator = FieldSeparator();
+    return std::all_of(line.begin(), line.end(),
+                       [separator](char c) { return c == ' ' || c == separator; });
 }
 
 // Whether line n makes a record: neither an empty row nor a heading row,
