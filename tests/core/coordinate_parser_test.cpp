@@ -375,20 +375,25 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
     for (const std::string& input : HemisphereSample(14)) ExpectBothWaysAgree(input);
 }
 
+// Whether the shortcut reads `text` itself rather than leaving it to the steps.
+bool TakesAsPlain(const std::string& text, bool latitude) {
+    return !std::isnan(PlainCoordinate(text, latitude));
+}
+
 // The text reader's shortcut for usual coordinate fields gives what the
 // steps give, for a latitude and for any coordinate, or leaves the text to
 // them.
 void ExpectPlainCoordinateAgrees(const std::string& input) {
     SCOPED_TRACE("input '" + input + "'");
     for (const bool latitude : {true, false}) {
-        const auto plain = PlainCoordinate(input, latitude);
-        if (!plain) continue;
+        const double plain = PlainCoordinate(input, latitude);
+        if (std::isnan(plain)) continue;
         std::string rejection;
         const double steps = latitude ? ParseLatitude(input, rejection)
                                       : ParseCoordinateStepByStep(input, rejection);
         EXPECT_EQ(rejection, "");
-        EXPECT_EQ(*plain, steps);
-        EXPECT_EQ(std::signbit(*plain), std::signbit(steps));
+        EXPECT_EQ(plain, steps);
+        EXPECT_EQ(std::signbit(plain), std::signbit(steps));
     }
 }
 
@@ -423,22 +428,22 @@ TEST(PlainCoordinate, GivesWhatTheStepsGiveOrNothing) {
     for (const std::string& input : inputs) ExpectPlainCoordinateAgrees(input);
     for (const std::string& input : NearlyPlainInputs()) ExpectPlainCoordinateAgrees(input);
     for (const std::string& input : HemisphereSample(1415)) ExpectPlainCoordinateAgrees(input);
-    EXPECT_FALSE(PlainCoordinate("90.5", true));
-    EXPECT_TRUE(PlainCoordinate("90.5", false));
+    EXPECT_FALSE(TakesAsPlain("90.5", true));
+    EXPECT_EQ(PlainCoordinate("90.5", false), 90.5);
     EXPECT_EQ(PlainCoordinate("S 12 30", true), -12.5);
     EXPECT_EQ(PlainCoordinate("47 30 W", false), -47.5);
-    EXPECT_FALSE(PlainCoordinate("N 90 0 1", true));
-    EXPECT_TRUE(PlainCoordinate("N 90 0 1", false));
+    EXPECT_FALSE(TakesAsPlain("N 90 0 1", true));
+    EXPECT_TRUE(TakesAsPlain("N 90 0 1", false));
     // Marks and quotes are left to the steps, which read them as blanks.
     for (const char* marked : {"N 47\xB0 22' 36.84\"", "\"47.5\"", "47.5\xB0", "N 47\xC2\xB0"})
-        EXPECT_FALSE(PlainCoordinate(marked, false)) << marked;
+        EXPECT_FALSE(TakesAsPlain(marked, false)) << marked;
     {
         const DelimiterChoice semicolon(Delimiter::Semicolon);
         for (const char* input : {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"})
             ExpectPlainCoordinateAgrees(input);
-        EXPECT_TRUE(PlainCoordinate("12,5", false));
+        EXPECT_TRUE(TakesAsPlain("12,5", false));
     }
-    EXPECT_FALSE(PlainCoordinate("12,5", false));
+    EXPECT_FALSE(TakesAsPlain("12,5", false));
     std::mt19937 random(1414);
     std::uniform_int_distribution<int> digit(0, 9), length(0, 9), sign(0, 2);
     for (int i = 0; i < 5000; ++i) {

@@ -395,10 +395,9 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
-std::optional<double> PlainCoordinate(std::string_view text, bool latitude) {
+double PlainCoordinate(std::string_view text, bool latitude) {
     const double value = UsualCoordinate(text);
-    if (!IsPlain(value) || (latitude && std::fabs(value) > kMaxLatitude)) return std::nullopt;
-    return value;
+    return latitude && std::fabs(value) > kMaxLatitude ? kNotPlain : value;
 }
 
 double ParseLatitude(std::string_view text, std::string& rejection) {

@@ -1,9 +1,9 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -202,13 +202,14 @@ std::string_view Coordinate(const Field& field, Encoding encoding, std::string& 
 // byte beyond ASCII) and is read straight, without looking for them first.
 struct FieldCoordinate {
     std::string_view text;
-    std::optional<double> plain;  // the value of a usual coordinate
+    double plain;  // the value of a usual coordinate, else NaN
 };
 
 FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
                                   std::string& scratch) {
-    if (const auto plain = PlainCoordinate(field.text, latitude)) return {field.text, plain};
-    return {Coordinate(field, encoding, scratch), std::nullopt};
+    const double plain = PlainCoordinate(field.text, latitude);
+    if (!std::isnan(plain)) return {field.text, plain};
+    return {Coordinate(field, encoding, scratch), plain};
 }
 
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
@@ -251,7 +252,7 @@ class Problems {
     // The coordinate of `field`, a rejected one 0 after its problem.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding) {
-        if (field.plain) return *field.plain;
+        if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
         if (!report_)
             return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
@@ -305,18 +306,17 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     const Fields fields = SplitFields(line);
     if (!MakesRecord(n, line, fields)) return true;
     if (fields.count == 1) return false;
-    const std::optional<double> latitude =
-        fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true) : 0.0;
-    const std::optional<double> longitude = PlainCoordinate(fields.longitude.text, false);
-    if (!latitude || !longitude) return false;
+    const double latitude = fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true) : 0.0;
+    const double longitude = PlainCoordinate(fields.longitude.text, false);
+    if (std::isnan(latitude) || std::isnan(longitude)) return false;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
     if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
-    waypoints::AddPaddedRecord(nameText, *latitude,
-                               SignedLongitude(*longitude, fields.longitude.text), notesText);
+    waypoints::AddPaddedRecord(nameText, latitude,
+                               SignedLongitude(longitude, fields.longitude.text), notesText);
     return true;
 }
 
