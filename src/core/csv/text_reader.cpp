@@ -116,23 +116,18 @@ struct Fields {
 };
 
 // Cuts a line into its first three fields and the notes. A line of one or
-// two fields has no latitude, and its last field is the longitude.
+// two fields has no latitude, and its last field is the longitude; the one
+// field of a line is its name as well. Each field is put in its place once:
+// clearing them all first cost as much as cutting them.
 Fields SplitFields(std::string_view line) {
     const char separator = FieldSeparator();
-    Fields fields;
-    Cut cut = CutField(line, 0, separator);
-    fields.name = cut.field;
-    for (fields.count = 1; cut.next != kEnd && fields.count < 3; ++fields.count) {
-        if (fields.count == 2) fields.latitude = cut.field;
-        cut = CutField(line, cut.next, separator);
-    }
-    fields.longitude = cut.field;
-    if (fields.count == 1) return fields;
-    if (cut.next != kEnd) {
-        fields.notes = NotesField(line.substr(cut.next));
-        fields.count = 4;
-    }
-    return fields;
+    const Cut first = CutField(line, 0, separator);
+    if (first.next == kEnd) return {1, first.field, {}, first.field, {}};
+    const Cut second = CutField(line, first.next, separator);
+    if (second.next == kEnd) return {2, first.field, {}, second.field, {}};
+    const Cut third = CutField(line, second.next, separator);
+    if (third.next == kEnd) return {3, first.field, second.field, third.field, {}};
+    return {4, first.field, second.field, third.field, NotesField(line.substr(third.next))};
 }
 
 bool HasDigit(std::string_view text) {
