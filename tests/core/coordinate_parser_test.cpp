@@ -262,8 +262,9 @@ void ExpectBothWaysAgree(const std::string& input) {
     EXPECT_EQ(fastBoxes.shown(), stepBoxes.shown());
 }
 
-TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
-    const std::vector<std::string> plain = {
+// Usual coordinates and texts a character or a limit away from them.
+std::vector<std::string> NearlyPlainInputs() {
+    return {
         "47.3769",
         "-8.54",
         "+8.54",
@@ -325,7 +326,33 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
         "W 123456789012345678",
         "N 1 2 3.4567890123456789",
     };
-    for (const std::string& input : plain) ExpectBothWaysAgree(input);
+}
+
+// A generated sample of hemisphere letters in front or behind, with one to
+// three numbers of one to three digits, some with a point, around the limits.
+std::vector<std::string> HemisphereSample(unsigned seed) {
+    std::mt19937 random(seed);
+    const std::string letters = "NSEWnsew";
+    std::uniform_int_distribution<int> digit(0, 9), letter(0, 7), count(1, 3), digits(1, 3),
+        coin(0, 3);
+    std::vector<std::string> sample;
+    for (int i = 0; i < 5000; ++i) {
+        std::string numbers;
+        for (int k = count(random); k > 0; --k) {
+            if (!numbers.empty()) numbers += coin(random) == 0 ? "  " : " ";
+            for (int n = digits(random); n > 0; --n)
+                numbers += static_cast<char>('0' + digit(random));
+            if (coin(random) == 0) numbers += "." + std::to_string(digit(random));
+        }
+        const std::string hemisphere(1, letters[static_cast<std::size_t>(letter(random))]);
+        sample.push_back(coin(random) < 2 ? hemisphere + " " + numbers
+                                          : numbers + " " + hemisphere);
+    }
+    return sample;
+}
+
+TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
+    for (const std::string& input : NearlyPlainInputs()) ExpectBothWaysAgree(input);
     for (const Case& c : Cases()) ExpectBothWaysAgree(c.input);
     {
         const DelimiterChoice semicolon(Delimiter::Semicolon);
@@ -344,41 +371,33 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
         for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
         ExpectBothWaysAgree(input);
     }
-    // And one of hemisphere letters in front or behind, with one to three
-    // numbers of one to three digits, some with a point, around the limits.
-    const std::string letters = "NSEWnsew";
-    std::uniform_int_distribution<int> letter(0, 7), count(1, 3), digits(1, 3), coin(0, 3);
-    for (int i = 0; i < 5000; ++i) {
-        std::string numbers;
-        for (int k = count(random); k > 0; --k) {
-            if (!numbers.empty()) numbers += coin(random) == 0 ? "  " : " ";
-            for (int n = digits(random); n > 0; --n)
-                numbers += static_cast<char>('0' + digit(random));
-            if (coin(random) == 0) numbers += "." + std::to_string(digit(random));
-        }
-        const std::string hemisphere(1, letters[static_cast<std::size_t>(letter(random))]);
-        ExpectBothWaysAgree(coin(random) < 2 ? hemisphere + " " + numbers
-                                             : numbers + " " + hemisphere);
-    }
+    // And one of hemisphere letters with degrees, minutes and seconds.
+    for (const std::string& input : HemisphereSample(14)) ExpectBothWaysAgree(input);
 }
 
-// The text reader's shortcut for plain decimal fields gives what the steps
-// give, for a latitude and for any coordinate, or leaves the text to them.
-void ExpectPlainDecimalAgrees(const std::string& input) {
+// Whether the shortcut reads `text` itself rather than leaving it to the steps.
+bool TakesAsPlain(const std::string& text, bool latitude) {
+    return !std::isnan(PlainCoordinate(text, latitude));
+}
+
+// The text reader's shortcut for usual coordinate fields gives what the
+// steps give, for a latitude and for any coordinate, or leaves the text to
+// them.
+void ExpectPlainCoordinateAgrees(const std::string& input) {
     SCOPED_TRACE("input '" + input + "'");
     for (const bool latitude : {true, false}) {
-        const auto plain = PlainDecimalCoordinate(input, latitude);
-        if (!plain) continue;
+        const double plain = PlainCoordinate(input, latitude);
+        if (std::isnan(plain)) continue;
         std::string rejection;
         const double steps = latitude ? ParseLatitude(input, rejection)
                                       : ParseCoordinateStepByStep(input, rejection);
         EXPECT_EQ(rejection, "");
-        EXPECT_EQ(*plain, steps);
-        EXPECT_EQ(std::signbit(*plain), std::signbit(steps));
+        EXPECT_EQ(plain, steps);
+        EXPECT_EQ(std::signbit(plain), std::signbit(steps));
     }
 }
 
-TEST(PlainDecimalCoordinate, GivesWhatTheStepsGiveOrNothing) {
+TEST(PlainCoordinate, GivesWhatTheStepsGiveOrNothing) {
     const std::vector<std::string> inputs = {"47.3769",
                                              "-8.54",
                                              "+8.54",
@@ -406,17 +425,25 @@ TEST(PlainDecimalCoordinate, GivesWhatTheStepsGiveOrNothing) {
                                              "1234567890123456",
                                              "-89.287290",
                                              "-161.148780"};
-    for (const std::string& input : inputs) ExpectPlainDecimalAgrees(input);
-    EXPECT_FALSE(PlainDecimalCoordinate("90.5", true));
-    EXPECT_TRUE(PlainDecimalCoordinate("90.5", false));
-    EXPECT_FALSE(PlainDecimalCoordinate("N 12", false));
+    for (const std::string& input : inputs) ExpectPlainCoordinateAgrees(input);
+    for (const std::string& input : NearlyPlainInputs()) ExpectPlainCoordinateAgrees(input);
+    for (const std::string& input : HemisphereSample(1415)) ExpectPlainCoordinateAgrees(input);
+    EXPECT_FALSE(TakesAsPlain("90.5", true));
+    EXPECT_EQ(PlainCoordinate("90.5", false), 90.5);
+    EXPECT_EQ(PlainCoordinate("S 12 30", true), -12.5);
+    EXPECT_EQ(PlainCoordinate("47 30 W", false), -47.5);
+    EXPECT_FALSE(TakesAsPlain("N 90 0 1", true));
+    EXPECT_TRUE(TakesAsPlain("N 90 0 1", false));
+    // Marks and quotes are left to the steps, which read them as blanks.
+    for (const char* marked : {"N 47\xB0 22' 36.84\"", "\"47.5\"", "47.5\xB0", "N 47\xC2\xB0"})
+        EXPECT_FALSE(TakesAsPlain(marked, false)) << marked;
     {
         const DelimiterChoice semicolon(Delimiter::Semicolon);
         for (const char* input : {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"})
-            ExpectPlainDecimalAgrees(input);
-        EXPECT_TRUE(PlainDecimalCoordinate("12,5", false));
+            ExpectPlainCoordinateAgrees(input);
+        EXPECT_TRUE(TakesAsPlain("12,5", false));
     }
-    EXPECT_FALSE(PlainDecimalCoordinate("12,5", false));
+    EXPECT_FALSE(TakesAsPlain("12,5", false));
     std::mt19937 random(1414);
     std::uniform_int_distribution<int> digit(0, 9), length(0, 9), sign(0, 2);
     for (int i = 0; i < 5000; ++i) {
@@ -425,7 +452,7 @@ TEST(PlainDecimalCoordinate, GivesWhatTheStepsGiveOrNothing) {
             input += static_cast<char>('0' + digit(random));
         if (length(random) > 1) input += '.';
         for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
-        ExpectPlainDecimalAgrees(input);
+        ExpectPlainCoordinateAgrees(input);
     }
 }
 

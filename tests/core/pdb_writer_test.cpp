@@ -309,6 +309,27 @@ TEST(WritePdbFile, WritesEveryRecordOfALargeListWhereItsEntryPoints) {
     }
 }
 
+// Lists just short of, at and just past whole batches of records: each
+// record lies whole at its place, the last one included, and nothing follows.
+TEST(WritePdbFile, PutsEveryRecordInPlaceWhateverTheCount) {
+    TempFolder temp;
+    ScriptedMessageBoxes boxes;
+    for (const std::size_t count : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 3543u, 3544u}) {
+        SCOPED_TRACE(count);
+        FillNumbered(count);
+        ASSERT_EQ(WritePdbFile(temp.File("batch.pdb"), "zTrp", boxes), kPdbWritten);
+        const std::string file = ReadBytes(temp.File("batch.pdb"));
+        ASSERT_EQ(file.size(), 80 + 304 * count);
+        for (std::size_t k = 1; k <= count; ++k) {
+            const std::size_t start = 80 + 8 * count + 296 * (k - 1);
+            ASSERT_EQ(file.substr(start, 30), PadField("W" + std::to_string(k), 30)) << k;
+            ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k) << k;
+            ASSERT_EQ(DoubleAt(file, start + 38), -2.0) << k;
+            ASSERT_EQ(file.substr(start + 46, 250), PadField("", 250)) << k;
+        }
+    }
+}
+
 TEST(WritePdbFile, ReplacesALongerFileToItsExactSize) {
     TempFolder temp;
     const std::string path = temp.Write("trip.pdb", std::string(100000, 'x'));

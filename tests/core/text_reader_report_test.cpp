@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,6 +165,75 @@ TEST(TextReaderReport, BytesAlreadyReadGiveWhatTheFileGives) {
     EXPECT_EQ(ListNow(), file);
     EXPECT_EQ(fromBytes.reported.problems, fromFile.reported.problems);
     EXPECT_EQ(fromBytes.reported.problems.size(), 1u);
+}
+
+// Records of the usual lines are made in the pass that finds the lines, the
+// rest after it: whatever the mix, every line gives in its file the records
+// and messages it gives alone, in the file's order.
+TEST(TextReaderReport, EachLineGivesInItsFileWhatItGivesAlone) {
+    const std::vector<std::string> lines = {
+        "A,1,2,x",
+        "B,-47.376900,8.5,n",
+        "C,S 87 8 56.98,W 104 35 42.43,y",
+        "E,1,E 2",
+        "\"Q \"\"x\"\"\",1,2,\"n\"\"o\"",
+        "G,1,2\rz",
+        "Lonely",
+        "D,4x,5",
+        "H,91,2",
+        "J,1",
+        ",,,",
+        std::string(31, 'L') + ",1,2",
+        "K,1,2," + std::string(260, 'n'),
+        "Snow \xE2\x98\x83,1,2",
+    };
+    struct Alone {
+        std::vector<ReadMessage> messages;  // problems, then warnings
+        std::vector<std::string> records;   // each record's fields, told apart
+    };
+    const auto read = [](const std::string& bytes) {
+        RecordingReport report;
+        EXPECT_EQ(ReadTextBytesReporting(bytes, "trip.csv", report), 0);
+        Alone got{report.reported.problems, {}};
+        got.messages.insert(got.messages.end(), report.reported.warnings.begin(),
+                            report.reported.warnings.end());
+        for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n)
+            got.records.push_back(
+                waypoints::Name(n) + "|" + std::to_string(waypoints::Latitude(n)) + "|" +
+                std::to_string(waypoints::Longitude(n)) + "|" + waypoints::Notes(n));
+        return got;
+    };
+    std::vector<Alone> alone;
+    for (const std::string& line : lines) alone.push_back(read(line + "\n"));
+
+    std::mt19937 random(14);
+    for (int file = 0; file < 300; ++file) {
+        const auto count = std::uniform_int_distribution<std::size_t>(1, 12)(random);
+        const std::string end = file % 2 == 0 ? "\n" : "\r\n";
+        std::string bytes;
+        Alone expected;
+        std::vector<ReadMessage> warnings;
+        for (std::size_t physical = 1; physical <= count; ++physical) {
+            const std::size_t pick =
+                std::uniform_int_distribution<std::size_t>(0, lines.size() - 1)(random);
+            bytes += lines[pick] + end;
+            for (ReadMessage message : alone[pick].messages) {
+                message.line = physical;
+                const std::string first = LineProblem(1, "trip.csv");
+                if (message.text == first) message.text = LineProblem(physical, "trip.csv");
+                const bool problem =
+                    !message.text.ends_with("characters") && !message.text.ends_with("\"?\"");
+                (problem ? expected.messages : warnings).push_back(message);
+            }
+            expected.records.insert(expected.records.end(), alone[pick].records.begin(),
+                                    alone[pick].records.end());
+        }
+        expected.messages.insert(expected.messages.end(), warnings.begin(), warnings.end());
+        SCOPED_TRACE(bytes);
+        const Alone got = read(bytes);
+        EXPECT_EQ(got.records, expected.records);
+        EXPECT_EQ(got.messages, expected.messages);
+    }
 }
 
 }  // namespace

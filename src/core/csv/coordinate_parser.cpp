@@ -200,42 +200,64 @@ Hemisphere TakeHemisphere(std::string_view text) {
 // side of it may be empty, not both), at most 15 digits, so that its value
 // is DecimalValue's one exact division. `separator` is DecimalSeparator(),
 // read once for the whole coordinate.
+//
+// The fast path tells "not such a text" by the value kNotPlain, which no
+// plain number has, rather than by an empty optional: an optional that is
+// put together and taken apart again on every coordinate costs the CPU a
+// stalled memory round trip each time.
+constexpr double kNotPlain = std::numeric_limits<double>::quiet_NaN();
+
+bool IsPlain(double value) {
+    return !std::isnan(value);
+}
+
 struct PlainNumber {
-    double value;
+    double value;  // kNotPlain for a text that is not a plain number
     bool hasPoint;
 };
 
-std::optional<PlainNumber> PlainNumberOf(std::string_view text, char separator) {
-    std::uint64_t mantissa = 0;
-    std::size_t digits = 0;
-    std::size_t fractionDigits = 0;
-    bool point = false;
-    for (const char c : text) {
-        if (IsDigit(c)) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            fractionDigits += point ? 1 : 0;
-        } else if (!point && (c == '.' || c == separator)) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+// Reads the digits at the front of `text` onto the end of `mantissa`; how
+// many there were. More than 19 digits wrap around, which the caller's
+// limit of 15 digits rejects.
+std::size_t ReadDigits(std::string_view text, std::uint64_t& mantissa) {
+    std::size_t count = 0;
+    for (; count < text.size(); ++count) {
+        // Bytes below '0' wrap around to large values, so one test finds a digit.
+        const auto digit = static_cast<unsigned char>(text[count] - '0');
+        if (digit > 9) break;
+        mantissa = mantissa * 10 + digit;
     }
-    if (digits == 0 || digits > kExactDigits) return std::nullopt;
+    return count;
+}
+
+PlainNumber PlainNumberOf(std::string_view text, char separator) {
+    constexpr PlainNumber kNone{kNotPlain, false};
+    std::uint64_t mantissa = 0;
+    const std::size_t wholeDigits = ReadDigits(text, mantissa);
+    const bool point = wholeDigits < text.size();
+    std::size_t fractionDigits = 0;
+    if (point) {
+        if (text[wholeDigits] != '.' && text[wholeDigits] != separator) return kNone;
+        const std::string_view fraction = text.substr(wholeDigits + 1);
+        fractionDigits = ReadDigits(fraction, mantissa);
+        if (fractionDigits != fraction.size()) return kNone;
+    }
+    const std::size_t digits = wholeDigits + fractionDigits;
+    if (digits == 0 || digits > kExactDigits) return kNone;
     const auto whole = static_cast<double>(mantissa);
     return PlainNumber{fractionDigits == 0 ? whole : whole / kPowersOfTen[fractionDigits], point};
 }
 
 // The most usual coordinate of all, a signed plain number ("-47.376900"),
 // read in one pass over its bytes, with the sign the general steps give it
-// (-0 for "-0"). Nothing for any other text, and for degrees beyond 180,
+// (-0 for "-0"). kNotPlain for any other text, and for degrees beyond 180,
 // which the steps reject.
-std::optional<double> PlainDecimal(std::string_view text, char separator) {
+double PlainDecimal(std::string_view text, char separator) {
     const bool negative = text.front() == '-';
     if (negative || text.front() == '+') text.remove_prefix(1);
-    const auto number = PlainNumberOf(text, separator);
-    if (!number || number->value > kMaxDegrees) return std::nullopt;
-    return negative ? -number->value : number->value;
+    const double value = PlainNumberOf(text, separator).value;
+    if (!IsPlain(value) || value > kMaxDegrees) return kNotPlain;
+    return negative ? -value : value;
 }
 
 // The hemisphere letter in front of or behind `text` ("N 47.5", "47 30 N"),
@@ -257,25 +279,35 @@ double TakeLetter(std::string_view& text) {
     return 0.0;
 }
 
+// The text up to the first blank, taken off `text` with the blanks after it.
+std::string_view TakeWord(std::string_view& text) {
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != ' ') ++end;
+    const std::string_view word = text.substr(0, end);
+    while (end < text.size() && text[end] == ' ') ++end;
+    text.remove_prefix(end);
+    return word;
+}
+
 // The usual coordinates, read straight: a plain decimal number with an
 // optional sign ("47.3769", "-8.54"), or up to three plain numbers of
 // degrees, minutes and seconds with a hemisphere letter in front or behind
-// ("N 47 22 36.84", "8 32 W"). Nothing for any other text, which the general
+// ("N 47 22 36.84", "8 32 W"). kNotPlain for any other text, which the general
 // steps of ParseCoordinate read. It gives what those steps give, in their
 // arithmetic: there are no marks or signs beside a letter to handle, and no
 // text long enough for their window to cut. Numbers the steps reject (degrees
 // beyond 180, minutes or seconds of 60 and more, a point before the last
 // number) go the general way too, which shows why.
-std::optional<double> PlainCoordinate(std::string_view text) {
-    if (text.empty() || text.size() > kWindow) return std::nullopt;
+double UsualCoordinate(std::string_view text) {
+    if (text.empty() || text.size() > kWindow) return kNotPlain;
     const char separator = DecimalSeparator();
-    if (const auto decimal = PlainDecimal(text, separator)) return decimal;
+    if (const double decimal = PlainDecimal(text, separator); IsPlain(decimal)) return decimal;
     double sign = TakeLetter(text);
     if (sign == 0) {
         sign = text.front() == '-' ? -1.0 : 1.0;
         if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
         text = Trim(text);
-        if (text.find(' ') != std::string_view::npos) return std::nullopt;
+        if (Find(text, ' ') != std::string_view::npos) return kNotPlain;
     }
     text = Trim(text);
     // Degrees, minutes, seconds: each value and whether it had a point.
@@ -283,25 +315,23 @@ std::optional<double> PlainCoordinate(std::string_view text) {
     bool points[3];
     std::size_t count = 0;
     while (!text.empty()) {
-        if (count == 3) return std::nullopt;
-        const auto blank = text.find(' ');
-        const auto number = PlainNumberOf(text.substr(0, blank), separator);
-        if (!number) return std::nullopt;
-        values[count] = number->value;
-        points[count++] = number->hasPoint;
-        text = blank == std::string_view::npos ? std::string_view() : Trim(text.substr(blank));
+        if (count == 3) return kNotPlain;
+        const PlainNumber number = PlainNumberOf(TakeWord(text), separator);
+        if (!IsPlain(number.value)) return kNotPlain;
+        values[count] = number.value;
+        points[count++] = number.hasPoint;
     }
-    if (count == 0) return std::nullopt;
+    if (count == 0) return kNotPlain;
     for (std::size_t i = 0; i + 1 < count; ++i)
-        if (points[i]) return std::nullopt;
+        if (points[i]) return kNotPlain;
     const double degrees = values[0];
-    if (degrees > kMaxDegrees) return std::nullopt;
+    if (degrees > kMaxDegrees) return kNotPlain;
     if (count == 1) return sign * degrees;
     const double minutes = values[1];
-    if (minutes >= 60) return std::nullopt;
+    if (minutes >= 60) return kNotPlain;
     if (points[1]) return (degrees + minutes / 60) * sign;
     const double seconds = count == 3 ? values[2] : 0.0;
-    if (seconds >= 60) return std::nullopt;
+    if (seconds >= 60) return kNotPlain;
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
@@ -317,7 +347,7 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
 
 double ParseCoordinate(std::string_view input, std::string& rejection) {
     rejection.clear();
-    if (const auto plain = PlainCoordinate(input)) return *plain;
+    if (const double plain = UsualCoordinate(input); IsPlain(plain)) return plain;
     return ParseCoordinateStepByStep(input, rejection);
 }
 
@@ -365,11 +395,9 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
-std::optional<double> PlainDecimalCoordinate(std::string_view text, bool latitude) {
-    if (text.empty() || text.size() > kWindow) return std::nullopt;
-    const auto value = PlainDecimal(text, DecimalSeparator());
-    if (latitude && value && std::fabs(*value) > kMaxLatitude) return std::nullopt;
-    return value;
+double PlainCoordinate(std::string_view text, bool latitude) {
+    const double value = UsualCoordinate(text);
+    return latitude && std::fabs(value) > kMaxLatitude ? kNotPlain : value;
 }
 
 double ParseLatitude(std::string_view text, std::string& rejection) {

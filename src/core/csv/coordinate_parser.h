@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,10 +39,13 @@ double ParseCoordinateStepByStep(std::string_view text, std::string& rejection);
 double ParseLatitude(std::string_view text, std::string& rejection);
 
 // The fast path of ParseCoordinate (or of ParseLatitude, for a latitude)
-// for the usual coordinate, a plain signed decimal number of degrees
-// ("-47.3769"): the value they give when they accept `text` as such a
-// number, else nothing.
-std::optional<double> PlainDecimalCoordinate(std::string_view text, bool latitude);
+// for the usual coordinates: a plain signed decimal number of degrees
+// ("-47.3769"), or plain numbers of degrees, minutes and seconds with a
+// hemisphere letter ("N 47 22 36.84"). The value they give when they accept
+// `text` as such a coordinate, else NaN (no coordinate is NaN): a plain
+// double, which costs less to hand back than an optional. A text it accepts
+// holds no quote, mark or byte beyond ASCII.
+double PlainCoordinate(std::string_view text, bool latitude);
 
 // Shows `message` with the offer of examples, and the examples on Yes.
 void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes);

@@ -1,9 +1,9 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,43 +37,6 @@ bool HasNonAscii(std::string_view bytes) {
 Encoding EncodingOf(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
     return HasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
-}
-
-// A line without its carriage returns, which count for nothing wherever
-// they stand; the usual one, before the line feed, costs no copy.
-std::string_view WithoutCarriageReturns(std::string_view line, std::string& scratch) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.find('\r') == std::string_view::npos) return line;
-    scratch.assign(line);
-    std::erase(scratch, '\r');
-    return scratch;
-}
-
-// Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
-// its physical line number; a line feed ends a line. The lines keep the
-// file's encoding.
-std::size_t CountLineFeeds(std::string_view text) {
-    std::size_t count = 0;
-    while (!text.empty()) {
-        const auto* feed = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
-        if (!feed) break;
-        ++count;
-        text.remove_prefix(static_cast<std::size_t>(feed - text.data()) + 1);
-    }
-    return count;
-}
-
-void StoreLines(std::string_view text) {
-    const std::size_t breaks = CountLineFeeds(text);
-    waypoints::Reserve(std::min(breaks + 1, kMaxWaypoints + 1));
-    std::string scratch;
-    for (std::size_t physical = 1; !text.empty(); ++physical) {
-        const auto end = text.find('\n');
-        const std::string_view line = Trim(WithoutCarriageReturns(text.substr(0, end), scratch));
-        if (!line.empty()) waypoints::AddLine(line, physical);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
 }
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
@@ -153,23 +116,18 @@ struct Fields {
 };
 
 // Cuts a line into its first three fields and the notes. A line of one or
-// two fields has no latitude, and its last field is the longitude.
+// two fields has no latitude, and its last field is the longitude; the one
+// field of a line is its name as well. Each field is put in its place once:
+// clearing them all first cost as much as cutting them.
 Fields SplitFields(std::string_view line) {
     const char separator = FieldSeparator();
-    Fields fields;
-    Cut cut = CutField(line, 0, separator);
-    fields.name = cut.field;
-    for (fields.count = 1; cut.next != kEnd && fields.count < 3; ++fields.count) {
-        if (fields.count == 2) fields.latitude = cut.field;
-        cut = CutField(line, cut.next, separator);
-    }
-    fields.longitude = cut.field;
-    if (fields.count == 1) return fields;
-    if (cut.next != kEnd) {
-        fields.notes = NotesField(line.substr(cut.next));
-        fields.count = 4;
-    }
-    return fields;
+    const Cut first = CutField(line, 0, separator);
+    if (first.next == kEnd) return {1, first.field, {}, first.field, {}};
+    const Cut second = CutField(line, first.next, separator);
+    if (second.next == kEnd) return {2, first.field, {}, second.field, {}};
+    const Cut third = CutField(line, second.next, separator);
+    if (third.next == kEnd) return {3, first.field, second.field, third.field, {}};
+    return {4, first.field, second.field, third.field, NotesField(line.substr(third.next))};
 }
 
 bool HasDigit(std::string_view text) {
@@ -183,8 +141,9 @@ bool IsHeadingRow(const Fields& fields) {
 
 // A spreadsheet's empty row (",,,").
 bool IsEmptyRow(std::string_view line) {
-    const char blankOrSeparator[] = {' ', FieldSeparator()};
-    return line.find_first_not_of(std::string_view(blankOrSeparator, 2)) == kEnd;
+    const char separator = FieldSeparator();
+    return std::all_of(line.begin(), line.end(),
+                       [separator](char c) { return c == ' ' || c == separator; });
 }
 
 // Whether line n makes a record: neither an empty row nor a heading row,
@@ -233,17 +192,33 @@ std::string_view Coordinate(const Field& field, Encoding encoding, std::string& 
 }
 
 // The value of a coordinate field, and its coordinate text. The usual
-// field, a plain decimal number, is its own coordinate text and is read
-// straight, without looking for quotes and marks first.
+// field, a plain decimal number or plain degrees, minutes and seconds with a
+// hemisphere letter, is its own coordinate text (it holds no quote, mark or
+// byte beyond ASCII) and is read straight, without looking for them first.
 struct FieldCoordinate {
     std::string_view text;
-    std::optional<double> plain;  // the value of a plain decimal number
+    double plain;  // the value of a usual coordinate, else NaN
 };
 
 FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
                                   std::string& scratch) {
-    if (const auto plain = PlainDecimalCoordinate(field.text, latitude)) return {field.text, plain};
-    return {Coordinate(field, encoding, scratch), std::nullopt};
+    const double plain = PlainCoordinate(field.text, latitude);
+    if (!std::isnan(plain)) return {field.text, plain};
+    return {Coordinate(field, encoding, scratch), plain};
+}
+
+// Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
+// place of a character; a text that is the field's own bytes gained none.
+bool GainedMarks(const Field& field, std::string_view text) {
+    if (text.data() == field.text.data()) return false;
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    std::string scratch;
+    return marks(text) > marks(Unquoted(field, scratch));
+}
+
+// Whether a field `width` bytes wide, its NUL among them, cuts `text`.
+bool IsCut(std::string_view text, std::size_t width) {
+    return text.size() >= width;
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
@@ -272,7 +247,7 @@ class Problems {
     // The coordinate of `field`, a rejected one 0 after its problem.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding) {
-        if (field.plain) return *field.plain;
+        if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
         if (!report_)
             return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
@@ -289,15 +264,12 @@ class Problems {
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
-        // A text that is the field's own bytes gained no "?".
-        const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-        std::string scratch;
-        if (text.data() != field.text.data() && marks(text) > marks(Unquoted(field, scratch)))
+        if (GainedMarks(field, text))
             report_->Warning({PhysicalLine(n), NameShown(name, encoding),
                               std::string(what) +
                                   " holds characters that Windows-1252 can not hold; each "
                                   "became \"?\""});
-        if (text.size() >= width)
+        if (IsCut(text, width))
             report_->Warning(
                 {PhysicalLine(n), NameShown(name, encoding),
                  std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
@@ -317,6 +289,32 @@ class Problems {
     const std::string& path_;
 };
 
+// A longitude read as a number is west unless its text names east.
+double SignedLongitude(double longitude, std::string_view text) {
+    return longitude > 0 && !NamesEast(text) ? -longitude : longitude;
+}
+
+// Makes record n from line n as AddRecordOfLine makes it, when that brings
+// no problem, warning or box (the usual line: plain coordinates, a name and
+// notes kept whole); false, making nothing, when it might.
+bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding) {
+    const Fields fields = SplitFields(line);
+    if (!MakesRecord(n, line, fields)) return true;
+    if (fields.count == 1) return false;
+    const double latitude = fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true) : 0.0;
+    const double longitude = PlainCoordinate(fields.longitude.text, false);
+    if (std::isnan(latitude) || std::isnan(longitude)) return false;
+    std::string nameScratch, notesScratch;
+    const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
+    const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
+    if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
+        GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
+        return false;
+    waypoints::AddPaddedRecord(nameText, latitude,
+                               SignedLongitude(longitude, fields.longitude.text), notesText);
+    return true;
+}
+
 // Makes record n from line n after its problems; false when the user cancelled.
 bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const std::string_view line = waypoints::Line(n);
@@ -333,8 +331,8 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
                           : 0.0;
     const FieldCoordinate longitudeField =
         CoordinateOfField(fields.longitude, false, encoding, longitudeScratch);
-    double longitude = problems.Coordinate(longitudeField, false, n, name, encoding);
-    if (longitude > 0 && !NamesEast(longitudeField.text)) longitude = -longitude;
+    const double longitude = SignedLongitude(
+        problems.Coordinate(longitudeField, false, n, name, encoding), longitudeField.text);
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
@@ -342,6 +340,83 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     problems.WarnOfChanges(n, fields.notes, notesText, G_NotesLength, "notes", name, encoding);
     waypoints::AddPaddedRecord(nameText, latitude, longitude, notesText);
     return true;
+}
+
+// A line without its carriage returns, which count for nothing wherever
+// they stand; the usual one, before the line feed, costs no copy.
+// `hasReturn` tells whether the line holds one at all.
+std::string_view WithoutCarriageReturns(std::string_view line, bool hasReturn,
+                                        std::string& scratch) {
+    if (!hasReturn) return line;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.find('\r') == std::string_view::npos) return line;
+    scratch.assign(line);
+    std::erase(scratch, '\r');
+    return scratch;
+}
+
+// Where the next carriage return of a text lies, found by one search that
+// runs on to it rather than one search a line: a file without them is
+// searched once as a whole.
+class CarriageReturns {
+  public:
+    explicit CarriageReturns(std::string_view text) : end_(text.data() + text.size()) {}
+
+    // Whether [begin, begin + size) holds a carriage return; lines are asked
+    // about in their order in the text.
+    bool In(const char* begin, std::size_t size) {
+        if (next_ < begin) {
+            const auto left = static_cast<std::size_t>(end_ - begin);
+            const void* found = left == 0 ? nullptr : std::memchr(begin, '\r', left);
+            next_ = found ? static_cast<const char*>(found) : end_;
+        }
+        return next_ < begin + size;
+    }
+
+  private:
+    const char* end_;
+    const char* next_ = nullptr;
+};
+
+// At most how many lines of `text` are not blank: each takes a character
+// and, but for the last, a line feed.
+std::size_t MostNonBlankLines(std::string_view text) {
+    return text.size() / 2 + 1;
+}
+
+// Stores the non-blank lines of `text` in G_TextLines, trimmed, each with
+// its physical line number; a line feed ends a line. The lines keep the
+// file's encoding. Room is made from a bound on their number rather than
+// from a count, which would take a pass over the text of its own; room that
+// stays unused is never touched.
+//
+// While each line is still in the cache, its record is made in the same
+// pass, as long as the records bring no message and fill no more than a
+// database holds: a message may only come once the whole file is known to
+// be read and not too long. Returns the number of lines whose records are
+// made (or which make none); the records of the rest are still to be made.
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding) {
+    waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
+    CarriageReturns returns(text);
+    std::string scratch;
+    std::size_t done = 0;
+    bool quiet = true;
+    for (std::size_t physical = 1; !text.empty(); ++physical) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view raw = text.substr(0, end);
+        const std::string_view line =
+            Trim(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
+        if (!line.empty()) {
+            waypoints::AddLine(line, physical);
+            const std::size_t n = waypoints::LineCount();
+            quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
+                    AddQuietRecordOfLine(n, waypoints::Line(n), encoding);
+            if (quiet) done = n;
+        }
+        if (end == text.size()) break;
+        text.remove_prefix(end + 1);
+    }
+    return done;
 }
 
 // The number of lines that make a record.
@@ -382,12 +457,12 @@ bool RefusedAsCut(std::string_view bytes, Problems& problems) {
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    StoreLines(bytes);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding);
     // Storing the lines read every byte: a file cut before is known now.
     if (RefusedAsCut(bytes, problems)) return kReadFailed;
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
-    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n)
+    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
     if (RefusedAsCut(bytes, problems)) return kReadFailed;
     return kReadOk;

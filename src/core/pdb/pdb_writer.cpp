@@ -68,18 +68,27 @@ void PutEntry(std::string& file, std::size_t records, std::size_t k) {
                  kUniqueIdSize);
 }
 
-// Records follow the gap back to back, so each is appended in turn, its
-// fields put straight into their places.
-void AppendRecord(std::string& file, std::size_t k) {
+// Puts record k's fields straight into their places at `record`.
+void PutRecord(char* record, std::size_t k) {
     using namespace pdb;
-    const std::size_t start = file.size();
-    file.resize(start + kRecordSize);
-    char* record = file.data() + start;
     static_assert(kRecordNameSize == G_NameLength && kRecordNotesSize == G_NotesLength);
     waypoints::PutName(k, record + kRecordNameOffset);
     PutDoubleBigEndian(record + kRecordLatitudeOffset, waypoints::Latitude(k));
     PutDoubleBigEndian(record + kRecordLongitudeOffset, waypoints::Longitude(k));
     waypoints::PutNotes(k, record + kRecordNotesOffset);
+}
+
+// Records follow the gap back to back, so they are appended in turn, a batch
+// at a time: room for a batch is made in one step, which costs far less
+// than one step a record (each step fills its room with zero bytes first).
+constexpr std::size_t kRecordsPerBatch = 64;
+
+// Appends records first to first + count - 1.
+void AppendRecords(std::string& file, std::size_t first, std::size_t count) {
+    const std::size_t start = file.size();
+    file.resize(start + count * pdb::kRecordSize);
+    for (std::size_t i = 0; i < count; ++i)
+        PutRecord(file.data() + start + i * pdb::kRecordSize, first + i);
 }
 
 // Makes the database from the waypoint list into `out`: header, record list
@@ -94,9 +103,9 @@ std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
     bytes.resize(pdb::FirstRecordOffset(records), '\0');
     PutHeader(bytes, databaseName, creatorCode, records);
     for (std::size_t k = 1; k <= records; ++k) PutEntry(bytes, records, k);
-    for (std::size_t k = 1; k <= records; ++k) {
+    for (std::size_t k = 1; k <= records; k += kRecordsPerBatch) {
         assert(out.Position() == pdb::RecordOffset(records, k));
-        AppendRecord(bytes, k);
+        AppendRecords(bytes, k, std::min(kRecordsPerBatch, records + 1 - k));
         if (const std::error_code error = out.WritePieces()) return error;
     }
     assert(out.Position() == pdb::FileSize(records));
