@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,42 @@ TEST(FileOutputFaults, PdbToTextKeepsTheOldTextWhicheverStepFails) {
                         Icon::None, "Confirmation"},
                     Answer::Yes)
             .Expect(InfoBox("Error creating output file. " + DescribeError(c.error)));
+        EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);
+        EXPECT_EQ(file.steps(), c.steps);
+        EXPECT_EQ(ReadBytes(output), "old text");
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+    }
+}
+
+// Coordinates are checked while the text is written: one that may not be
+// shown, past the first piece written, stops the text there and the new
+// file is abandoned. The damage is named whether or not a step of the
+// output failed before it was met, as when the whole database was checked
+// first.
+TEST(FileOutputFaults, ADamagedRecordIsNamedAndNoTextKeptWhereverItLies) {
+    std::vector<std::string> records;
+    for (int k = 1; k <= 6000; ++k)
+        records.push_back(RecordBytes("P" + std::to_string(k), 1, -2, std::string(200, 'n')));
+    records[4999] = RecordBytes("Bad", std::numeric_limits<double>::quiet_NaN(), -2, "");
+    const std::vector<FaultCase> cases = {
+        {FileStep::None, 1, {}, {"create", "write", "abandon"}},
+        {FileStep::Create, 1, kDiskFull, {"create", "abandon"}},
+        {FileStep::Write, 1, kIoError, {"create", "write", "abandon"}},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(testing::NameOf(c.step));
+        TempFolder folder;
+        const std::string input = folder.Write("in.pdb", DatabaseBytes(records));
+        const std::string output = folder.Write("out.csv", "old text");
+        FaultyFileOutput file(c.step, c.error, c.nth);
+        SystemFileLookup lookup;
+        ScriptedMessageBoxes boxes;
+        boxes
+            .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
+                        Icon::None, "Confirmation"},
+                    Answer::Yes)
+            .Expect(InfoBox("The PDB file is damaged and can not be converted.\r\n"
+                            "Waypoint 5000 has a latitude that is not a number."));
         EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);
         EXPECT_EQ(file.steps(), c.steps);
         EXPECT_EQ(ReadBytes(output), "old text");

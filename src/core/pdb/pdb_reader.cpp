@@ -194,11 +194,15 @@ std::string_view DatabaseName(std::string_view header) {
     return half.substr(0, half.find('\0'));
 }
 
+// A coordinate that may be shown, in one comparison, which a NaN fails.
+bool MayBeShown(double value) {
+    return std::fabs(value) <= kLargestCoordinate;
+}
+
 // Nothing for a coordinate that may be shown, else why not.
 std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
                                            const char* coordinate) {
-    // The usual coordinate in one comparison, which a NaN fails.
-    if (std::fabs(value) <= kLargestCoordinate) return std::nullopt;
+    if (MayBeShown(value)) return std::nullopt;
     if (!std::isfinite(value)) return NotANumber(waypoint, coordinate);
     if (std::fabs(value) > kLargestCoordinate) return BeyondRange(waypoint, coordinate);
     return std::nullopt;
@@ -213,75 +217,85 @@ std::string_view RecordAt(std::string_view file, std::size_t waypoint) {
     return file.substr(static_cast<std::size_t>(RecordOffset(file, waypoint)), kRecordSize);
 }
 
-// Checking meets each record for the first time, one cache line of it every
-// kRecordSize bytes, too far apart for the processor to see them coming: the
-// line of the coordinates of the record kPrefetchAhead on is asked for while
-// this one is checked, so that its wait overlaps the work. A hint only.
-constexpr std::size_t kPrefetchAhead = 16;
-
-void PrefetchCoordinates(std::string_view file, std::size_t waypoint, std::size_t count) {
-    if (waypoint > count) return;
-    const std::uint64_t offset = RecordOffset(file, waypoint) + kRecordLatitudeOffset;
-    if (offset >= file.size()) return;
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(file.data() + offset);
-#endif
-}
+// Whether a check reads the coordinates of each record too, or only where
+// the records lie.
+enum class Coordinates { kChecked, kLeftOut };
 
 // Checks that each of the `count` records of `file` lies whole where its
 // record-list entry says, after the one before, with coordinates that may
-// be shown. Returns nothing when all can be read, else the message that
-// names the first waypoint that cannot.
-std::optional<std::string> CheckRecords(std::string_view file, std::size_t count) {
+// be shown (unless they are left out). Returns nothing when all can be
+// read, else the message that names the first waypoint that cannot.
+std::optional<std::string> CheckRecords(std::string_view file, std::size_t count,
+                                        Coordinates coordinates) {
     // Records may start in the gap after the list, as some writers put them.
     const std::size_t listEnd = EntryOffset(count + 1);
     if (file.size() < listEnd)
         return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
     std::uint64_t previous = 0;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
-        PrefetchCoordinates(file, waypoint + kPrefetchAhead, count);
         const std::uint64_t offset = RecordOffset(file, waypoint);
         if (offset < listEnd) return StartsInsideList(waypoint);
         if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
         if (offset + kRecordSize > file.size()) return EndsInside(waypoint);
+        previous = offset;
+        if (coordinates == Coordinates::kLeftOut) continue;
         const std::string_view record = RecordAt(file, waypoint);
         const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
         if (auto bad = CheckCoordinate(latitude, waypoint, "latitude")) return bad;
         const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
         if (auto bad = CheckCoordinate(longitude, waypoint, "longitude")) return bad;
-        previous = offset;
     }
     return std::nullopt;
 }
 
 // Reads the record count and checks the records it announces. A count of 0
 // must not hide records that follow: the text would replace a file with nothing.
-std::optional<std::string> CheckDatabase(std::string_view file, std::size_t& count) {
+std::optional<std::string> CheckDatabase(std::string_view file, std::size_t& count,
+                                         Coordinates coordinates) {
     if (file.size() < kNumRecordsOffset + kNumRecordsSize) return EndsInside(1);
     count = BigEndianAt(file, kNumRecordsOffset, kNumRecordsSize);
     if (count == 0) {
         if (file.size() >= FirstRecordOffset(0) + kRecordSize) return CountsNoRecords();
         return std::nullopt;
     }
-    return CheckRecords(file, count);
+    return CheckRecords(file, count, coordinates);
 }
 
-// Writes the `count` checked records of `file` through `out`, one line each
-// (or what `recordExport` makes of them), a piece at a time while they are
-// decoded.
+// What ExportRecords gives for a record whose coordinates may not be
+// shown: it stops the output, and the whole check then names the damage.
+const std::error_code kDamagedRecord = std::make_error_code(std::errc::operation_canceled);
+
+// Writes the `count` records of `file`, whose layout is checked, through
+// `out`, one line each (or what `recordExport` makes of them), a piece at a
+// time while they are decoded; stops at the first record with a coordinate
+// that may not be shown.
 std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size_t count,
                               const RecordExport* recordExport) {
     std::string& text = out.bytes();
     if (recordExport) recordExport->begin(text, DatabaseName(file));
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
         const std::string_view record = RecordAt(file, waypoint);
-        AppendLine(text, record, CoordinateAt(record, kRecordLatitudeOffset),
-                   CoordinateAt(record, kRecordLongitudeOffset), recordExport);
+        const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
+        const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
+        if (!MayBeShown(latitude) || !MayBeShown(longitude)) return kDamagedRecord;
+        AppendLine(text, record, latitude, longitude, recordExport);
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
     if (InputCut(file)) return FileError::input_cut;
     return out.Finish();
+}
+
+// Why the records of `file` were not exported: its damage, named by the
+// whole check, as when that came before the output was made, else why the
+// output failed. An input cut while it was read is named as such, whatever
+// its zero bytes look like.
+std::string WhyNotExported(std::string_view file, std::size_t count, const std::string& outputPath,
+                           std::error_code error) {
+    if (error != FileError::input_cut) {
+        if (auto damaged = CheckDatabase(file, count, Coordinates::kChecked)) return *damaged;
+    }
+    return OutputFailureMessage(outputPath, error);
 }
 
 }  // namespace
@@ -333,18 +347,20 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
         return kReadFailed;
     }
 
-    // The whole database is checked before the output is made, so that a
-    // damaged one is refused without touching the destination.
+    // Where the records lie is checked before the output is made, their
+    // coordinates while they are written, so that the file is read in one
+    // pass. A damaged database is refused either way without touching the
+    // destination: a new file is abandoned.
     std::size_t count = 0;
-    if (const auto damaged = CheckDatabase(file, count)) {
-        ShowMessage(boxes, *damaged);
+    if (CheckDatabase(file, count, Coordinates::kLeftOut)) {
+        ShowMessage(boxes, *CheckDatabase(file, count, Coordinates::kChecked));
         return kReadFailed;
     }
     const auto records = [&](PieceWriter& out) {
         return ExportRecords(out, file, count, recordExport);
     };
     if (const std::error_code error = StreamWholeFile(output, outputPath, records)) {
-        ShowMessage(boxes, OutputFailureMessage(outputPath, error));
+        ShowMessage(boxes, WhyNotExported(file, count, outputPath, error));
         return kReadFailed;
     }
     if (recordsRead) *recordsRead = count;
