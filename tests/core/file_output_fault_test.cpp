@@ -76,25 +76,32 @@ TEST(FileOutputFaults, TextToPdbKeepsTheOldDatabaseWhicheverStepFails) {
     waypoints::Clear();
 }
 
+// Converts `database` to a text over an older one through an output that
+// fails as `c` says, agreeing to replace it: the result is failure, `why`
+// is shown, the steps are those of `c`, and the folder is as it was.
+void ExpectTheOldTextKept(const std::string& database, const FaultCase& c, const Box& why) {
+    TempFolder folder;
+    const std::string input = folder.Write("in.pdb", database);
+    const std::string output = folder.Write("out.csv", "old text");
+    FaultyFileOutput file(c.step, c.error, c.nth);
+    SystemFileLookup lookup;
+    ScriptedMessageBoxes boxes;
+    boxes
+        .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
+                    Icon::None, "Confirmation"},
+                Answer::Yes)
+        .Expect(why);
+    EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);
+    EXPECT_EQ(file.steps(), c.steps);
+    EXPECT_EQ(ReadBytes(output), "old text");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+}
+
 TEST(FileOutputFaults, PdbToTextKeepsTheOldTextWhicheverStepFails) {
     for (const FaultCase& c : kReaderCases) {
         SCOPED_TRACE(testing::NameOf(c.step));
-        TempFolder folder;
-        const std::string input =
-            folder.Write("in.pdb", DatabaseBytes({RecordBytes("a", 1, 2, "")}));
-        const std::string output = folder.Write("out.csv", "old text");
-        FaultyFileOutput file(c.step, c.error, c.nth);
-        SystemFileLookup lookup;
-        ScriptedMessageBoxes boxes;
-        boxes
-            .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
-                        Icon::None, "Confirmation"},
-                    Answer::Yes)
-            .Expect(InfoBox("Error creating output file. " + DescribeError(c.error)));
-        EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);
-        EXPECT_EQ(file.steps(), c.steps);
-        EXPECT_EQ(ReadBytes(output), "old text");
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+        ExpectTheOldTextKept(DatabaseBytes({RecordBytes("a", 1, 2, "")}), c,
+                             InfoBox("Error creating output file. " + DescribeError(c.error)));
     }
 }
 
@@ -115,22 +122,9 @@ TEST(FileOutputFaults, ADamagedRecordIsNamedAndNoTextKeptWhereverItLies) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(testing::NameOf(c.step));
-        TempFolder folder;
-        const std::string input = folder.Write("in.pdb", DatabaseBytes(records));
-        const std::string output = folder.Write("out.csv", "old text");
-        FaultyFileOutput file(c.step, c.error, c.nth);
-        SystemFileLookup lookup;
-        ScriptedMessageBoxes boxes;
-        boxes
-            .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
-                        Icon::None, "Confirmation"},
-                    Answer::Yes)
-            .Expect(InfoBox("The PDB file is damaged and can not be converted.\r\n"
-                            "Waypoint 5000 has a latitude that is not a number."));
-        EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);
-        EXPECT_EQ(file.steps(), c.steps);
-        EXPECT_EQ(ReadBytes(output), "old text");
-        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.pdb", "out.csv"}));
+        ExpectTheOldTextKept(DatabaseBytes(records), c,
+                             InfoBox("The PDB file is damaged and can not be converted.\r\n"
+                                     "Waypoint 5000 has a latitude that is not a number."));
     }
 }
 
