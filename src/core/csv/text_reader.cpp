@@ -360,22 +360,26 @@ std::string_view WithoutCarriageReturns(std::string_view line, bool hasReturn,
 // searched once as a whole.
 class CarriageReturns {
   public:
-    explicit CarriageReturns(std::string_view text) : end_(text.data() + text.size()) {}
+    explicit CarriageReturns(std::string_view text)
+        : end_(text.data() + text.size()), next_(NextFrom(text.data())) {}
 
     // Whether [begin, begin + size) holds a carriage return; lines are asked
     // about in their order in the text.
     bool In(const char* begin, std::size_t size) {
-        if (next_ < begin) {
-            const auto left = static_cast<std::size_t>(end_ - begin);
-            const void* found = left == 0 ? nullptr : std::memchr(begin, '\r', left);
-            next_ = found ? static_cast<const char*>(found) : end_;
-        }
+        if (next_ < begin) next_ = NextFrom(begin);
         return next_ < begin + size;
     }
 
   private:
+    // The first carriage return from `begin` on, else the end of the text.
+    const char* NextFrom(const char* begin) const {
+        const auto left = static_cast<std::size_t>(end_ - begin);
+        const void* found = left == 0 ? nullptr : std::memchr(begin, '\r', left);
+        return found ? static_cast<const char*>(found) : end_;
+    }
+
     const char* end_;
-    const char* next_ = nullptr;
+    const char* next_;
 };
 
 // At most how many lines of `text` are not blank: each takes a character
