@@ -84,14 +84,7 @@ class Case:
         if (done.returncode != 0 or f"Wrote {self.count:,} waypoint" not in done.stderr
                 or "zentrip-convert: " in done.stderr):
             raise Failure(f"{' '.join(self.program())} failed: {done.stderr.strip()}")
-        if self.direction == "to-pdb":
-            expected = 80 + 304 * self.count
-            if os.path.getsize(self.output) != expected:
-                raise Failure(f"{self.output} is not {expected} bytes")
-        else:
-            with open(self.output, "rb") as text:
-                if text.read().count(b"\r\n") != self.count:
-                    raise Failure(f"{self.output} does not hold {self.count} lines")
+        check_output(self.output, self.direction, self.count, b"\r\n", "lines")
         shutil.copyfile(self.output, self.reference)
 
     def run_program(self):
@@ -140,6 +133,19 @@ class Tools:
             if not os.access(program, os.X_OK):
                 raise Failure(f"{program} is not built")
         self.convert = installed_copy(self.convert, work)
+
+
+def check_output(path, direction, count, mark, marked):
+    """Raises Failure unless the database at `path` holds `count` records, or
+    the text at `path` holds `count` of `mark` (each a line or a waypoint)."""
+    if direction == "to-pdb":
+        expected = 80 + 304 * count  # header and gap, then an entry and a record each
+        if os.path.getsize(path) != expected:
+            raise Failure(f"{path} is not {expected} bytes")
+        return
+    with open(path, "rb") as text:
+        if text.read().count(mark) != count:
+            raise Failure(f"{path} does not hold {count} {marked}")
 
 
 def run(command):

@@ -27,8 +27,8 @@ import time
 import xml.parsers.expat
 
 from bench_table import (GROWTH_COUNTS, MAX_GROWTH_RATIO, MIB, SHAPE_NAMES, SHAPES, WAYPOINTS,
-                         Failure, Table, fsync_folder, installed_copy, ms, parse_arguments, run,
-                         seconds)
+                         Failure, Table, check_output, fsync_folder, installed_copy, ms,
+                         parse_arguments, run, seconds)
 
 DIRECTIONS = ("to-pdb", "to-gpx")
 DIRECTION_NAMES = {"to-pdb": "GPX→PDB", "to-gpx": "PDB→GPX"}
@@ -75,14 +75,7 @@ class GpxCase:
         """Converts once, checks that the waypoints came through, and keeps
         the result for the floor."""
         self.converted(self.program())
-        if self.direction == "to-pdb":
-            expected = 80 + 304 * self.count
-            if os.path.getsize(self.output) != expected:
-                raise Failure(f"{self.output} is not {expected} bytes")
-        else:
-            with open(self.output, "rb") as gpx:
-                if gpx.read().count(b"<wpt ") != self.count:
-                    raise Failure(f"{self.output} does not hold {self.count} waypoints")
+        check_output(self.output, self.direction, self.count, b"<wpt ", "waypoints")
         shutil.copyfile(self.output, self.reference)
 
     def run_floor(self):

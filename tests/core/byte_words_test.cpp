@@ -55,8 +55,8 @@ TEST(ByteWords, FindsTheFirstMarkedByteInMemoryOrder) {
         bytes.fill('a');
         bytes[place] = '\0';
         if (place + 2 < 8) bytes[place + 2] = '\x01';  // a later mark does not count
-        EXPECT_EQ(byte_words::FirstMarked(byte_words::Unprintable(byte_words::Load(bytes.data()))),
-                  place);
+        const std::uint64_t word = byte_words::LoadInMemoryOrder(bytes.data());
+        EXPECT_EQ(byte_words::FirstMarkedInMemoryOrder(byte_words::Unprintable(word)), place);
     }
 }
 

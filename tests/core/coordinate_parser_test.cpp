@@ -328,6 +328,26 @@ std::vector<std::string> NearlyPlainInputs() {
     };
 }
 
+// Decimal-comma numbers, read under the semicolon delimiter.
+constexpr const char* kDecimalCommaInputs[] = {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"};
+
+// 5,000 generated decimal numbers: signs, up to three whole digits and up to
+// `longest` decimals, with or without a point, around the degree limits.
+std::vector<std::string> DecimalSample(unsigned seed, int longest) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> digit(0, 9), length(0, longest), sign(0, 2);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 5000; ++i) {
+        std::string input = sign(random) == 0 ? "-" : sign(random) == 1 ? "+" : "";
+        for (int n = length(random) % 4; n > 0; --n)
+            input += static_cast<char>('0' + digit(random));
+        if (length(random) > 1) input += '.';
+        for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
+        inputs.push_back(input);
+    }
+    return inputs;
+}
+
 // A generated sample of hemisphere letters in front or behind, with one to
 // three numbers of one to three digits, some with a point, around the limits.
 std::vector<std::string> HemisphereSample(unsigned seed) {
@@ -356,21 +376,11 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
     for (const Case& c : Cases()) ExpectBothWaysAgree(c.input);
     {
         const DelimiterChoice semicolon(Delimiter::Semicolon);
-        for (const char* input : {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"})
-            ExpectBothWaysAgree(input);
+        for (const char* input : kDecimalCommaInputs) ExpectBothWaysAgree(input);
     }
     // A generated sample: signs, digit counts on either side of the point,
     // and values around the degree limit.
-    std::mt19937 random(14);
-    std::uniform_int_distribution<int> digit(0, 9), length(0, 12), sign(0, 2);
-    for (int i = 0; i < 5000; ++i) {
-        std::string input = sign(random) == 0 ? "-" : sign(random) == 1 ? "+" : "";
-        for (int n = length(random) % 4; n > 0; --n)
-            input += static_cast<char>('0' + digit(random));
-        if (length(random) > 1) input += '.';
-        for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
-        ExpectBothWaysAgree(input);
-    }
+    for (const std::string& input : DecimalSample(14, 12)) ExpectBothWaysAgree(input);
     // And one of hemisphere letters with degrees, minutes and seconds.
     for (const std::string& input : HemisphereSample(14)) ExpectBothWaysAgree(input);
 }
@@ -439,21 +449,11 @@ TEST(PlainCoordinate, GivesWhatTheStepsGiveOrNothing) {
         EXPECT_FALSE(TakesAsPlain(marked, false)) << marked;
     {
         const DelimiterChoice semicolon(Delimiter::Semicolon);
-        for (const char* input : {"12,5", "-12,2345", ",5", "180,5", "1,2.3", "12.5"})
-            ExpectPlainCoordinateAgrees(input);
+        for (const char* input : kDecimalCommaInputs) ExpectPlainCoordinateAgrees(input);
         EXPECT_TRUE(TakesAsPlain("12,5", false));
     }
     EXPECT_FALSE(TakesAsPlain("12,5", false));
-    std::mt19937 random(1414);
-    std::uniform_int_distribution<int> digit(0, 9), length(0, 9), sign(0, 2);
-    for (int i = 0; i < 5000; ++i) {
-        std::string input = sign(random) == 0 ? "-" : sign(random) == 1 ? "+" : "";
-        for (int n = length(random) % 4; n > 0; --n)
-            input += static_cast<char>('0' + digit(random));
-        if (length(random) > 1) input += '.';
-        for (int n = length(random); n > 0; --n) input += static_cast<char>('0' + digit(random));
-        ExpectPlainCoordinateAgrees(input);
-    }
+    for (const std::string& input : DecimalSample(1414, 9)) ExpectPlainCoordinateAgrees(input);
 }
 
 }  // namespace

@@ -64,9 +64,9 @@ std::string_view TextField(std::string_view field) {
     // the field, it goes byte by byte as the general way.
     for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
         const std::uint64_t marks =
-            byte_words::Unprintable(byte_words::Load(field.data() + length));
+            byte_words::Unprintable(byte_words::LoadInMemoryOrder(field.data() + length));
         if (marks != 0) {
-            length += byte_words::FirstMarked(marks);
+            length += byte_words::FirstMarkedInMemoryOrder(marks);
             break;
         }
     }
@@ -203,9 +203,8 @@ bool MayBeShown(double value) {
 std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
                                            const char* coordinate) {
     if (MayBeShown(value)) return std::nullopt;
-    if (!std::isfinite(value)) return NotANumber(waypoint, coordinate);
-    if (std::fabs(value) > kLargestCoordinate) return BeyondRange(waypoint, coordinate);
-    return std::nullopt;
+    return std::isfinite(value) ? BeyondRange(waypoint, coordinate)
+                                : NotANumber(waypoint, coordinate);
 }
 
 // Record `waypoint` of `file`, at the offset its record-list entry gives.

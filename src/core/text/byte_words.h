@@ -67,11 +67,4 @@ constexpr std::size_t FirstMarkedInMemoryOrder(std::uint64_t marks) {
     return static_cast<std::size_t>(std::countr_zero(marks) / 8);
 }
 
-// The place in memory order of the first byte that `marks` marks (not 0).
-constexpr std::size_t FirstMarked(std::uint64_t marks) {
-    const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                               : std::countl_zero(marks);
-    return static_cast<std::size_t>(bit / 8);
-}
-
 }  // namespace zentrip::byte_words
