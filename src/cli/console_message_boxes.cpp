@@ -76,10 +76,13 @@ Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
 
 }  // namespace
 
-ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out)
-    : answering_(answering), in_(in), out_(out) {}
+ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out,
+                                         bool quiet)
+    : answering_(answering), quiet_(quiet), in_(in), out_(out) {}
 
 Answer ConsoleMessageBoxes::Show(const Box& box) {
+    if (quiet_ && answering_ == Answering::AllYes && box.buttons != Buttons::Ok)
+        return ChoiceOf(box.buttons).yes;
     // Each message goes out whole, in one write to the unbuffered stream.
     out_ << "zentrip-convert: " + place_ + (place_.empty() ? "" : ": ") + ConsoleText(box.text)
          << std::flush;

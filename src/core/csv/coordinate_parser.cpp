@@ -9,6 +9,7 @@
 
 #include "csv/delimiter.h"
 #include "shared_values.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -362,7 +363,8 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
 
     const std::string_view degreeText = FirstWord(text);
     const auto parsedDegrees = ToNumber(degreeText);
-    if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), rejection);
+    if (!parsedDegrees)
+        return Reject("Invalid data : " + ShownWindows1252Text(degreeText), rejection);
     double degrees = *parsedDegrees;
     if (std::fabs(degrees) > kMaxDegrees)
         return Reject("Value for DEG may not exceed 180", rejection);
