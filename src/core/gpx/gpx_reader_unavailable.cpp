@@ -1,6 +1,6 @@
 // GPX reading of a build without expat: every GPX input is refused.
-#include "gpx/gpx_reader.h"
 #include "waypoints/waypoint_list.h"
+#include "gpx/gpx_reader.h"
 
 namespace zentrip {
 
