@@ -162,7 +162,9 @@ std::size_t LinesIn(std::string_view text) {
     return lines;
 }
 
-TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
+// A usage error is told in one line, then the way to the help, as GNU
+// programs do: the help itself would push the error off the screen.
+TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
     const std::string csv = work.Write("a.csv", "A,1,2\n");
     const std::string pdbFile = work.File("a.pdb");
     const std::string folder = zentrip::Utf8FromPath(work.path());
@@ -177,6 +179,8 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         {{"--to-pdb", "--to-text", csv, pdbFile}, "--to-pdb and --to-text exclude each other"},
         {{"--frobnicate", csv, pdbFile}, "unknown option '--frobnicate'"},
         {{"-y", csv, pdbFile}, "unknown option '-y'"},
+        // What the user typed is shown, its control characters as escapes.
+        {{"--bo\x1B[2Jgus\x07", csv, pdbFile}, "unknown option '--bo\\x1B[2Jgus\\x07'"},
         {{csv, "--output-dir"}, "--output-dir needs a folder"},
         {{"--output-dir=", csv}, "--output-dir needs a folder"},
         {{"--output-dir", folder}, "no INPUT to convert"},
@@ -197,9 +201,11 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         SCOPED_TRACE("arguments:" + shown);
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Usage: zentrip-convert [OPTION]... INPUT OUTPUT"),
-                  std::string::npos);
+        EXPECT_TRUE(run.err.starts_with("zentrip-convert: " + c.complaint)) << run.err;
+        EXPECT_TRUE(
+            run.err.ends_with("\nTry 'zentrip-convert --help' for more information.\n"))
+            << run.err;
+        EXPECT_EQ(LinesIn(run.err), 2u) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
     }

@@ -86,8 +86,9 @@ TEST(GpxReader, ReadsTheFixturesAsRealProgramsWriteThem) {
          {},
          {"cdata_entities.gpx:9: notes \"Krak\xC3\xB3w, \xE6\x9D\xB1\xE4\xBA\xAC\" holds "
           "characters that Windows-1252 can not hold; each became \"?\"",
+          // Shown up to 60 characters, with the length of the whole name.
           "cdata_entities.gpx:13: name \"A name far longer than the twenty-nine characters a "
-          "field holds\" cut to 29 characters"}},
+          "field ho\xE2\x80\xA6\" (63 characters) cut to 29 characters"}},
         {"windows1252_encoding.gpx", false, {{kGeneve, 46.2, 6.15, ""}}, {}, {}},
         {"malformed.gpx", false, {}, {"malformed.gpx:3:36: XML error: mismatched tag"}, {}},
         {"not_gpx_root.gpx",
@@ -196,7 +197,7 @@ TEST(GpxReader, RefusesMoreWaypointsThanADatabaseHolds) {
     const GpxReadReport report = ReadGpxWaypoints(in, "big.gpx", false);
     EXPECT_EQ(Texts(report.errors),
               std::vector<std::string>{
-                  "big.gpx: the file holds 65536 waypoints, more than the 65535 that a PDB file "
+                  "big.gpx: the file holds 65,536 waypoints, more than the 65,535 that a PDB file "
                   "can hold"});
     EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
