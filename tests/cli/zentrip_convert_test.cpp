@@ -202,8 +202,7 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.starts_with("zentrip-convert: " + c.complaint)) << run.err;
-        EXPECT_TRUE(
-            run.err.ends_with("\nTry 'zentrip-convert --help' for more information.\n"))
+        EXPECT_TRUE(run.err.ends_with("\nTry 'zentrip-convert --help' for more information.\n"))
             << run.err;
         EXPECT_EQ(LinesIn(run.err), 2u) << run.err;
         EXPECT_EQ(run.out, "");
@@ -346,6 +345,19 @@ TEST_F(ZentripConvertTest, ExistingOutputIsReplacedOnlyWithYes) {
         const std::string replaced = ReadBytes(c.output);
         EXPECT_EQ(c.written.empty() ? std::to_string(replaced.size()) : replaced,
                   c.written.empty() ? std::to_string(pdb::FileSize(2)) : c.written);
+
+        // Quiet, the question that --yes answers is not shown at all; the
+        // one that nobody answers is a problem, and shown.
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const Outcome quietYes = Convert({"-q", "--yes", c.input, c.output});
+        EXPECT_EQ(quietYes.status, 0) << quietYes.err;
+        EXPECT_EQ(quietYes.err, "");
+        EXPECT_NE(ReadBytes(c.output), "old\r\n");
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const Outcome quietNo = Convert({"--quiet", c.input, c.output});
+        EXPECT_EQ(quietNo.status, 1);
+        EXPECT_EQ(quietNo.err, noTerminal.err);
+        EXPECT_EQ(ReadBytes(c.output), "old\r\n");
     }
 }
 
@@ -518,6 +530,45 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
         EXPECT_EQ(prompts, static_cast<std::size_t>(c.prompts)) << run.screen;
         EXPECT_EQ(ReadBytes(text), c.replaced ? std::string(kTwoWaypointsText) : "old text\r\n");
     }
+#endif
+}
+
+// A database is never written to a terminal, where its bytes would be
+// noise or escape sequences; it is refused before anything is read. Text
+// may go there.
+TEST_F(ZentripConvertTest, NoDatabaseIsWrittenToATerminal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX pseudo-terminal";
+#else
+    const std::string text = work.Write("trip.csv", std::string(kTwoWaypointsText));
+    const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    const std::string refusal =
+        "zentrip-convert: a waypoint database is binary; give an OUTPUT file or redirect "
+        "standard output\n";
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string screen;
+    };
+    const std::vector<Case> cases = {
+        {{text, "-"}, 1, refusal},
+        {{"--name", "Trip", text, "-"}, 1, refusal},
+        // Refused before standard input, the terminal, is read.
+        {{"--to-pdb", "-", "-"}, 1, refusal},
+        {{"--to-text", database, "-"},
+         0,
+         "Home,45.000000,-122.419400,Front door\n"
+         "Summit,-33.500000,18.250000 E,\"Cairn, then left\"\n"
+         "Wrote 2 waypoints to standard output\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const std::optional<TerminalRun> ran = RunAtTerminal(c.arguments, "");
+        if (!ran) GTEST_SKIP() << "no pseudo-terminal available";
+        EXPECT_EQ(ran->status, c.status);
+        EXPECT_EQ(ran->screen, c.screen);
+    }
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"trip.csv", "trip.pdb"}));
 #endif
 }
 
