@@ -118,6 +118,14 @@ const std::vector<Case>& Cases() {
         Rejects("1E5", "Invalid data : 1E5"),
         Rejects("0x1A", "Invalid data : 0X1A"),
         Rejects("N + 5", "Invalid data : + "),
+        // The text quoted is safe to print: control characters as escapes, a
+        // long text cut after 60 characters, with its length.
+        Rejects("4\x1B[2J5", "Invalid data : 4\\x1B[2J5"),
+        Rejects("\x07"
+                "5",
+                "Invalid data : \\x075"),
+        Rejects(std::string(1000, 'x'),
+                "Invalid data : " + std::string(60, 'X') + "\xE2\x80\xA6 (1,000 characters)"),
         Accepts("12 3E1", 12),       // an exponent is no number of minutes
         Accepts("12 30 3E1", 12.5),  // nor of seconds
         // Long numbers round as the compiler rounds the same literal.

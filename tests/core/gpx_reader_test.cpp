@@ -202,6 +202,26 @@ TEST(GpxReader, RefusesMoreWaypointsThanADatabaseHolds) {
     EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
 
+// What a file holds reaches a message only made safe to print: control
+// characters as escapes, a long value cut after 60 characters, and a path
+// with its control characters escaped too.
+TEST(GpxReader, QuotesTheFilesTextSafely) {
+    const std::string value(1024 * 1024, '7');
+    const std::string gpx =
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"1&#9;&#x85;\" lon=\"2\"/>\n"
+        "<wpt lat=\"" +
+        value + "\" lon=\"2\"/>\n</gpx>\n";
+    std::istringstream in(gpx);
+    const GpxReadReport report = ReadGpxWaypoints(in, "a\x1B.gpx", false);
+    const std::vector<std::string> errors = Texts(report.errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "a\\x1B.gpx:2: lat \"1\\t\\u0085\" is not a plain decimal number");
+    EXPECT_EQ(errors[1], "a\\x1B.gpx:3: lat \"" + std::string(60, '7') +
+                             "\xE2\x80\xA6\" (1,048,576 characters) is not a plain decimal number");
+    EXPECT_LT(errors[1].size(), 200u);
+}
+
 TEST(ReadGpxFile, ListsTheFirstTenProblemsInOneBoxAndCountsTheRest) {
     const std::string path = Fixture("twelve_errors.gpx");
     std::string text = "The GPX file " + path + " can not be converted:";
