@@ -197,6 +197,40 @@ TEST(ParseLatitude, RefusesMoreThanNinetyDegreesNorthOrSouth) {
     });
 }
 
+// Spreadsheets under European locales write "47,378177" in a quoted field
+// of a comma-delimited file; only a comma that can be nothing else becomes
+// the decimal point.
+TEST(DecimalCommaAsPoint, TakesALoneCommaBetweenDigitsAsThePoint) {
+    const struct {
+        std::string field;
+        std::optional<std::string> read;
+    } cases[] = {
+        {"47,378177", "47.378177"},
+        {"-8,541694", "-8.541694"},
+        {"N 47,5", "N 47.5"},
+        {"47 22,614 N", "47 22.614 N"},
+        {"0,5", "0.5"},
+        {"47.5", std::nullopt},  // no comma
+        {"", std::nullopt},
+        {"1,2,3", std::nullopt},  // two commas
+        {"47,378,177", std::nullopt},
+        {",5", std::nullopt},     // no digit before it
+        {"5,", std::nullopt},     // none after it
+        {"47, 5", std::nullopt},  // a blank beside it
+        {"N,47", std::nullopt},
+        {"1.000,5", "1.000.5"},  // left to the parser, which refuses it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(DecimalCommaAsPoint(c.field), c.read);
+    }
+    std::string rejection;
+    EXPECT_DOUBLE_EQ(ParseCoordinate(*DecimalCommaAsPoint("47,378177"), rejection), 47.378177);
+    EXPECT_EQ(rejection, "");
+    ParseCoordinate(*DecimalCommaAsPoint("1.000,5"), rejection);
+    EXPECT_EQ(rejection, "Invalid data : 1.000.5");
+}
+
 TEST(CoordinateText, MakesEachMarkABlankBeforeTheCodePage) {
     const struct {
         std::string text;

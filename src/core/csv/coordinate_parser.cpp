@@ -346,6 +346,17 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
     return blanked;
 }
 
+std::optional<std::string> DecimalCommaAsPoint(std::string_view field) {
+    const std::size_t comma = field.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == field.size() ||
+        field.find(',', comma + 1) != std::string_view::npos)
+        return std::nullopt;
+    if (!IsDigit(field[comma - 1]) || !IsDigit(field[comma + 1])) return std::nullopt;
+    std::string withPoint(field);
+    withPoint[comma] = '.';
+    return withPoint;
+}
+
 double ParseCoordinate(std::string_view input, std::string& rejection) {
     rejection.clear();
     if (const double plain = UsualCoordinate(input); IsPlain(plain)) return plain;
