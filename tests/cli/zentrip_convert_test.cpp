@@ -533,6 +533,21 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
 #endif
 }
 
+// A box's text reaches the terminal only made safe: what came from the file
+// in it is shown with escapes, whichever reader wrote the message.
+TEST_F(ZentripConvertTest, MessagesCarryNoControlCharacterFromTheFile) {
+    std::string bytes = WaypointDatabase(kTwoWaypoints);
+    bytes.replace(pdb::kCreatorOffset, 4, "\x1B[2J");
+    const std::string database = work.Write("other.pdb", bytes);
+    const Outcome run = Convert({database, work.File("other.csv")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The creatorId for this PDB file is \\x1B[2J and the expected"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"other.pdb"});
+}
+
 // A database is never written to a terminal, where its bytes would be
 // noise or escape sequences; it is refused before anything is read. Text
 // may go there.
