@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "paths/paths.h"
+#include "text/message_text.h"
 
 namespace zentrip::cli {
 
@@ -33,7 +34,7 @@ std::optional<UsageError> SetDelimiter(CommandLine& line, std::string_view name)
     } else if (name == "semicolon") {
         line.delimiter = Delimiter::Semicolon;
     } else {
-        return UsageError{"--delimiter takes comma or semicolon, not '" + std::string(name) + "'"};
+        return UsageError{"--delimiter takes comma or semicolon, not '" + ShownText(name) + "'"};
     }
     return std::nullopt;
 }
@@ -127,7 +128,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
             error =
                 SetDelimiter(line, std::string_view(argument).substr(kDelimiterOption.size() + 1));
         } else {
-            error = UsageError{"unknown option '" + argument + "'"};
+            error = UsageError{"unknown option '" + ShownText(argument) + "'"};
         }
         if (error) return *error;
     }
@@ -144,6 +145,20 @@ std::string BatchOutputName(std::string_view inputFileName, Direction direction)
     std::string name = WithoutLastSuffix(inputFileName);
     name += direction == Direction::ToText ? ".csv" : ".pdb";
     return name;
+}
+
+std::string UsageErrorText(const UsageError& error) {
+    return "zentrip-convert: " + error.message +
+           "\nTry 'zentrip-convert --help' for more information.\n";
+}
+
+bool WritesDatabaseToStandardOutput(const CommandLine& line) {
+    if (line.action != CommandLine::Action::Convert || line.outputDir || line.paths.size() != 2)
+        return false;
+    const std::string& input = line.paths[0];
+    if (!IsStandardStream(line.paths[1])) return false;
+    if (IsStandardStream(input)) return line.direction == Direction::ToPdb;
+    return DirectionFor(line.direction, input) == Direction::ToPdb;
 }
 
 std::string UsageText() {

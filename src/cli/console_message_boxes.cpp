@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/message_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -32,15 +34,20 @@ std::string PromptOf(const Choice& choice) {
     return std::string("Answer (") + choice.yesKey + "/" + choice.noKey + "): ";
 }
 
-// The text with each CR LF made a newline, ending in exactly one newline.
+// The text with each CR LF made a newline, ending in exactly one newline;
+// each line made safe to print, whatever part of it came from a file.
 std::string ConsoleText(std::string_view text) {
     std::string lines;
     lines.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lines += text[i];
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines += ShownPath(line);
+        lines += '\n';
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
-    if (!lines.ends_with('\n')) lines += '\n';
+    if (lines.empty()) lines += '\n';
     return lines;
 }
 
@@ -76,12 +83,16 @@ Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
 
 }  // namespace
 
-ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out)
-    : answering_(answering), in_(in), out_(out) {}
+ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out,
+                                         bool quiet)
+    : answering_(answering), quiet_(quiet), in_(in), out_(out) {}
 
 Answer ConsoleMessageBoxes::Show(const Box& box) {
+    if (quiet_ && answering_ == Answering::AllYes && box.buttons != Buttons::Ok)
+        return ChoiceOf(box.buttons).yes;
     // Each message goes out whole, in one write to the unbuffered stream.
-    out_ << "zentrip-convert: " + place_ + (place_.empty() ? "" : ": ") + ConsoleText(box.text)
+    out_ << "zentrip-convert: " + ShownPath(place_) + (place_.empty() ? "" : ": ") +
+                ConsoleText(box.text)
          << std::flush;
     if (box.buttons == Buttons::Ok) return Answer::Ok;
 

@@ -23,6 +23,7 @@
 #include "platform/file_lookup.h"
 #include "platform/standard_output.h"
 #include "shared_values.h"
+#include "text/message_text.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip::cli {
@@ -397,16 +398,6 @@ std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
     return error ? path : Utf8FromPath(absolute);
-}
-
-std::string GroupedCount(std::size_t count) {
-    const std::string digits = std::to_string(count);
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i != 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
 }
 
 int RunConversions(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {

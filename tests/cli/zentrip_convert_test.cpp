@@ -162,7 +162,9 @@ std::size_t LinesIn(std::string_view text) {
     return lines;
 }
 
-TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
+// A usage error is told in one line, then the way to the help, as GNU
+// programs do: the help itself would push the error off the screen.
+TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
     const std::string csv = work.Write("a.csv", "A,1,2\n");
     const std::string pdbFile = work.File("a.pdb");
     const std::string folder = zentrip::Utf8FromPath(work.path());
@@ -177,6 +179,8 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         {{"--to-pdb", "--to-text", csv, pdbFile}, "--to-pdb and --to-text exclude each other"},
         {{"--frobnicate", csv, pdbFile}, "unknown option '--frobnicate'"},
         {{"-y", csv, pdbFile}, "unknown option '-y'"},
+        // What the user typed is shown, its control characters as escapes.
+        {{"--bo\x1B[2Jgus\x07", csv, pdbFile}, "unknown option '--bo\\x1B[2Jgus\\x07'"},
         {{csv, "--output-dir"}, "--output-dir needs a folder"},
         {{"--output-dir=", csv}, "--output-dir needs a folder"},
         {{"--output-dir", folder}, "no INPUT to convert"},
@@ -197,9 +201,10 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         SCOPED_TRACE("arguments:" + shown);
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Usage: zentrip-convert [OPTION]... INPUT OUTPUT"),
-                  std::string::npos);
+        EXPECT_TRUE(run.err.starts_with("zentrip-convert: " + c.complaint)) << run.err;
+        EXPECT_TRUE(run.err.ends_with("\nTry 'zentrip-convert --help' for more information.\n"))
+            << run.err;
+        EXPECT_EQ(LinesIn(run.err), 2u) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
     }
@@ -340,6 +345,19 @@ TEST_F(ZentripConvertTest, ExistingOutputIsReplacedOnlyWithYes) {
         const std::string replaced = ReadBytes(c.output);
         EXPECT_EQ(c.written.empty() ? std::to_string(replaced.size()) : replaced,
                   c.written.empty() ? std::to_string(pdb::FileSize(2)) : c.written);
+
+        // Quiet, the question that --yes answers is not shown at all; the
+        // one that nobody answers is a problem, and shown.
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const Outcome quietYes = Convert({"-q", "--yes", c.input, c.output});
+        EXPECT_EQ(quietYes.status, 0) << quietYes.err;
+        EXPECT_EQ(quietYes.err, "");
+        EXPECT_NE(ReadBytes(c.output), "old\r\n");
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const Outcome quietNo = Convert({"--quiet", c.input, c.output});
+        EXPECT_EQ(quietNo.status, 1);
+        EXPECT_EQ(quietNo.err, noTerminal.err);
+        EXPECT_EQ(ReadBytes(c.output), "old\r\n");
     }
 }
 
@@ -512,6 +530,60 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
         EXPECT_EQ(prompts, static_cast<std::size_t>(c.prompts)) << run.screen;
         EXPECT_EQ(ReadBytes(text), c.replaced ? std::string(kTwoWaypointsText) : "old text\r\n");
     }
+#endif
+}
+
+// A box's text reaches the terminal only made safe: what came from the file
+// in it is shown with escapes, whichever reader wrote the message.
+TEST_F(ZentripConvertTest, MessagesCarryNoControlCharacterFromTheFile) {
+    std::string bytes = WaypointDatabase(kTwoWaypoints);
+    bytes.replace(pdb::kCreatorOffset, 4, "\x1B[2J");
+    const std::string database = work.Write("other.pdb", bytes);
+    const Outcome run = Convert({database, work.File("other.csv")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The creatorId for this PDB file is \\x1B[2J and the expected"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"other.pdb"});
+}
+
+// A database is never written to a terminal, where its bytes would be
+// noise or escape sequences; it is refused before anything is read. Text
+// may go there.
+TEST_F(ZentripConvertTest, NoDatabaseIsWrittenToATerminal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX pseudo-terminal";
+#else
+    const std::string text = work.Write("trip.csv", std::string(kTwoWaypointsText));
+    const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    const std::string refusal =
+        "zentrip-convert: a waypoint database is binary; give an OUTPUT file or redirect "
+        "standard output\n";
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string screen;
+    };
+    const std::vector<Case> cases = {
+        {{text, "-"}, 1, refusal},
+        {{"--name", "Trip", text, "-"}, 1, refusal},
+        // Refused before standard input, the terminal, is read.
+        {{"--to-pdb", "-", "-"}, 1, refusal},
+        {{"--to-text", database, "-"},
+         0,
+         "Home,45.000000,-122.419400,Front door\n"
+         "Summit,-33.500000,18.250000 E,\"Cairn, then left\"\n"
+         "Wrote 2 waypoints to standard output\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const std::optional<TerminalRun> ran = RunAtTerminal(c.arguments, "");
+        if (!ran) GTEST_SKIP() << "no pseudo-terminal available";
+        EXPECT_EQ(ran->status, c.status);
+        EXPECT_EQ(ran->screen, c.screen);
+    }
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"trip.csv", "trip.pdb"}));
 #endif
 }
 

@@ -118,6 +118,14 @@ const std::vector<Case>& Cases() {
         Rejects("1E5", "Invalid data : 1E5"),
         Rejects("0x1A", "Invalid data : 0X1A"),
         Rejects("N + 5", "Invalid data : + "),
+        // The text quoted is safe to print: control characters as escapes, a
+        // long text cut after 60 characters, with its length.
+        Rejects("4\x1B[2J5", "Invalid data : 4\\x1B[2J5"),
+        Rejects("\x07"
+                "5",
+                "Invalid data : \\x075"),
+        Rejects(std::string(1000, 'x'),
+                "Invalid data : " + std::string(60, 'X') + "\xE2\x80\xA6 (1,000 characters)"),
         Accepts("12 3E1", 12),       // an exponent is no number of minutes
         Accepts("12 30 3E1", 12.5),  // nor of seconds
         // Long numbers round as the compiler rounds the same literal.
@@ -187,6 +195,40 @@ TEST(ParseLatitude, RefusesMoreThanNinetyDegreesNorthOrSouth) {
     ExpectEachCase(cases, [](const std::string& text, ScriptedMessageBoxes& boxes) {
         return ParseLatitude(text, boxes);
     });
+}
+
+// Spreadsheets under European locales write "47,378177" in a quoted field
+// of a comma-delimited file; only a comma that can be nothing else becomes
+// the decimal point.
+TEST(DecimalCommaAsPoint, TakesALoneCommaBetweenDigitsAsThePoint) {
+    const struct {
+        std::string field;
+        std::optional<std::string> read;
+    } cases[] = {
+        {"47,378177", "47.378177"},
+        {"-8,541694", "-8.541694"},
+        {"N 47,5", "N 47.5"},
+        {"47 22,614 N", "47 22.614 N"},
+        {"0,5", "0.5"},
+        {"47.5", std::nullopt},  // no comma
+        {"", std::nullopt},
+        {"1,2,3", std::nullopt},  // two commas
+        {"47,378,177", std::nullopt},
+        {",5", std::nullopt},     // no digit before it
+        {"5,", std::nullopt},     // none after it
+        {"47, 5", std::nullopt},  // a blank beside it
+        {"N,47", std::nullopt},
+        {"1.000,5", "1.000.5"},  // left to the parser, which refuses it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(DecimalCommaAsPoint(c.field), c.read);
+    }
+    std::string rejection;
+    EXPECT_DOUBLE_EQ(ParseCoordinate(*DecimalCommaAsPoint("47,378177"), rejection), 47.378177);
+    EXPECT_EQ(rejection, "");
+    ParseCoordinate(*DecimalCommaAsPoint("1.000,5"), rejection);
+    EXPECT_EQ(rejection, "Invalid data : 1.000.5");
 }
 
 TEST(CoordinateText, MakesEachMarkABlankBeforeTheCodePage) {

@@ -359,7 +359,7 @@ TEST_F(WritePdbFileFailure, RefusesMoreRecordsThanTheHeaderCounts) {
     FillNumbered(65536);
     ScriptedMessageBoxes boxes;
     boxes.Expect(InfoBox(
-        "Error : 65536 waypoints are too many for one PDB file, which holds at most 65535. No "
+        "Error : 65,536 waypoints are too many for one PDB file, which holds at most 65,535. No "
         "file was written."));
     EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), kPdbNotWritten);
     ExpectOldFileKept();

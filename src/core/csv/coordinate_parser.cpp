@@ -9,6 +9,7 @@
 
 #include "csv/delimiter.h"
 #include "shared_values.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -345,6 +346,17 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
     return blanked;
 }
 
+std::optional<std::string> DecimalCommaAsPoint(std::string_view field) {
+    const std::size_t comma = field.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == field.size() ||
+        field.find(',', comma + 1) != std::string_view::npos)
+        return std::nullopt;
+    if (!IsDigit(field[comma - 1]) || !IsDigit(field[comma + 1])) return std::nullopt;
+    std::string withPoint(field);
+    withPoint[comma] = '.';
+    return withPoint;
+}
+
 double ParseCoordinate(std::string_view input, std::string& rejection) {
     rejection.clear();
     if (const double plain = UsualCoordinate(input); IsPlain(plain)) return plain;
@@ -362,7 +374,8 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
 
     const std::string_view degreeText = FirstWord(text);
     const auto parsedDegrees = ToNumber(degreeText);
-    if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), rejection);
+    if (!parsedDegrees)
+        return Reject("Invalid data : " + ShownWindows1252Text(degreeText), rejection);
     double degrees = *parsedDegrees;
     if (std::fabs(degrees) > kMaxDegrees)
         return Reject("Value for DEG may not exceed 180", rejection);

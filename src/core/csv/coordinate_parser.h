@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,13 @@ double ParseLatitude(std::string_view text, std::string& rejection);
 // double, which costs less to hand back than an optional. A text it accepts
 // holds no quote, mark or byte beyond ASCII.
 double PlainCoordinate(std::string_view text, bool latitude);
+
+// A quoted latitude or longitude field of text delimited by commas, as
+// spreadsheets under European locales write it ("47,378177"): when it holds
+// exactly one comma, with a digit on each side, the field with that comma
+// made a point, for ParseCoordinate; otherwise nothing, and the field is
+// read as it is.
+std::optional<std::string> DecimalCommaAsPoint(std::string_view field);
 
 // Shows `message` with the offer of examples, and the examples on Yes.
 void ShowInputFormatHelp(const std::string& message, MessageBoxes& boxes);

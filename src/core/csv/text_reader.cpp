@@ -13,6 +13,7 @@
 #include "csv/read_report.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
 
@@ -442,8 +443,8 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     const std::size_t count = WaypointLineCount();
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
-    problems.FileProblem("The input file " + path + " has " + std::to_string(count) +
-                         " waypoint lines, more than the " + std::to_string(kMaxWaypoints) +
+    problems.FileProblem("The input file " + path + " has " + GroupedCount(count) +
+                         " waypoint lines, more than the " + GroupedCount(kMaxWaypoints) +
                          " that a PDB file can hold.");
     return true;
 }

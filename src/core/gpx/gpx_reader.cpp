@@ -14,6 +14,7 @@
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_text.h"
 #include "shared_values.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
 
@@ -104,9 +105,7 @@ std::string_view FieldText(std::string_view utf8, std::size_t width, std::string
                            const Point& point, const std::string& path,
                            std::vector<SourceMessage>& warnings, gpx::FieldBuffers& buffers) {
     const gpx::FieldText text = gpx::ConvertField(utf8, buffers);
-    const auto quoted = [&] {
-        return std::string(what) + " \"" + std::string(text.oneLine) + "\"";
-    };
+    const auto quoted = [&] { return std::string(what) + " " + QuotedText(text.oneLine); };
     if (text.replaced)
         warnings.push_back({path, point.line, 0,
                             quoted() + " holds characters that Windows-1252 can not hold; each "
@@ -214,16 +213,16 @@ class GpxParser {
         std::size_t total = waypointCount_ + routePoints_.size();
         if (total > kMaxWaypoints) {
             Error(0, 0,
-                  "the file holds " + std::to_string(total) + " waypoints, more than the " +
-                      std::to_string(kMaxWaypoints) + " that a PDB file can hold");
+                  "the file holds " + GroupedCount(total) + " waypoints, more than the " +
+                      GroupedCount(kMaxWaypoints) + " that a PDB file can hold");
             return;
         }
         for (const Point& point : routePoints_) Add(point);
         if (tracks_ > 0)
-            Warn(firstTrackLine_, std::to_string(tracks_) + (tracks_ == 1 ? " track" : " tracks") +
+            Warn(firstTrackLine_, GroupedCount(tracks_) + (tracks_ == 1 ? " track" : " tracks") +
                                       " skipped: a PDB file holds waypoints only");
         if (routesSkipped_ > 0)
-            Warn(firstRouteLine_, std::to_string(routesSkipped_) +
+            Warn(firstRouteLine_, GroupedCount(routesSkipped_) +
                                       (routesSkipped_ == 1 ? " route" : " routes") +
                                       " skipped (--routes adds their points)");
     }
@@ -297,13 +296,14 @@ class GpxParser {
             }
             const std::optional<double> value = PlainDecimal(text);
             if (!value) {
-                Error(point_.line, 0,
-                      std::string(name) + " \"" + text + "\" is not a plain decimal number");
+                Error(
+                    point_.line, 0,
+                    std::string(name) + " " + QuotedText(text) + " is not a plain decimal number");
                 return false;
             }
             if (*value < -limit || *value > limit) {
                 Error(point_.line, 0,
-                      std::string(name) + " " + text + " is beyond \xC2\xB1" +
+                      std::string(name) + " " + ShownText(text) + " is beyond \xC2\xB1" +
                           std::to_string(static_cast<int>(limit)));
                 return false;
             }
@@ -349,8 +349,7 @@ class GpxParser {
             return;
         }
         ++waypointCount_;
-        if (point_.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints)
-            Add(point_);
+        if (point_.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints) Add(point_);
     }
 
     void Add(const Point& point) {

@@ -16,6 +16,7 @@
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "text/byte_words.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -299,6 +300,11 @@ std::string WhyNotExported(std::string_view file, std::size_t count, const std::
 
 }  // namespace
 
+std::string TooShortDatabaseMessage(std::string_view file, std::size_t size) {
+    return ShownPath(file) + " is too short to be a waypoint database (" + GroupedCount(size) +
+           (size == 1 ? " byte)." : " bytes).");
+}
+
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
     if (!name) return true;
@@ -331,6 +337,10 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
     InputBytes file;
     if (const auto failed = ReadInputFile(inputPath, file)) {
         ShowMessage(boxes, *failed);
+        return kReadFailed;
+    }
+    if (file.size() < kHeaderSize) {
+        ShowMessage(boxes, TooShortDatabaseMessage(inputPath, file.size()));
         return kReadFailed;
     }
     return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport);

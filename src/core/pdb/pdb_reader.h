@@ -27,6 +27,10 @@ struct RecordExport {
 // when the conversion may go on. The old file stays until a new one replaces it whole.
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files);
 
+// The message for a file given as a database that is shorter than a
+// database header: "FILE is too short to be a waypoint database (N bytes)."
+std::string TooShortDatabaseMessage(std::string_view file, std::size_t size);
+
 // Converts the waypoint database at `inputPath` into waypoint text at
 // `outputPath`, asking before an existing file is replaced. Returns 0 when the
 // text file was written, 1 when the conversion was refused or failed (after
