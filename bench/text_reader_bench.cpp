@@ -8,7 +8,7 @@
 #include <string>
 
 #include "csv/text_reader.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "support/scripted_message_boxes.h"
 #include "waypoints/waypoint_list.h"
 

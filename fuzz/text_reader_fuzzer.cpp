@@ -9,7 +9,7 @@
 #include <string>
 
 #include "csv/text_reader.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_message_boxes.h"

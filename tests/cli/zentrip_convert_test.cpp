@@ -17,7 +17,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "support/generated_databases.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"

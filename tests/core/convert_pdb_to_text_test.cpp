@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "platform/program_launcher.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/pdb_bytes.h"

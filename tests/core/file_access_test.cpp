@@ -1,4 +1,8 @@
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 
 #include <gtest/gtest.h>
 

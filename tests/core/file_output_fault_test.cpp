@@ -10,7 +10,7 @@
 
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
 #include "platform/file_lookup.h"
 #include "shared_values.h"
 #include "support/faulty_file_output.h"

@@ -15,10 +15,14 @@
 
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
+#include "input_bytes.h"
 #include "pdb/pdb_bytes.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -166,15 +170,18 @@ TEST(MappedInput, TextShortenedWhileReadOrBeforeItsDatabaseIsWrittenMakesNoDatab
     const std::string path = folder.Write("trip.csv", text);
     const std::string database = folder.File("trip.pdb");
     {
-        // Shortened before its lines are read.
+        // Shortened before its lines are read: what the zeros make of them
+        // goes no further than the commit, which refuses it.
         InputBytes bytes;
         ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
         Shorten(path, 100);
         CountingReport report;
-        EXPECT_EQ(ReadTextBytesReporting(std::move(bytes), path, report), kReadFailed);
-        EXPECT_EQ(report.problems,
-                  std::vector<std::string>{"Error reading input file. " + kCutMessage});
-        EXPECT_EQ(waypoints::RecordCount(), 0u);
+        ASSERT_EQ(ReadTextBytesReporting(std::move(bytes), path, report), kReadOk);
+        EXPECT_LT(waypoints::RecordCount(), 500u);
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(InfoBox("Error creating file " + database + ". " + kCutMessage));
+        EXPECT_EQ(WritePdbFile(database, G_CreatorId, boxes), kPdbNotWritten);
+        EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(database)));
     }
     {
         // Shortened after its lines were read, while their names and notes

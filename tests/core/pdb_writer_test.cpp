@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"

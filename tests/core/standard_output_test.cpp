@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_access.h"
+#include "platform/file_output.h"
 #include "support/temp_folder.h"
 
 #ifndef _WIN32

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/file_access.h"
 #include "platform/file_output.h"
+#include "platform/file_replacement.h"
 
 namespace zentrip::testing {
 

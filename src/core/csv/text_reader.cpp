@@ -11,7 +11,8 @@
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
-#include "platform/file_access.h"
+#include "input_bytes.h"
+#include "platform/input_file.h"
 #include "shared_values.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
@@ -449,27 +450,15 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     return true;
 }
 
-// Refuses bytes of a file that another program shortened while they were
-// read, emptying the list; true when it did.
-bool RefusedAsCut(std::string_view bytes, Problems& problems) {
-    if (!InputCut(bytes)) return false;
-    waypoints::Clear();
-    problems.FileProblem("Error reading input file. " + DescribeError(FileError::input_cut));
-    return true;
-}
-
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding);
-    // Storing the lines read every byte: a file cut before is known now.
-    if (RefusedAsCut(bytes, problems)) return kReadFailed;
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
-    if (RefusedAsCut(bytes, problems)) return kReadFailed;
     return kReadOk;
 }
 

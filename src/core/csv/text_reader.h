@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "csv/read_report.h"
-#include "platform/file_access.h"
+#include "input_bytes.h"
 #include "platform/message_boxes.h"
 #include "shared_values.h"
 

@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "csv/text_writer.h"
+#include "input_bytes.h"
 #include "pdb/double_bytes.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
 #include "text/byte_words.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
@@ -282,7 +286,6 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
-    if (InputCut(file)) return FileError::input_cut;
     return out.Finish();
 }
 
@@ -368,7 +371,7 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
     const auto records = [&](PieceWriter& out) {
         return ExportRecords(out, file, count, recordExport);
     };
-    if (const std::error_code error = StreamWholeFile(output, outputPath, records)) {
+    if (const std::error_code error = StreamWholeFile(output, outputPath, file, records)) {
         ShowMessage(boxes, WhyNotExported(file, count, outputPath, error));
         return kReadFailed;
     }

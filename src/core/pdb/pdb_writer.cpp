@@ -12,7 +12,10 @@
 #include "pdb/double_bytes.h"
 #include "pdb/pdb_bytes.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
+#include "platform/utf8_path.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
@@ -110,7 +113,6 @@ std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
         if (const std::error_code error = out.WritePieces()) return error;
     }
     assert(out.Position() == pdb::FileSize(records));
-    if (waypoints::TextCut()) return FileError::input_cut;
     return out.Finish();
 }
 
@@ -152,8 +154,9 @@ std::string DatabaseNameOf(std::string_view fileName) {
 // Streams the database through `output` as the new content of `path`.
 std::error_code WriteFile(FileOutput& output, const std::string& path,
                           std::string_view databaseName, std::string_view creatorCode) {
-    return StreamWholeFile(
-        output, path, [&](PieceWriter& out) { return MakePdb(out, databaseName, creatorCode); });
+    return StreamWholeFile(output, path, waypoints::HeldText(), [&](PieceWriter& out) {
+        return MakePdb(out, databaseName, creatorCode);
+    });
 }
 
 // Refuses a list longer than a database holds; true when it did.

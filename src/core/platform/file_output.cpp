@@ -1,6 +1,8 @@
 #include "platform/file_output.h"
 
-#include "platform/file_access.h"
+#include "input_bytes.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 
 namespace zentrip {
 
@@ -32,6 +34,7 @@ std::error_code PieceWriter::WriteWhole(std::size_t unit) {
 }
 
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
+                                std::string_view source,
                                 const std::function<std::error_code(PieceWriter&)>& make) {
     std::error_code error;
     try {
@@ -39,6 +42,7 @@ std::error_code StreamWholeFile(FileOutput& output, const std::string& destinati
         PieceWriter out(output);
         if (!error) error = make(out);
         if (!error) error = output.Sync();
+        if (!error && InputCut(source)) error = FileError::input_cut;
         if (!error) error = output.Commit();
     } catch (const std::system_error& exception) {
         error = exception.code();

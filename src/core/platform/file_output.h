@@ -61,10 +61,14 @@ class PieceWriter {
 };
 
 // Makes the whole new content of `destination` (a UTF-8 path) through
-// `output` while `make` appends it to a PieceWriter: create, make, sync and
-// commit, abandoning at the first failure, which it returns. A path that the
-// system cannot represent fails like any other step.
+// `output` while `make` appends it to a PieceWriter from the input bytes
+// `source`: create, make, sync and commit, abandoning at the first failure,
+// which it returns. A path that the system cannot represent fails like any
+// other step; a source whose file was shortened while it was read (see
+// InputCut) fails with FileError::input_cut just before the commit, the one
+// place where a shortened input is looked for.
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
+                                std::string_view source,
                                 const std::function<std::error_code(PieceWriter&)>& make);
 
 }  // namespace zentrip
