@@ -4,6 +4,7 @@
 #include <array>
 
 #include "gpx/gpx_files.h"
+#include "gpx/gpx_reader.h"
 #include "gpx/gpx_writer.h"
 #include "paths/paths.h"
 #include "pdb/database_signature.h"
@@ -102,6 +103,10 @@ ChosenFormats ChooseFormats(Direction direction, const std::string& inputPath,
                             std::string_view outputPath) {
     const FormatKind input = InputFormat(direction, inputPath, firstBytes, outputPath);
     return {input, OutputFormat(direction, input, outputPath)};
+}
+
+std::string FormatsNote() {
+    return GpxReadingNote();
 }
 
 const RecordExport* RecordExportFor(std::string_view outputPath) {

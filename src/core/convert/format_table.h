@@ -61,6 +61,9 @@ ChosenFormats ChooseFormats(Direction direction, const std::string& inputPath,
                             std::optional<std::string_view> firstBytes,
                             std::string_view outputPath);
 
+// One line for --version: how this build reads GPX, or that it reads none.
+std::string FormatsNote();
+
 // The export of a database into `outputPath`: GPX for a name ending in
 // ".gpx" in any letter case; nullptr, the waypoint text, otherwise.
 const RecordExport* RecordExportFor(std::string_view outputPath);
