@@ -49,6 +49,8 @@ struct ConversionMessage {
 struct ConversionResult {
     // The output was written whole; for a check, the input was read whole.
     bool converted = false;
+    // As chosen by the format table; text into a database when the input
+    // could not be read.
     ChosenFormats formats{FormatKind::Text, FormatKind::Database};
     // The waypoints written, or for a check read.
     std::size_t waypoints = 0;
