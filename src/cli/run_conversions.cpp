@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "convert/conversion_job.h"
-#include "paths/paths.h"
 #include "platform/file_access.h"
 #include "platform/file_lookup.h"
 
