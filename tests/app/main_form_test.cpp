@@ -568,14 +568,12 @@ class MainFormTest : public QObject {
         StorePaths(folder.filePath(input), outputPath);
         Harness harness;
         harness.realCommands = true;
-        if (written.isEmpty()) {
-            harness.boxes.Expect(
-                InfoBox("Error : Your destination filename must have a '.pdb' suffix."));
-        } else {
-            harness.boxes.Expect(Box{"Conversion Successfull.  Would you like to view the file?",
-                                     Buttons::YesNo, Icon::None, "Zentrip Converter"},
-                                 Answer::Yes);
-        }
+        const Box box =
+            written.isEmpty()
+                ? InfoBox("Error : Your destination filename must have a '.pdb' suffix.")
+                : Box{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,
+                      Icon::None, "Zentrip Converter"};
+        harness.boxes.Expect(box, written.isEmpty() ? Answer::Ok : Answer::Yes);
         auto form = harness.Open();
         G_DefaultEditor = "kate";
         Find<QPushButton>(*form, "CB_ConvertNow").click();
@@ -593,7 +591,34 @@ class MainFormTest : public QObject {
                      std::vector<std::string>{"kate " + outputPath.toStdString()});
         }
         QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+        QVERIFY(harness.boxes.shown().front() == box);
         G_DefaultEditor = "notepad";
+    }
+
+    // An old GPX file is replaced only after Yes; No keeps it and ends there.
+    void textToGpxAsksBeforeReplacing() {
+        QTemporaryDir folder;
+        const QString text = folder.filePath(QStringLiteral("trip.csv"));
+        const QString gpx = folder.filePath(QStringLiteral("trip.gpx"));
+        for (const QString& name : {text, gpx}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name == text ? "Camp,45.5,-122.25,lake\r\n" : "old");
+        }
+        StoreMode(kTextToPdb);
+        StorePaths(text, gpx);
+        Harness harness;
+        harness.realCommands = true;
+        const Box question{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
+                           Icon::None, "Confirmation"};
+        harness.boxes.Expect(question, Answer::No);
+        auto form = harness.Open();
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        QFile kept(gpx);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+        QVERIFY(harness.boxes.shown().front() == question);
     }
 
     void exitStoresTheEditorAndTheCloseBoxDoesNot() {
