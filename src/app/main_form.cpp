@@ -108,7 +108,9 @@ void Place(QWidget& control, QWidget& parent, const char* name, const QRect& rec
 }  // namespace
 
 ConversionCommands SystemConversionCommands() {
-    return ConversionCommands{ConvertPdbToText, ConvertTextToPdb};
+    using Command = bool (*)(const std::string&, const std::string&, std::string_view,
+                             const std::string&, Platform&);
+    return ConversionCommands{ConvertPdbToText, static_cast<Command>(ConvertTextToPdb)};
 }
 
 OutputFolders SystemOutputFolders() {
@@ -378,7 +380,7 @@ void MainForm::ConvertNow() {
     const std::string input = inputFile_.text().toStdString();
     const std::string output = outputFile_.text().toStdString();
     if (Mode() == ConversionMode::TextToPdb) {
-        context_.commands.textToPdb(input, output, G_CreatorId, context_.platform);
+        context_.commands.textToPdb(input, output, G_CreatorId, G_DefaultEditor, context_.platform);
     } else {
         context_.commands.pdbToText(input, output, G_CreatorId, G_DefaultEditor, context_.platform);
     }

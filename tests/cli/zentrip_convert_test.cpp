@@ -954,3 +954,150 @@ TEST_F(ZentripConvertTest, PipesCarryTextAndDatabasesBothWays) {
     EXPECT_EQ(ReadBytes(work.File("count.txt")), "0\n");
 }
 #endif
+
+// --- Text and GPX into each other, by the output's suffix ----------------------
+
+namespace {
+
+// Lines joined with CR LF, as the GPX writer ends them.
+std::string CrLfLines(const std::vector<std::string_view>& lines) {
+    std::string text;
+    for (std::string_view line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+// A second waypoint with a name and notes that a database cannot hold as they are.
+constexpr std::string_view kLongNameText =
+    "Camp,45.5,-122.25,By the lake\r\n"
+    "North Ridge Lookout Over The Valley,46,121.5,caf\xC3\xA9 \xE4\xB8\xAD\r\n";
+// The same waypoints as they come out of a database.
+constexpr std::string_view kLongNameTextBack =
+    "Camp,45.500000,-122.250000,By the lake\r\n"
+    "\"North Ridge Lookout Over The \",46.000000,-121.500000,caf\xC3\xA9 ?\r\n";
+
+std::string LongNameGpx(std::string_view databaseName) {
+    const std::string name = "    <name>" + std::string(databaseName) + "</name>";
+    return CrLfLines({
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<gpx version="1.1" creator="Zentrip Converter" xmlns="http://www.topografix.com/GPX/1/1">)",
+        "  <metadata>",
+        name,
+        "  </metadata>",
+        R"(  <wpt lat="45.5" lon="-122.25">)",
+        "    <name>Camp</name>",
+        "    <cmt>By the lake</cmt>",
+        "    <desc>By the lake</desc>",
+        "  </wpt>",
+        R"(  <wpt lat="46" lon="-121.5">)",
+        "    <name>North Ridge Lookout Over The </name>",
+        "    <cmt>caf\xC3\xA9 ?</cmt>",
+        "    <desc>caf\xC3\xA9 ?</desc>",
+        "  </wpt>",
+        "</gpx>",
+    });
+}
+
+}  // namespace
+
+TEST_F(ZentripConvertTest, TextAndGpxConvertIntoEachOtherByTheOutputsSuffix) {
+    const std::string gpx = LongNameGpx("places");
+    struct Case {
+        std::string title;
+        Arguments arguments;
+        std::string typed;     // standard input
+        std::string output;    // the file written, in work
+        std::string expected;  // its bytes
+        std::string shown;     // how the messages name the input
+    };
+    const std::vector<Case> cases = {
+        {"text to GPX", {"places.csv", "out.gpx"}, "", "out.gpx", gpx, "places.csv"},
+        {"GPX to text",
+         {"places.gpx", "out.csv"},
+         "",
+         "out.csv",
+         std::string(kLongNameTextBack),
+         "places.gpx"},
+        {"GPX to .txt",
+         {"places.gpx", "OUT.TXT"},
+         "",
+         "OUT.TXT",
+         std::string(kLongNameTextBack),
+         "places.gpx"},
+        {"--to-text: GPX by the suffix",
+         {"--to-text", "places.csv", "out.gpx"},
+         "",
+         "",
+         "",
+         "places.csv"},
+        {"standard input to GPX",
+         {"-", "out.gpx"},
+         std::string(kLongNameText),
+         "out.gpx",
+         LongNameGpx("Waypoints"),
+         "<stdin>"},
+        {"GPX on standard input to text",
+         {"-", "out.csv"},
+         gpx,
+         "out.csv",
+         std::string(kLongNameTextBack),
+         "<stdin>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const bool readsGpx = c.typed == gpx || c.arguments.front() == "places.gpx";
+        if (readsGpx && !zentrip::CanReadGpx()) continue;
+        work.Write("places.csv", kLongNameText);
+        work.Write("places.gpx", gpx);
+        const Outcome run = Convert(c.arguments, zentrip::Utf8FromPath(work.path()), c.typed);
+        if (c.output.empty()) {
+            // --to-text reads a database: text is refused for its header.
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("The PDB file was not created by Zentrip"), std::string::npos)
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(work.path() / "out.gpx"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadBytes(work.File(c.output)), c.expected);
+        EXPECT_EQ(run.out, "");
+        if (c.shown.ends_with(".gpx") || c.typed == gpx) {
+            EXPECT_NE(run.err.find("Wrote 2 waypoints to "), std::string::npos) << run.err;
+        } else {
+            // The warnings of a conversion into a database, with the text's lines.
+            EXPECT_NE(run.err.find("zentrip-convert: " + c.shown +
+                                   ":2: \"North Ridge Lookout Over The Valley\": name cut to 29 "
+                                   "characters\n"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find("zentrip-convert: " + c.shown +
+                                   ":2: \"North Ridge Lookout Over The Valley\": notes holds "
+                                   "characters that Windows-1252 can not hold; each became "
+                                   "\"?\"\n"),
+                      std::string::npos)
+                << run.err;
+        }
+        std::filesystem::remove(work.path() / c.output);
+    }
+}
+
+// A GPX or text output whose old file is kept is asked about first, and a
+// failed read leaves no output behind.
+TEST_F(ZentripConvertTest, TextToGpxAsksBeforeReplacingAndWritesNothingAfterAnError) {
+    work.Write("places.csv", kLongNameText);
+    const std::string old = work.Write("out.gpx", "old");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    Outcome run = Convert({"places.csv", "out.gpx"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadBytes(old), "old");
+    EXPECT_NE(run.err.find("already exist!  Overwrite?"), std::string::npos) << run.err;
+    run = Convert({"--yes", "places.csv", "out.gpx"}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(old), LongNameGpx("places"));
+
+    work.Write("bad.csv", "A,north,2\r\n");
+    run = Convert({"bad.csv", "bad.gpx"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("zentrip-convert: bad.csv:1: \"A\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("zentrip-convert: bad.csv not converted\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(work.path() / "bad.gpx"));
+}
