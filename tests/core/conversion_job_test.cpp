@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "gpx/gpx_reader.h"
-#include "platform/file_access.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 #include "platform/file_lookup.h"
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"

@@ -13,7 +13,9 @@
 #include "paths/paths.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 #include "platform/standard_output.h"
 #include "waypoints/waypoint_list.h"
 
