@@ -108,13 +108,16 @@ MapRect MapViewOf(std::span<const MapPoint> points) {
     return view;
 }
 
-std::string MapTooltip(const MapPoint& point) {
-    std::string text = point.name;
-    text.append(": ");
+std::string MapCoordinatesText(const MapPoint& point) {
+    std::string text;
     AppendDegrees(text, point.latitude);
     text.append(", ");
     AppendDegrees(text, point.longitude);
     return text;
+}
+
+std::string MapTooltip(const MapPoint& point) {
+    return std::string(point.name).append(": ").append(MapCoordinatesText(point));
 }
 
 MapDrawing MakeMapDrawing(std::span<const MapPoint> points, std::span<const MapFinding> findings) {

@@ -58,9 +58,10 @@ struct MapColours {
     const char* dotEdge;
     const char* legendBack;
     const char* legendText;
+    const char* highlight;  // the ring round the point chosen in the window
 };
 inline constexpr MapColours kMapColours = {"#d4e6f1", "#ece3c8", "#8c7b4f", "#5d7a8c", "#1d4ed8",
-                                           "#dc2626", "#ffffff", "#ffffff", "#1f2937"};
+                                           "#dc2626", "#ffffff", "#ffffff", "#1f2937", "#111827"};
 
 // Sizes in pixels of a map drawn kMapPixels wide (or high, when it is
 // higher than wide); the window keeps them at any zoom.
@@ -96,5 +97,7 @@ MapDrawing MakeMapDrawing(std::span<const MapPoint> points, std::span<const MapF
 
 // The tooltip of a point: its name and coordinates.
 std::string MapTooltip(const MapPoint& point);
+// Its coordinates as read, with six decimals: "47.378177, -8.540192".
+std::string MapCoordinatesText(const MapPoint& point);
 
 }  // namespace zentrip::map
