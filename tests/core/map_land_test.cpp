@@ -227,8 +227,10 @@ TEST(MapChecks, FlagOnlyALongitudeTheWestRuleMadeThatBelongsEast) {
         const std::vector<MapFinding> findings = CheckMapPoints(std::span(&point, 1));
         if (c.flagged) {
             EXPECT_EQ(findings, (std::vector<MapFinding>{{0, MapProblem::EastMeant}}));
+            EXPECT_EQ(CheckMapPoint(c.latitude, c.longitude, c.readAsWest), MapProblem::EastMeant);
         } else {
             EXPECT_TRUE(findings.empty());
+            EXPECT_EQ(CheckMapPoint(c.latitude, c.longitude, c.readAsWest), std::nullopt);
         }
     }
 }

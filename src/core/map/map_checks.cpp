@@ -1,27 +1,22 @@
 #include "map/map_checks.h"
 
-#include <optional>
-
 #include "map/land_test.h"
 
 namespace zentrip::map {
-namespace {
 
-std::optional<MapProblem> ProblemOf(const MapPoint& point) {
-    if (point.latitude == 0 && point.longitude == 0) return MapProblem::AtZero;
-    if (point.readAsWest && !OnLand(point.latitude, point.longitude) &&
-        OnLand(point.latitude, -point.longitude)) {
+std::optional<MapProblem> CheckMapPoint(double latitude, double longitude, bool readAsWest) {
+    if (latitude == 0 && longitude == 0) return MapProblem::AtZero;
+    if (readAsWest && !OnLand(latitude, longitude) && OnLand(latitude, -longitude)) {
         return MapProblem::EastMeant;
     }
     return std::nullopt;
 }
 
-}  // namespace
-
 std::vector<MapFinding> CheckMapPoints(std::span<const MapPoint> points) {
     std::vector<MapFinding> findings;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (const std::optional<MapProblem> problem = ProblemOf(points[i])) {
+        if (const std::optional<MapProblem> problem =
+                CheckMapPoint(points[i].latitude, points[i].longitude, points[i].readAsWest)) {
             findings.push_back({i, *problem});
         }
     }

@@ -5,6 +5,7 @@
 // database, its waypoint number) and its name.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct MapFinding {
 
     friend bool operator==(const MapFinding&, const MapFinding&) = default;
 };
+
+// The problem of one point, for a reader that checks each waypoint as it
+// decodes it, without keeping a list.
+std::optional<MapProblem> CheckMapPoint(double latitude, double longitude, bool readAsWest);
 
 // The findings for `points`, in their order; at most one a point.
 std::vector<MapFinding> CheckMapPoints(std::span<const MapPoint> points);
