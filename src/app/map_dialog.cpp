@@ -116,6 +116,7 @@ void MapView::Highlight(std::size_t point) {
              .adjusted(kVisibleMargin, kVisibleMargin, -kVisibleMargin, -kVisibleMargin)
              .contains(ScreenOf(dot->at).toPoint())) {
         centre_ = dot->at;
+        userMoved_ = true;
     }
     update();
 }
@@ -233,17 +234,17 @@ void MapView::PaintLegend(QPainter& painter) const {
 
 void MapView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!fitted_ && width() > 0 && height() > 0) ShowWholeView();
+    if (!userMoved_ && width() > 0 && height() > 0) ShowWholeView();
 }
 
 void MapView::wheelEvent(QWheelEvent* event) {
-    fitted_ = true;
+    userMoved_ = true;
     Zoom(std::pow(kWheelZoomPerEighthDegree, event->angleDelta().y()), event->position());
     event->accept();
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
-    fitted_ = true;
+    userMoved_ = true;
     const double across = kPanShare * width();
     const double down = kPanShare * height();
     switch (event->key()) {
@@ -275,7 +276,7 @@ void MapView::keyPressEvent(QKeyEvent* event) {
 
 void MapView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    fitted_ = true;
+    userMoved_ = true;
     dragFrom_ = event->position();
     setCursor(Qt::ClosedHandCursor);
 }
@@ -305,13 +306,13 @@ bool MapView::event(QEvent* event) {
     return true;
 }
 
-MapDialog::MapDialog(std::vector<map::MapPoint> points, std::vector<map::MapFinding> findings,
-                     QWidget* parent)
-    : QDialog(parent), points_(std::move(points)) {
+MapDialog::MapDialog(std::span<const map::MapPoint> points,
+                     std::span<const map::MapFinding> findings, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Map"));
     setWindowTitle(QStringLiteral("Map of the waypoints"));
     setAccessibleName(windowTitle());
-    view_ = new MapView(map::MakeMapDrawing(points_, findings), this);
+    view_ = new MapView(map::MakeMapDrawing(points, findings), this);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List_Waypoints"));
     list_->setAccessibleName(QStringLiteral("Waypoints, those probably in the wrong place first"));
@@ -324,18 +325,18 @@ MapDialog::MapDialog(std::vector<map::MapPoint> points, std::vector<map::MapFind
     const QColor flaggedText = palette().color(QPalette::Base).lightness() < 128
                                    ? QColor(QStringLiteral("#f87171"))
                                    : Colour(map::kMapColours.flaggedDot);
-    std::vector<bool> flagged(points_.size(), false);
+    std::vector<bool> flagged(points.size(), false);
     for (const map::MapFinding& finding : findings) {
         flagged.at(finding.point) = true;
         auto* item = new QListWidgetItem(
-            Text(map::MapFindingText(points_[finding.point], finding.problem)), list_);
+            Text(map::MapFindingText(points[finding.point], finding.problem)), list_);
         item->setData(kItemPoint, static_cast<qulonglong>(finding.point));
         item->setForeground(flaggedText);
     }
-    for (std::size_t i = 0; i < points_.size(); ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
         if (flagged[i]) continue;
         auto* item = new QListWidgetItem(
-            Text(map::PlaceText(points_[i]) + ": " + map::MapCoordinatesText(points_[i])), list_);
+            Text(map::PlaceText(points[i]) + ": " + map::MapCoordinatesText(points[i])), list_);
         item->setData(kItemPoint, static_cast<qulonglong>(i));
     }
     connect(list_, &QListWidget::currentRowChanged, this, &MapDialog::ShowChosen);

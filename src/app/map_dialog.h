@@ -70,7 +70,7 @@ class MapView final : public QWidget {
     QPainterPath graticule_;
     map::MapPosition centre_;
     double scale_ = 1;
-    bool fitted_ = false;
+    bool userMoved_ = false;  // zoomed, panned or brought to a point: a resize keeps it
     std::optional<std::size_t> highlighted_;
     std::optional<QPointF> dragFrom_;
 };
@@ -79,7 +79,7 @@ class MapDialog final : public QDialog {
     Q_OBJECT
   public:
     // The map of `points`, those of `findings` flagged (CheckMapPoints).
-    MapDialog(std::vector<map::MapPoint> points, std::vector<map::MapFinding> findings,
+    MapDialog(std::span<const map::MapPoint> points, std::span<const map::MapFinding> findings,
               QWidget* parent = nullptr);
 
     MapView& View() { return *view_; }
@@ -88,7 +88,6 @@ class MapDialog final : public QDialog {
   private:
     void ShowChosen(int row);
 
-    std::vector<map::MapPoint> points_;
     MapView* view_;
     QListWidget* list_;
 };

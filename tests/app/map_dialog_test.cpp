@@ -204,14 +204,6 @@ class MapDialogTest : public QObject {
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Zürich HB: 47.378177, -8.540192"));
     }
 
-    void aScreenshot() {
-        Shown shown;
-        shown.dialog.List().setCurrentRow(1);
-        const QString path = qEnvironmentVariable("ZENTRIP_MAP_SCREENSHOT");
-        if (path.isEmpty()) QSKIP("ZENTRIP_MAP_SCREENSHOT names no file");
-        QVERIFY(shown.dialog.grab().save(path));
-    }
-
     void escapeCloses() {
         Shown shown;
         QTest::keyClick(&shown.dialog.View(), Qt::Key_Escape);
