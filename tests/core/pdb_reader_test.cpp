@@ -245,7 +245,8 @@ TEST_F(PdbReaderTest, RandomRecordsGiveTheLinesOfTheGeneralWay) {
             const std::string nameText = text(name);
             const std::string notesText = text(notes);
             text_lines::AppendGeneral(
-                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText});
+                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText},
+                TextDialect{delimiter});
         }
         EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
     }

@@ -40,7 +40,11 @@ bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPat
 bool ConvertTextToPdbWith(const std::string& inputPath, const std::string& outputPath,
                           std::string_view creatorCode, Platform& platform,
                           const GpxReadOptions& gpx) {
-    detail::TextToPdbSteps steps{ReadTextFile, WritePdbFile};
+    const TextDialect dialect = CurrentTextDialect();
+    detail::TextToPdbSteps steps{[&dialect](const std::string& path, MessageBoxes& boxes) {
+                                     return ReadTextFile(path, boxes, dialect);
+                                 },
+                                 WritePdbFile};
     if (IsGpxInput(inputPath))
         steps.readText = [&gpx](const std::string& path, MessageBoxes& boxes) {
             return ReadGpxFile(path, boxes, gpx);

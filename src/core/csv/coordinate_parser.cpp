@@ -7,7 +7,6 @@
 #include <optional>
 #include <utility>
 
-#include "csv/delimiter.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
 
@@ -105,14 +104,15 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-// Under the semicolon delimiter "," is a decimal point as well as ".".
-bool IsPoint(char c) {
-    return c == '.' || c == DecimalSeparator();
+// `separator` is the dialect's decimal separator: under the semicolon
+// delimiter "," is a decimal point as well as ".".
+bool IsPoint(char c, char separator) {
+    return c == '.' || c == separator;
 }
 
-std::size_t FindPoint(std::string_view text) {
+std::size_t FindPoint(std::string_view text, char separator) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (IsPoint(text[i])) return i;
+        if (IsPoint(text[i], separator)) return i;
     return std::string_view::npos;
 }
 
@@ -147,11 +147,11 @@ double DecimalValue(std::string_view whole, std::string_view fraction) {
 // digits with an optional point (see IsPoint) and fraction (either side may be empty, not
 // both), blanks. Anything else, NAN, INF, exponents, hexadecimal and digit
 // grouping included, does not convert.
-std::optional<double> ToNumber(std::string_view text) {
+std::optional<double> ToNumber(std::string_view text, char separator) {
     text = Trim(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    const auto point = FindPoint(text);
+    const auto point = FindPoint(text, separator);
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -198,8 +198,8 @@ Hemisphere TakeHemisphere(std::string_view text) {
 
 // A plain number of the fast path: digits with at most one point (either
 // side of it may be empty, not both), at most 15 digits, so that its value
-// is DecimalValue's one exact division. `separator` is DecimalSeparator(),
-// read once for the whole coordinate.
+// is DecimalValue's one exact division. `separator` is the dialect's decimal
+// separator.
 //
 // The fast path tells "not such a text" by the value kNotPlain, which no
 // plain number has, rather than by an empty optional: an optional that is
@@ -298,9 +298,8 @@ std::string_view TakeWord(std::string_view& text) {
 // text long enough for their window to cut. Numbers the steps reject (degrees
 // beyond 180, minutes or seconds of 60 and more, a point before the last
 // number) go the general way too, which shows why.
-double UsualCoordinate(std::string_view text) {
+double UsualCoordinate(std::string_view text, char separator) {
     if (text.empty() || text.size() > kWindow) return kNotPlain;
-    const char separator = DecimalSeparator();
     if (const double decimal = PlainDecimal(text, separator); IsPlain(decimal)) return decimal;
     double sign = TakeLetter(text);
     if (sign == 0) {
@@ -345,14 +344,17 @@ std::string CoordinateText(std::string_view text, Encoding encoding) {
     return blanked;
 }
 
-double ParseCoordinate(std::string_view input, std::string& rejection) {
+double ParseCoordinate(std::string_view input, std::string& rejection, const TextDialect& dialect) {
     rejection.clear();
-    if (const double plain = UsualCoordinate(input); IsPlain(plain)) return plain;
-    return ParseCoordinateStepByStep(input, rejection);
+    const double plain = UsualCoordinate(input, dialect.DecimalSeparator());
+    if (IsPlain(plain)) return plain;
+    return ParseCoordinateStepByStep(input, rejection, dialect);
 }
 
-double ParseCoordinateStepByStep(std::string_view input, std::string& rejection) {
+double ParseCoordinateStepByStep(std::string_view input, std::string& rejection,
+                                 const TextDialect& dialect) {
     rejection.clear();
+    const char separator = dialect.DecimalSeparator();
     std::string normal = CoordinateText(input, Encoding::Windows1252);
     for (char& c : normal) c = UpperCase(c);
     const std::string_view upper = Trim(normal);
@@ -361,7 +363,7 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
     auto [sign, text] = TakeHemisphere(upper);
 
     const std::string_view degreeText = FirstWord(text);
-    const auto parsedDegrees = ToNumber(degreeText);
+    const auto parsedDegrees = ToNumber(degreeText, separator);
     if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), rejection);
     double degrees = *parsedDegrees;
     if (std::fabs(degrees) > kMaxDegrees)
@@ -372,58 +374,59 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection)
     }
 
     const std::string_view rest = Trim(After(text, degreeText.size()));
-    if (FindPoint(degreeText) != std::string_view::npos) {
+    if (FindPoint(degreeText, separator) != std::string_view::npos) {
         if (!rest.empty()) return Reject("No data allowed after ddd.ddd", rejection);
         return sign * degrees;
     }
     if (rest.empty()) return sign * degrees;
 
     const std::string_view minutesText = FirstWord(rest);
-    const double minutes = ToNumber(minutesText).value_or(0);
+    const double minutes = ToNumber(minutesText, separator).value_or(0);
     if (minutes < 0) return Reject("Value for MIN may not be negative.", rejection);
     if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", rejection);
 
     const std::string_view secondsText = Trim(After(rest, minutesText.size()));
-    if (FindPoint(minutesText) != std::string_view::npos) {
+    if (FindPoint(minutesText, separator) != std::string_view::npos) {
         if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", rejection);
         return (degrees + minutes / 60) * sign;
     }
 
-    const double seconds = ToNumber(secondsText).value_or(0);
+    const double seconds = ToNumber(secondsText, separator).value_or(0);
     if (seconds < 0) return Reject("Value for SEC may not be negative.", rejection);
     if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", rejection);
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
-double PlainCoordinate(std::string_view text, bool latitude) {
-    const double value = UsualCoordinate(text);
+double PlainCoordinate(std::string_view text, bool latitude, const TextDialect& dialect) {
+    const double value = UsualCoordinate(text, dialect.DecimalSeparator());
     return latitude && std::fabs(value) > kMaxLatitude ? kNotPlain : value;
 }
 
-double ParseLatitude(std::string_view text, std::string& rejection) {
-    const double latitude = ParseCoordinate(text, rejection);
+double ParseLatitude(std::string_view text, std::string& rejection, const TextDialect& dialect) {
+    const double latitude = ParseCoordinate(text, rejection, dialect);
     if (std::fabs(latitude) > kMaxLatitude)
         return Reject("Value for DEG may not exceed 90", rejection);
     return latitude;
 }
 
-double ParseCoordinate(std::string_view text, MessageBoxes& boxes) {
+double ParseCoordinate(std::string_view text, MessageBoxes& boxes, const TextDialect& dialect) {
     std::string rejection;
-    const double value = ParseCoordinate(text, rejection);
+    const double value = ParseCoordinate(text, rejection, dialect);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return value;
 }
 
-double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes) {
+double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes,
+                                 const TextDialect& dialect) {
     std::string rejection;
-    const double value = ParseCoordinateStepByStep(text, rejection);
+    const double value = ParseCoordinateStepByStep(text, rejection, dialect);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return value;
 }
 
-double ParseLatitude(std::string_view text, MessageBoxes& boxes) {
+double ParseLatitude(std::string_view text, MessageBoxes& boxes, const TextDialect& dialect) {
     std::string rejection;
-    const double latitude = ParseLatitude(text, rejection);
+    const double latitude = ParseLatitude(text, rejection, dialect);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return latitude;
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <optional>
 
-#include "csv/delimiter.h"
 #include "text/byte_words.h"
 
 // x86-64 processors all have SSE2, which tests sixteen bytes at once; other
@@ -33,14 +32,14 @@ void AppendUtf8(std::string& out, std::string_view text) {
 
 // The reader trims each line and splits it at the separator, and a field
 // that begins with a quote may be read as quoted: such texts go in quotes.
-bool NeedsQuotes(std::string_view text) {
+bool NeedsQuotes(std::string_view text, char separator) {
     if (text.empty()) return false;
     return text.front() == '"' || text.front() == ' ' || text.back() == ' ' ||
-           text.find(FieldSeparator()) != std::string_view::npos;
+           text.find(separator) != std::string_view::npos;
 }
 
-void AppendTextField(std::string& out, std::string_view text) {
-    if (!NeedsQuotes(text)) {
+void AppendTextField(std::string& out, std::string_view text, char separator) {
+    if (!NeedsQuotes(text, separator)) {
         AppendUtf8(out, text);
         return;
     }
@@ -89,8 +88,10 @@ char* PutCoordinate(char* out, double value, CoordinateTextWriter writer, char d
 // CoordinateTextWriter; returns its end.
 template <typename CoordinateText>
 char* PutCoordinates(char* out, double latitude, const CoordinateText& latitudeText,
-                     double longitude, const CoordinateText& longitudeText, char separator) {
-    const char decimal = DecimalSeparator();
+                     double longitude, const CoordinateText& longitudeText,
+                     const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    const char decimal = dialect.DecimalSeparator();
     *out++ = separator;
     out = PutCoordinate(out, latitude, latitudeText, decimal);
     *out++ = separator;
@@ -101,19 +102,20 @@ char* PutCoordinates(char* out, double latitude, const CoordinateText& latitudeT
     return out;
 }
 
-char* PutCoordinates(char* out, const WaypointText& waypoint, char separator) {
+char* PutCoordinates(char* out, const WaypointText& waypoint, const TextDialect& dialect) {
     return PutCoordinates(out, waypoint.latitude, waypoint.latitudeText, waypoint.longitude,
-                          waypoint.longitudeText, separator);
+                          waypoint.longitudeText, dialect);
 }
 
 std::size_t CoordinatesRoom(const WaypointText& waypoint) {
     return waypoint.latitudeText.size() + waypoint.longitudeText.size() + kCoordinatesExtras;
 }
 
-void AppendCoordinates(std::string& text, const WaypointText& waypoint, char separator) {
+void AppendCoordinates(std::string& text, const WaypointText& waypoint,
+                       const TextDialect& dialect) {
     const std::size_t start = text.size();
     text.resize(start + CoordinatesRoom(waypoint));
-    const char* end = PutCoordinates(text.data() + start, waypoint, separator);
+    const char* end = PutCoordinates(text.data() + start, waypoint, dialect);
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
@@ -225,33 +227,34 @@ constexpr std::size_t kPlainFieldExtras = 2;
 
 namespace text_lines {
 
-void AppendGeneral(std::string& text, const WaypointText& waypoint) {
-    const char separator = FieldSeparator();
-    AppendTextField(text, waypoint.name);
-    AppendCoordinates(text, waypoint, separator);
-    AppendTextField(text, waypoint.notes);
+void AppendGeneral(std::string& text, const WaypointText& waypoint, const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    AppendTextField(text, waypoint.name, separator);
+    AppendCoordinates(text, waypoint, dialect);
+    AppendTextField(text, waypoint.notes, separator);
     text += kLineEnd;
 }
 
-bool AppendPlain(std::string& text, const WaypointText& waypoint) {
-    const PlainRun name = PlainRunAt(waypoint.name);
-    const PlainRun notes = PlainRunAt(waypoint.notes);
+bool AppendPlain(std::string& text, const WaypointText& waypoint, const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    const PlainRun name = PlainRunAt(waypoint.name, separator);
+    const PlainRun notes = PlainRunAt(waypoint.notes, separator);
     if (name.length != waypoint.name.size() || notes.length != waypoint.notes.size()) return false;
-    AppendPlainLine(text, waypoint, {name.holdsSeparator, notes.holdsSeparator});
+    AppendPlainLine(text, waypoint, {name.holdsSeparator, notes.holdsSeparator}, dialect);
     return true;
 }
 
-PlainRun PlainRunInPlainCpp(std::string_view bytes) {
-    return PlainRunEightAtATime(bytes, FieldSeparator());
+PlainRun PlainRunInPlainCpp(std::string_view bytes, char separator) {
+    return PlainRunEightAtATime(bytes, separator);
 }
 
 }  // namespace text_lines
 
-PlainRun PlainRunAt(std::string_view bytes) {
+PlainRun PlainRunAt(std::string_view bytes, char separator) {
 #ifdef ZENTRIP_SCAN_SSE2
-    return PlainRunSixteenAtATime(bytes, FieldSeparator());
+    return PlainRunSixteenAtATime(bytes, separator);
 #else
-    return PlainRunEightAtATime(bytes, FieldSeparator());
+    return PlainRunEightAtATime(bytes, separator);
 #endif
 }
 
@@ -263,15 +266,15 @@ template <typename CoordinateText>
 void AppendPlainLineWith(std::string& text, std::string_view name, double latitude,
                          const CoordinateText& latitudeText, double longitude,
                          const CoordinateText& longitudeText, std::string_view notes,
-                         std::size_t coordinatesRoom, PlainSeparators held) {
-    const char separator = FieldSeparator();
+                         std::size_t coordinatesRoom, PlainSeparators held,
+                         const TextDialect& dialect) {
     const PlainField nameGoes = HowPlainFieldGoes(name, held.inName);
     const PlainField notesGoes = HowPlainFieldGoes(notes, held.inNotes);
     const std::size_t start = text.size();
     text.resize(start + name.size() + coordinatesRoom + notes.size() + 2 * kPlainFieldExtras +
                 kLineEnd.size());
     char* out = PutPlainField(text.data() + start, name, nameGoes);
-    out = PutCoordinates(out, latitude, latitudeText, longitude, longitudeText, separator);
+    out = PutCoordinates(out, latitude, latitudeText, longitude, longitudeText, dialect);
     out = PutPlainField(out, notes, notesGoes);
     out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
     text.resize(static_cast<std::size_t>(out - text.data()));
@@ -279,22 +282,26 @@ void AppendPlainLineWith(std::string& text, std::string_view name, double latitu
 
 }  // namespace
 
-void AppendPlainLine(std::string& text, const WaypointText& waypoint, PlainSeparators held) {
+void AppendPlainLine(std::string& text, const WaypointText& waypoint, PlainSeparators held,
+                     const TextDialect& dialect) {
     AppendPlainLineWith(text, waypoint.name, waypoint.latitude, waypoint.latitudeText,
                         waypoint.longitude, waypoint.longitudeText, waypoint.notes,
-                        CoordinatesRoom(waypoint), held);
+                        CoordinatesRoom(waypoint), held, dialect);
 }
 
 void AppendPlainLine(std::string& text, const WaypointValues& waypoint, CoordinateTextWriter writer,
-                     PlainSeparators held) {
+                     PlainSeparators held, const TextDialect& dialect) {
     AppendPlainLineWith(text, waypoint.name, waypoint.latitude, writer, waypoint.longitude, writer,
-                        waypoint.notes, 2 * kCoordinateTextRoom + kCoordinatesExtras, held);
+                        waypoint.notes, 2 * kCoordinateTextRoom + kCoordinatesExtras, held,
+                        dialect);
 }
 
-void AppendWaypointLine(std::string& text, const WaypointText& waypoint) {
+void AppendWaypointLine(std::string& text, const WaypointText& waypoint,
+                        const TextDialect& dialect) {
     // Most lines have nothing to quote or convert and go at once, written in
     // place; the others take the general way, field by field.
-    if (!text_lines::AppendPlain(text, waypoint)) text_lines::AppendGeneral(text, waypoint);
+    if (!text_lines::AppendPlain(text, waypoint, dialect))
+        text_lines::AppendGeneral(text, waypoint, dialect);
 }
 
 }  // namespace zentrip

@@ -153,24 +153,27 @@ static_assert(kSmallCoordinateRoom <= kCoordinateTextRoom);
 // small coordinates written straight into the line. Returns false, with
 // `text` as it was, for any other record.
 bool AppendPlainRecordLine(std::string& text, std::string_view nameField, double latitude,
-                           double longitude, std::string_view notesField) {
-    const PlainRun name = PlainRunAt(nameField);
-    const PlainRun notes = PlainRunAt(notesField);
+                           double longitude, std::string_view notesField,
+                           const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    const PlainRun name = PlainRunAt(nameField, separator);
+    const PlainRun notes = PlainRunAt(notesField, separator);
     if (!IsPlainTextField(nameField, name) || !IsPlainTextField(notesField, notes) ||
         !IsSmallCoordinate(latitude) || !IsSmallCoordinate(longitude))
         return false;
     AppendPlainLine(
         text,
         {nameField.substr(0, name.length), latitude, longitude, notesField.substr(0, notes.length)},
-        PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator});
+        PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator}, dialect);
     return true;
 }
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
-                const RecordExport* recordExport) {
+                const RecordExport* recordExport, const TextDialect& dialect) {
     const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
     const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
-    if (!recordExport && AppendPlainRecordLine(text, nameField, latitude, longitude, notesField))
+    if (!recordExport &&
+        AppendPlainRecordLine(text, nameField, latitude, longitude, notesField, dialect))
         return;
     const std::string_view name = TextField(nameField);
     const std::string_view notes = TextField(notesField);
@@ -180,8 +183,10 @@ void AppendLine(std::string& text, std::string_view record, double latitude, dou
     }
     CoordinateText latitudeRoom;
     CoordinateText longitudeRoom;
-    AppendWaypointLine(text, {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
-                              FormatInto(longitudeRoom, longitude), notes});
+    AppendWaypointLine(text,
+                       {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
+                        FormatInto(longitudeRoom, longitude), notes},
+                       dialect);
 }
 
 // No version of the program stored a coordinate beyond 180 degrees either
@@ -269,7 +274,7 @@ const std::error_code kDamagedRecord = std::make_error_code(std::errc::operation
 // time while they are decoded; stops at the first record with a coordinate
 // that may not be shown.
 std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size_t count,
-                              const RecordExport* recordExport) {
+                              const RecordExport* recordExport, const TextDialect& dialect) {
     std::string& text = out.bytes();
     if (recordExport) recordExport->begin(text, DatabaseName(file));
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
@@ -277,7 +282,7 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
         const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
         const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
         if (!MayBeShown(latitude) || !MayBeShown(longitude)) return kDamagedRecord;
-        AppendLine(text, record, latitude, longitude, recordExport);
+        AppendLine(text, record, latitude, longitude, recordExport, dialect);
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
@@ -310,16 +315,17 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
 
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
-                         std::size_t* recordsRead, const RecordExport* recordExport) {
+                         std::size_t* recordsRead, const RecordExport* recordExport,
+                         const TextDialect& dialect) {
     FileReplacement output;
     return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output, recordsRead,
-                              recordExport);
+                              recordExport, dialect);
 }
 
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output, std::size_t* recordsRead,
-                                const RecordExport* recordExport) {
+                                const RecordExport* recordExport, const TextDialect& dialect) {
     if (recordsRead) *recordsRead = 0;
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
@@ -333,12 +339,14 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
         ShowMessage(boxes, *failed);
         return kReadFailed;
     }
-    return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport);
+    return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport,
+                          dialect);
 }
 
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
-                            std::size_t* recordsRead, const RecordExport* recordExport) {
+                            std::size_t* recordsRead, const RecordExport* recordExport,
+                            const TextDialect& dialect) {
     if (recordsRead) *recordsRead = 0;
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
@@ -356,7 +364,7 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
         return kReadFailed;
     }
     const auto records = [&](PieceWriter& out) {
-        return ExportRecords(out, file, count, recordExport);
+        return ExportRecords(out, file, count, recordExport, dialect);
     };
     if (const std::error_code error = StreamWholeFile(output, outputPath, records)) {
         ShowMessage(boxes, WhyNotExported(file, count, outputPath, error));
