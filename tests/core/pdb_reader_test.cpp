@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "csv/text_writer.h"
+#include "csv/text_lines.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"

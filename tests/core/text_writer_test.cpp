@@ -9,6 +9,9 @@
 #include <string>
 
 #include "csv/delimiter.h"
+#include "csv/text_lines.h"
+#include "text/plain_runs.h"
+#include "text/windows1252.h"
 
 namespace zentrip {
 namespace {
@@ -109,6 +112,7 @@ char* WriteSixDecimals(char* out, double value) {
     const std::string text = SixDecimals(value == 0 ? 0.0 : value);
     return std::copy(text.begin(), text.end(), out);
 }
+constexpr CoordinateWriter kSixDecimals{WriteSixDecimals, sizeof "-180.000000" - 1};
 
 // The plain way, with the coordinate texts given or written in place,
 // writes what the general way writes.
@@ -134,15 +138,23 @@ TEST(AppendWaypointLine, ThePlainWayWritesWhatTheGeneralWayWrites) {
                 ++plainLines;
                 ASSERT_EQ(plain, general) << name << " / " << notes;
                 const char separator = dialect.FieldSeparator();
-                const PlainSeparators held{PlainRunAt(name, separator).holdsSeparator,
-                                           PlainRunAt(notes, separator).holdsSeparator};
+                const text_lines::PlainSeparators held{PlainRunAt(name, separator).holdsSeparator,
+                                                       PlainRunAt(notes, separator).holdsSeparator};
                 std::string written = "x";
-                AppendPlainLine(written, {name, latitude, longitude, notes}, WriteSixDecimals, held,
-                                dialect);
+                text_lines::AppendPlainLine(written, {name, latitude, longitude, notes},
+                                            kSixDecimals, held, dialect);
                 ASSERT_EQ(written, general) << name << " / " << notes;
             } else {
                 ++otherLines;
                 ASSERT_EQ(plain, "x");
+            }
+            // Fields whose text is all of them give the same line, whichever
+            // way the entry for fields takes.
+            if (LeadingText(name) == name && LeadingText(notes) == notes) {
+                std::string fromFields = "x";
+                AppendWaypointLine(fromFields, WaypointFields{name, latitude, longitude, notes},
+                                   kSixDecimals, dialect);
+                ASSERT_EQ(fromFields, general) << name << " / " << notes;
             }
         }
     }
@@ -165,7 +177,7 @@ PlainRun PlainRunByteByByte(std::string_view bytes, char separator) {
 void ExpectTheRunOf(const std::string& bytes, char separator) {
     const PlainRun expected = PlainRunByteByByte(bytes, separator);
     for (const PlainRun run :
-         {PlainRunAt(bytes, separator), text_lines::PlainRunInPlainCpp(bytes, separator)}) {
+         {PlainRunAt(bytes, separator), plain_runs::PlainRunInPlainCpp(bytes, separator)}) {
         ASSERT_EQ(run.length, expected.length) << bytes;
         ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
     }

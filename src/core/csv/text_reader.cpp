@@ -10,6 +10,7 @@
 
 #include "csv/coordinate_parser.h"
 #include "csv/read_report.h"
+#include "csv/text_reader_paths.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
@@ -20,6 +21,8 @@ namespace zentrip {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool quietRecordsOn = true;
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -413,7 +416,7 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
     CarriageReturns returns(text);
     std::string scratch;
     std::size_t done = 0;
-    bool quiet = true;
+    bool quiet = text_reading::QuietRecordsOn();
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view raw = text.substr(0, end);
@@ -493,6 +496,18 @@ std::int16_t ReadFile(const std::string& path, Problems& problems) {
 }
 
 }  // namespace
+
+namespace text_reading {
+
+bool QuietRecordsOn() {
+    return quietRecordsOn;
+}
+
+void SetQuietRecords(bool on) {
+    quietRecordsOn = on;
+}
+
+}  // namespace text_reading
 
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
                           const TextDialect& dialect) {

@@ -1,7 +1,6 @@
 #include "pdb/pdb_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -15,7 +14,6 @@
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
-#include "text/byte_words.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -24,20 +22,8 @@ namespace {
 
 using namespace pdb;
 
-// Read once here rather than on every coordinate.
-constexpr DigitPattern kCoordinateDigits = ParseDigitPattern("###0.000000");
-
 void ShowMessage(MessageBoxes& boxes, std::string text) {
     boxes.Show(InfoBox(std::move(text)));
-}
-
-// Text bytes are the printable ASCII characters and the characters that
-// Windows-1252 defines above them; control codes, 127 and undefined bytes
-// end a text field.
-bool IsTextByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) return byte >= 32 && byte <= 126;
-    return !IsUndefinedInWindows1252(c);
 }
 
 std::uint32_t BigEndianAt(std::string_view file, std::size_t offset, std::size_t size) {
@@ -54,24 +40,6 @@ std::string CreatorText(std::string_view file) {
     for (std::size_t i = kCreatorOffset; i < end; ++i)
         if (file[i] != '\0') text += file[i];
     return text;
-}
-
-// A text field ends at its first byte that is no text byte.
-std::string_view TextField(std::string_view field) {
-    std::size_t length = 0;
-    // Names and notes are mostly printable ASCII, eight bytes of which are
-    // passed at once; from the first other byte, mostly the zero that ends
-    // the field, it goes byte by byte as the general way.
-    for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
-        const std::uint64_t marks =
-            byte_words::Unprintable(byte_words::LoadInMemoryOrder(field.data() + length));
-        if (marks != 0) {
-            length += byte_words::FirstMarkedInMemoryOrder(marks);
-            break;
-        }
-    }
-    while (length < field.size() && IsTextByte(field[length])) ++length;
-    return field.substr(0, length);
 }
 
 double CoordinateAt(std::string_view record, std::size_t offset) {
@@ -126,72 +94,26 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
-// Room for one coordinate's text, made on the stack for each line.
-using CoordinateText = std::array<char, FormattedCoordinateRoom(kCoordinateDigits)>;
+// No version of the program stored a coordinate beyond 180 degrees either
+// way; latitudes up to 180 were accepted once and are read as they are.
+constexpr double kLargestCoordinate = 180;
 
-std::string_view FormatInto(CoordinateText& room, double value) {
-    const char* end = PutFormattedCoordinate(room.data(), value, kCoordinateDigits);
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
-}
-
-// Whether the text of a name or notes field is the plain run at its start:
-// the run ends at a byte that ends a text field (mostly the zero after it)
-// or at the field's end. Such is the usual field, which needs no
-// conversion and is scanned once.
-bool IsPlainTextField(std::string_view field, const PlainRun& run) {
-    return run.length == field.size() || !IsTextByte(field[run.length]);
-}
-
-// Coordinates that PutSmallCoordinate writes; the record check lets no
-// others through.
-bool IsSmallCoordinate(double value) {
-    return std::fabs(value) < kSmallCoordinateLimit;
-}
-static_assert(kSmallCoordinateRoom <= kCoordinateTextRoom);
-
-// The usual line at once: plain name and notes, scanned once each, and
-// small coordinates written straight into the line. Returns false, with
-// `text` as it was, for any other record.
-bool AppendPlainRecordLine(std::string& text, std::string_view nameField, double latitude,
-                           double longitude, std::string_view notesField,
-                           const TextDialect& dialect) {
-    const char separator = dialect.FieldSeparator();
-    const PlainRun name = PlainRunAt(nameField, separator);
-    const PlainRun notes = PlainRunAt(notesField, separator);
-    if (!IsPlainTextField(nameField, name) || !IsPlainTextField(notesField, notes) ||
-        !IsSmallCoordinate(latitude) || !IsSmallCoordinate(longitude))
-        return false;
-    AppendPlainLine(
-        text,
-        {nameField.substr(0, name.length), latitude, longitude, notesField.substr(0, notes.length)},
-        PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator}, dialect);
-    return true;
-}
+// The coordinates that may be shown are those PutSmallCoordinate writes.
+static_assert(kLargestCoordinate < kSmallCoordinateLimit);
+constexpr CoordinateWriter kCoordinateWriter{PutSmallCoordinate, kSmallCoordinateRoom};
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
                 const RecordExport* recordExport, const TextDialect& dialect) {
     const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
     const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
-    if (!recordExport &&
-        AppendPlainRecordLine(text, nameField, latitude, longitude, notesField, dialect))
-        return;
-    const std::string_view name = TextField(nameField);
-    const std::string_view notes = TextField(notesField);
     if (recordExport) {
-        recordExport->record(text, name, latitude, longitude, notes);
+        recordExport->record(text, LeadingText(nameField), latitude, longitude,
+                             LeadingText(notesField));
         return;
     }
-    CoordinateText latitudeRoom;
-    CoordinateText longitudeRoom;
-    AppendWaypointLine(text,
-                       {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
-                        FormatInto(longitudeRoom, longitude), notes},
+    AppendWaypointLine(text, {nameField, latitude, longitude, notesField}, kCoordinateWriter,
                        dialect);
 }
-
-// No version of the program stored a coordinate beyond 180 degrees either
-// way; latitudes up to 180 were accepted once and are read as they are.
-constexpr double kLargestCoordinate = 180;
 
 // The database name: the first half of `name` up to its first zero byte.
 std::string_view DatabaseName(std::string_view header) {
