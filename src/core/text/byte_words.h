@@ -18,7 +18,7 @@ inline constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7F;
 
 // `byte` in each of the eight places.
 constexpr std::uint64_t Repeated(unsigned char byte) {
-    return 0x0101010101010101 * byte;
+    return std::uint64_t{0x0101010101010101} * byte;
 }
 
 // The eight bytes at `bytes`, in memory order.
