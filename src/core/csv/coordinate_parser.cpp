@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shared_values.h"
+#include "text/ascii.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -17,9 +18,6 @@ namespace {
 // How many characters are looked at after a letter or sign, after the
 // degree text and after the minutes text; the rest is dropped unread.
 constexpr std::size_t kWindow = 20;
-// The limits of the degree number, and of a latitude as a whole.
-constexpr double kMaxDegrees = 180;
-constexpr double kMaxLatitude = 90;
 
 // Degree, minute and second marks: ° º ' ’ " ” in Windows-1252, and those
 // with ′ and ″ in UTF-8.
@@ -27,12 +25,6 @@ constexpr std::string_view kWindows1252Marks = "\xB0\xBA'\x92\"\x94";
 constexpr std::string_view kUtf8Marks[] = {"\xC2\xB0",     "\xC2\xBA",     "'",
                                            "\xE2\x80\x99", "\xE2\x80\xB2", "\"",
                                            "\xE2\x80\x9D", "\xE2\x80\xB3"};
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 // Upper case in Windows-1252: a–z, the accented letters and the four
 // letters whose capitals lie in 0x80–0x9F.
@@ -148,7 +140,7 @@ double DecimalValue(std::string_view whole, std::string_view fraction) {
 // both), blanks. Anything else, NAN, INF, exponents, hexadecimal and digit
 // grouping included, does not convert.
 std::optional<double> ToNumber(std::string_view text, char separator) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
     const auto point = FindPoint(text, separator);
@@ -188,10 +180,10 @@ struct Hemisphere {
 // "N 30 03 "). Only the 20 characters after the letter or sign are kept,
 // that blank being the first of them.
 Hemisphere TakeHemisphere(std::string_view text) {
-    if (const auto sign = SignOf(text.front())) return {*sign, Trim(After(text, 1))};
+    if (const auto sign = SignOf(text.front())) return {*sign, TrimBlanks(After(text, 1))};
     if (IsHemisphere(text.back())) {
         const std::string_view before = text.substr(0, text.size() - 1);
-        return {*SignOf(text.back()), Trim(before.substr(0, kWindow - 1))};
+        return {*SignOf(text.back()), TrimBlanks(before.substr(0, kWindow - 1))};
     }
     return {1, text};
 }
@@ -256,7 +248,7 @@ double PlainDecimal(std::string_view text, char separator) {
     const bool negative = text.front() == '-';
     if (negative || text.front() == '+') text.remove_prefix(1);
     const double value = PlainNumberOf(text, separator).value;
-    if (!IsPlain(value) || value > kMaxDegrees) return kNotPlain;
+    if (!IsPlain(value) || value > kMaxCoordinate) return kNotPlain;
     return negative ? -value : value;
 }
 
@@ -305,10 +297,10 @@ double UsualCoordinate(std::string_view text, char separator) {
     if (sign == 0) {
         sign = text.front() == '-' ? -1.0 : 1.0;
         if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
-        text = Trim(text);
+        text = TrimBlanks(text);
         if (Find(text, ' ') != std::string_view::npos) return kNotPlain;
     }
-    text = Trim(text);
+    text = TrimBlanks(text);
     // Degrees, minutes, seconds: each value and whether it had a point.
     double values[3];
     bool points[3];
@@ -324,7 +316,7 @@ double UsualCoordinate(std::string_view text, char separator) {
     for (std::size_t i = 0; i + 1 < count; ++i)
         if (points[i]) return kNotPlain;
     const double degrees = values[0];
-    if (degrees > kMaxDegrees) return kNotPlain;
+    if (degrees > kMaxCoordinate) return kNotPlain;
     if (count == 1) return sign * degrees;
     const double minutes = values[1];
     if (minutes >= 60) return kNotPlain;
@@ -357,7 +349,7 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection,
     const char separator = dialect.DecimalSeparator();
     std::string normal = CoordinateText(input, Encoding::Windows1252);
     for (char& c : normal) c = UpperCase(c);
-    const std::string_view upper = Trim(normal);
+    const std::string_view upper = TrimBlanks(normal);
     if (upper.empty()) return Reject("Blank input not allowed", rejection);
 
     auto [sign, text] = TakeHemisphere(upper);
@@ -366,14 +358,14 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection,
     const auto parsedDegrees = ToNumber(degreeText, separator);
     if (!parsedDegrees) return Reject("Invalid data : " + Windows1252ToUtf8(degreeText), rejection);
     double degrees = *parsedDegrees;
-    if (std::fabs(degrees) > kMaxDegrees)
+    if (std::fabs(degrees) > kMaxCoordinate)
         return Reject("Value for DEG may not exceed 180", rejection);
     if (degrees < 0) {
         degrees = -degrees;
         sign = -1;
     }
 
-    const std::string_view rest = Trim(After(text, degreeText.size()));
+    const std::string_view rest = TrimBlanks(After(text, degreeText.size()));
     if (FindPoint(degreeText, separator) != std::string_view::npos) {
         if (!rest.empty()) return Reject("No data allowed after ddd.ddd", rejection);
         return sign * degrees;
@@ -385,7 +377,7 @@ double ParseCoordinateStepByStep(std::string_view input, std::string& rejection,
     if (minutes < 0) return Reject("Value for MIN may not be negative.", rejection);
     if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", rejection);
 
-    const std::string_view secondsText = Trim(After(rest, minutesText.size()));
+    const std::string_view secondsText = TrimBlanks(After(rest, minutesText.size()));
     if (FindPoint(minutesText, separator) != std::string_view::npos) {
         if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", rejection);
         return (degrees + minutes / 60) * sign;

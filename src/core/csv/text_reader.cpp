@@ -13,7 +13,9 @@
 #include "csv/text_reader_paths.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
+#include "text/ascii.h"
 #include "text/windows1252.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -23,12 +25,6 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool quietRecordsOn = true;
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 bool HasNonAscii(std::string_view bytes) {
     return !IsAscii(bytes);
@@ -48,7 +44,7 @@ std::string LineProblemText(std::size_t n, const std::string& path) {
 
 // A longitude that names east ("E 31 15", "+31.25", "31 15 E") keeps its sign.
 bool NamesEast(std::string_view longitude) {
-    const std::string_view text = Trim(longitude);
+    const std::string_view text = TrimBlanks(longitude);
     if (text.empty()) return false;
     const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
     return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
@@ -271,13 +267,10 @@ class Problems {
         if (!report_) return;
         if (GainedMarks(field, text))
             report_->Warning({PhysicalLine(n), NameShown(name, encoding),
-                              std::string(what) +
-                                  " holds characters that Windows-1252 can not hold; each "
-                                  "became \"?\""});
+                              waypoints::ReplacedCharactersWarning(what)});
         if (IsCut(text, width))
-            report_->Warning(
-                {PhysicalLine(n), NameShown(name, encoding),
-                 std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
+            report_->Warning({PhysicalLine(n), NameShown(name, encoding),
+                              waypoints::CutWarning(what, width - 1)});
     }
 
   private:
@@ -421,7 +414,7 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view raw = text.substr(0, end);
         const std::string_view line =
-            Trim(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
+            TrimBlanks(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
         if (!line.empty()) {
             waypoints::AddLine(line, physical);
             const std::size_t n = waypoints::LineCount();

@@ -5,7 +5,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -14,7 +13,9 @@
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_text.h"
 #include "shared_values.h"
+#include "text/ascii.h"
 #include "text/windows1252.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -33,10 +34,8 @@ constexpr unsigned long long kAmplificationThreshold = 1024 * 1024;
 constexpr std::size_t kMaxFieldText = 16 * 1024;
 // Expat puts this between a namespace URI and the local name.
 constexpr char kNamespaceSeparator = '\n';
-constexpr double kMaxLatitude = 90;
 // The least text a waypoint takes.
 constexpr std::string_view kSmallestWaypoint = "<wpt lat=\"0\" lon=\"0\"/>";
-constexpr double kMaxLongitude = 180;
 
 struct ExpatParserFree {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
@@ -108,12 +107,9 @@ std::string_view FieldText(std::string_view utf8, std::size_t width, std::string
         return std::string(what) + " \"" + std::string(text.oneLine) + "\"";
     };
     if (text.replaced)
-        warnings.push_back({path, point.line, 0,
-                            quoted() + " holds characters that Windows-1252 can not hold; each "
-                                       "became \"?\""});
+        warnings.push_back({path, point.line, 0, waypoints::ReplacedCharactersWarning(quoted())});
     if (text.windows1252.size() >= width)
-        warnings.push_back({path, point.line, 0,
-                            quoted() + " cut to " + std::to_string(width - 1) + " characters"});
+        warnings.push_back({path, point.line, 0, waypoints::CutWarning(quoted(), width - 1)});
     return text.windows1252;
 }
 
@@ -311,7 +307,7 @@ class GpxParser {
             return true;
         };
         const bool latitudeOk = coordinate(latitude, "lat", kMaxLatitude, point_.latitude);
-        const bool longitudeOk = coordinate(longitude, "lon", kMaxLongitude, point_.longitude);
+        const bool longitudeOk = coordinate(longitude, "lon", kMaxCoordinate, point_.longitude);
         point_.valid = latitudeOk && longitudeOk;
     }
 
@@ -349,8 +345,7 @@ class GpxParser {
             return;
         }
         ++waypointCount_;
-        if (point_.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints)
-            Add(point_);
+        if (point_.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints) Add(point_);
     }
 
     void Add(const Point& point) {
@@ -398,8 +393,7 @@ class GpxParser {
     // Older Windows programs declare encoding="windows-1252"; expat knows
     // only UTF-8, UTF-16, ISO-8859-1 and US-ASCII itself.
     static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
-        std::string lower(name);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string lower = AsciiLowered(name);
         if (lower != "windows-1252" && lower != "cp1252") return XML_STATUS_ERROR;
         for (int byte = 0; byte < 256; ++byte) info->map[byte] = Windows1252CodePoint(byte);
         info->data = nullptr;

@@ -94,9 +94,9 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
-// No version of the program stored a coordinate beyond 180 degrees either
-// way; latitudes up to 180 were accepted once and are read as they are.
-constexpr double kLargestCoordinate = 180;
+// No version of the program stored a coordinate beyond kMaxCoordinate
+// either way; latitudes up to it were accepted once and are read as they are.
+constexpr double kLargestCoordinate = kMaxCoordinate;
 
 // The coordinates that may be shown are those PutSmallCoordinate writes.
 static_assert(kLargestCoordinate < kSmallCoordinateLimit);
