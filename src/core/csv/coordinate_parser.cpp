@@ -244,7 +244,7 @@ PlainNumber PlainNumberOf(std::string_view text, char separator) {
 // read in one pass over its bytes, with the sign the general steps give it
 // (-0 for "-0"). kNotPlain for any other text, and for degrees beyond 180,
 // which the steps reject.
-double PlainDecimal(std::string_view text, char separator) {
+double SignedPlainNumber(std::string_view text, char separator) {
     const bool negative = text.front() == '-';
     if (negative || text.front() == '+') text.remove_prefix(1);
     const double value = PlainNumberOf(text, separator).value;
@@ -292,7 +292,7 @@ std::string_view TakeWord(std::string_view& text) {
 // number) go the general way too, which shows why.
 double UsualCoordinate(std::string_view text, char separator) {
     if (text.empty() || text.size() > kWindow) return kNotPlain;
-    if (const double decimal = PlainDecimal(text, separator); IsPlain(decimal)) return decimal;
+    if (const double decimal = SignedPlainNumber(text, separator); IsPlain(decimal)) return decimal;
     double sign = TakeLetter(text);
     if (sign == 0) {
         sign = text.front() == '-' ? -1.0 : 1.0;

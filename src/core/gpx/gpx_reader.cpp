@@ -60,10 +60,8 @@ bool HasLineBreakOrTab(std::string_view text) {
 
 // A plain decimal number as XML Schema writes one: an optional sign, digits
 // with an optional fraction, no exponent; blanks around it are allowed.
-std::optional<double> PlainDecimal(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+std::optional<double> XmlSchemaDecimal(std::string_view text) {
+    text = Trim(text, " \t\r\n");
     if (text.empty()) return std::nullopt;
     bool negative = false;
     if (text.front() == '+' || text.front() == '-') {
@@ -291,7 +289,7 @@ class GpxParser {
                 Error(point_.line, 0, std::string(element) + " without a " + name + " attribute");
                 return false;
             }
-            const std::optional<double> value = PlainDecimal(text);
+            const std::optional<double> value = XmlSchemaDecimal(text);
             if (!value) {
                 Error(point_.line, 0,
                       std::string(name) + " \"" + text + "\" is not a plain decimal number");

@@ -135,12 +135,12 @@ std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
 }
 
 // Record `waypoint` of `file`, at the offset its record-list entry gives.
-std::uint64_t RecordOffset(std::string_view file, std::size_t waypoint) {
+std::uint64_t ListedRecordOffset(std::string_view file, std::size_t waypoint) {
     return BigEndianAt(file, EntryOffset(waypoint) + kEntryChunkIdOffset, kChunkIdSize);
 }
 
 std::string_view RecordAt(std::string_view file, std::size_t waypoint) {
-    return file.substr(static_cast<std::size_t>(RecordOffset(file, waypoint)), kRecordSize);
+    return file.substr(static_cast<std::size_t>(ListedRecordOffset(file, waypoint)), kRecordSize);
 }
 
 // Whether a check reads the coordinates of each record too, or only where
@@ -159,7 +159,7 @@ std::optional<std::string> CheckRecords(std::string_view file, std::size_t count
         return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
     std::uint64_t previous = 0;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
-        const std::uint64_t offset = RecordOffset(file, waypoint);
+        const std::uint64_t offset = ListedRecordOffset(file, waypoint);
         if (offset < listEnd) return StartsInsideList(waypoint);
         if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
         if (offset + kRecordSize > file.size()) return EndsInside(waypoint);

@@ -10,7 +10,7 @@
 
 #include "paths/paths.h"
 #include "pdb/double_bytes.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
 #include "text/windows1252.h"
