@@ -50,7 +50,7 @@ forbid("app;cli" "[<\"]pdb/pdb_layout\\.h"
        "a front end knows no byte offsets of the database")
 forbid("app;cli" "[<\"](csv|gpx|pdb|text|waypoints)/"
        "a front end reaches readers and writers only through convert/"
-       "[<\"](csv/(delimiter|text_dialect)|text/message_text)\\.h")
+       "[<\"](csv/(delimiter|text_dialect)|text/(message_text|ascii))\\.h")
 
 if(violations)
     list(JOIN violations "\n" text)

@@ -173,14 +173,15 @@ class Run {
         }
         Report report(*this);
         const bool processed =
-            ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report) == kReadOk;
+            ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report, job_.dialect) ==
+            kReadOk;
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
     bool ReadWaypointsAsking() {
         if (result_.formats.input == FormatKind::Gpx)
             return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
-        return ReadTextFile(job_.input, boxes_) == kReadOk;
+        return ReadTextFile(job_.input, boxes_, job_.dialect) == kReadOk;
     }
 
     // --- Writing ---------------------------------------------------------------
@@ -220,11 +221,11 @@ class Run {
         if (ToStandardOutput()) {
             StandardOutput output;
             return ExportPdbBytes(database, {}, job_.creatorCode, boxes_, output,
-                                  &result_.waypoints, format) == kReadOk;
+                                  &result_.waypoints, format, job_.dialect) == kReadOk;
         }
         FileReplacement output;
         return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format) == kReadOk;
+                              &result_.waypoints, format, job_.dialect) == kReadOk;
     }
 
     // The waypoint list into text or GPX through the database's fields, so
@@ -251,7 +252,7 @@ class Run {
             if (Check()) {
                 DiscardedOutput nowhere;
                 return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
-                                      &result_.waypoints) == kReadOk;
+                                      &result_.waypoints, nullptr, job_.dialect) == kReadOk;
             }
             return MayReplace() && Export(bytes_);
         }
@@ -268,7 +269,8 @@ class Run {
     bool ConvertAsking() {
         if (result_.formats.input == FormatKind::Database)
             return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
-                               &result_.waypoints, OutputFormat().exportAs) == kReadOk;
+                               &result_.waypoints, OutputFormat().exportAs,
+                               job_.dialect) == kReadOk;
         if (!ReadWaypointsAsking()) return false;
         if (result_.formats.output == FormatKind::Database) return WriteWaypoints();
         return MayReplace() && WriteWaypoints();
@@ -301,8 +303,6 @@ MessageKind KindOfWarning(std::string_view text) {
 }
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports) {
-    // Where the text dialect reaches the readers and writers until each takes it.
-    G_Delimiter = job.dialect.delimiter;
     return Run(job, ports).Convert();
 }
 
