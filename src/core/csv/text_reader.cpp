@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "csv/column_layout.h"
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
@@ -275,6 +276,9 @@ class Problems {
                  std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
     }
 
+    // The same places for the reading by the columns a heading names.
+    ColumnProblems ForColumns() const { return {boxes_, report_, path_}; }
+
   private:
     static std::size_t PhysicalLine(std::size_t n) { return waypoints::PhysicalLine(n); }
 
@@ -399,12 +403,13 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // database holds: a message may only come once the whole file is known to
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
-std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding) {
+// Without `quietRecords`, it only stores the lines.
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, bool quietRecords) {
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
     std::size_t done = 0;
-    bool quiet = true;
+    bool quiet = quietRecords;
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view raw = text.substr(0, end);
@@ -457,11 +462,47 @@ bool RefusedAsCut(std::string_view bytes, Problems& problems) {
     return true;
 }
 
+// --- Columns named by the heading (csv/column_layout.h) ----------------------
+
+// The first line of `text` that is not blank, as StoreLinesAndQuietRecords
+// stores it; empty when there is none.
+std::string_view FirstNonBlankLine(std::string_view text, std::string& scratch) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line =
+            Trim(WithoutCarriageReturns(text.substr(0, end), true, scratch));
+        if (!line.empty()) return line;
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return {};
+}
+
+// Reads the lines after the heading by the columns it names.
+std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
+                           const ColumnLayout& layout, Encoding encoding, Problems& problems) {
+    StoreLinesAndQuietRecords(bytes, encoding, false);
+    if (RefusedAsCut(bytes, problems)) return kReadFailed;
+    if (RefusedAsTooLong(path, problems)) return kReadFailed;
+    ColumnProblems columnProblems = problems.ForColumns();
+    columnProblems.Columns(layout);
+    ColumnReader reader(layout, encoding, FieldSeparator(), columnProblems);
+    for (std::size_t n = 2; n <= waypoints::LineCount(); ++n)
+        if (!reader.AddRecordOfLine(n)) return kReadFailed;
+    if (RefusedAsCut(bytes, problems)) return kReadFailed;
+    return kReadOk;
+}
+
+// ---------------------------------------------------------------------------
+
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding);
+    std::string scratch;
+    if (const auto layout =
+            MappedColumns(FirstNonBlankLine(bytes, scratch), encoding, FieldSeparator()))
+        return ReadByColumns(bytes, path, *layout, encoding, problems);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, true);
     // Storing the lines read every byte: a file cut before is known now.
     if (RefusedAsCut(bytes, problems)) return kReadFailed;
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
