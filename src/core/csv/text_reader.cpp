@@ -12,6 +12,7 @@
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
+#include "csv/text_fields.h"
 #include "platform/file_access.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
@@ -45,53 +46,6 @@ std::string LineProblemText(std::size_t n, const std::string& path) {
            ".  Please make sure that you selected to correct delimiter in the options setting.";
 }
 
-// A longitude that names east ("E 31 15", "+31.25", "31 15 E") keeps its sign.
-bool NamesEast(std::string_view longitude) {
-    const std::string_view text = Trim(longitude);
-    if (text.empty()) return false;
-    const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
-    return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
-}
-
-// A field as it stands in the line: a quoted one without its quotes, its
-// doubled quotes not yet read as one.
-struct Field {
-    std::string_view text;
-    bool quoted = false;
-};
-
-// A field, and where the next one starts: npos when it runs to the end of
-// the line.
-struct Cut {
-    Field field;
-    std::size_t next;
-};
-
-constexpr auto kEnd = std::string_view::npos;
-
-// The field that starts at `start`. One that begins with a quote runs to the
-// next quote that is not doubled and is followed by the separator or the end
-// of the line; without such a quote it is an ordinary field, which runs to
-// the next separator.
-Cut CutField(std::string_view line, std::size_t start, char separator) {
-    if (start < line.size() && line[start] == '"') {
-        for (std::size_t i = start + 1; i < line.size(); ++i) {
-            if (line[i] != '"') continue;
-            const std::size_t after = i + 1;
-            if (after < line.size() && line[after] == '"') {
-                i = after;  // a doubled quote
-                continue;
-            }
-            const Field quoted{line.substr(start + 1, i - start - 1), true};
-            if (after == line.size()) return {quoted, kEnd};
-            if (line[after] == separator) return {quoted, after + 1};
-        }
-    }
-    const std::size_t end = line.find(separator, start);
-    if (end == kEnd) return {{line.substr(start), false}, kEnd};
-    return {{line.substr(start, end - start), false}, end + 1};
-}
-
 bool AllQuotesDoubled(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '"' && (++i == text.size() || text[i] != '"')) return false;
@@ -123,11 +77,11 @@ struct Fields {
 Fields SplitFields(std::string_view line) {
     const char separator = FieldSeparator();
     const Cut first = CutField(line, 0, separator);
-    if (first.next == kEnd) return {1, first.field, {}, first.field, {}};
+    if (first.next == kLineEnd) return {1, first.field, {}, first.field, {}};
     const Cut second = CutField(line, first.next, separator);
-    if (second.next == kEnd) return {2, first.field, {}, second.field, {}};
+    if (second.next == kLineEnd) return {2, first.field, {}, second.field, {}};
     const Cut third = CutField(line, second.next, separator);
-    if (third.next == kEnd) return {3, first.field, second.field, third.field, {}};
+    if (third.next == kLineEnd) return {3, first.field, second.field, third.field, {}};
     return {4, first.field, second.field, third.field, NotesField(line.substr(third.next))};
 }
 
@@ -142,9 +96,7 @@ bool IsHeadingRow(const Fields& fields) {
 
 // A spreadsheet's empty row (",,,").
 bool IsEmptyRow(std::string_view line) {
-    const char separator = FieldSeparator();
-    return std::all_of(line.begin(), line.end(),
-                       [separator](char c) { return c == ' ' || c == separator; });
+    return zentrip::IsEmptyRow(line, FieldSeparator());
 }
 
 // Whether line n makes a record: neither an empty row nor a heading row,
@@ -153,23 +105,10 @@ bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields) {
     return !IsEmptyRow(line) && !(n == 1 && IsHeadingRow(fields));
 }
 
-// The field's text, a quoted field's doubled quotes read as one.
-std::string_view Unquoted(const Field& field, std::string& scratch) {
-    if (!field.quoted || field.text.find('"') == kEnd) return field.text;
-    scratch.clear();
-    for (std::size_t i = 0; i < field.text.size(); ++i) {
-        scratch += field.text[i];
-        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
-    }
-    return scratch;
-}
-
 // A name or notes text in Windows-1252, as the waypoint list holds it.
 std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string& scratch) {
     const std::string_view text = Unquoted(field, scratch);
-    if (encoding == Encoding::Windows1252 || !HasNonAscii(text)) return text;
-    scratch = Utf8ToWindows1252(text);
-    return scratch;
+    return InWindows1252(text, encoding, scratch);
 }
 
 // Whether a coordinate text holds bytes beyond ASCII or the marks ' and ",
@@ -266,14 +205,9 @@ class Problems {
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
         if (GainedMarks(field, text))
-            report_->Warning({PhysicalLine(n), NameShown(name, encoding),
-                              std::string(what) +
-                                  " holds characters that Windows-1252 can not hold; each "
-                                  "became \"?\""});
+            report_->Warning({PhysicalLine(n), NameShown(name, encoding), MarksWarning(what)});
         if (IsCut(text, width))
-            report_->Warning(
-                {PhysicalLine(n), NameShown(name, encoding),
-                 std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
+            report_->Warning({PhysicalLine(n), NameShown(name, encoding), CutWarning(what, width)});
     }
 
     // The same places for the reading by the columns a heading names.
@@ -292,11 +226,6 @@ class Problems {
     ReadReport* report_;
     const std::string& path_;
 };
-
-// A longitude read as a number is west unless its text names east.
-double SignedLongitude(double longitude, std::string_view text) {
-    return longitude > 0 && !NamesEast(text) ? -longitude : longitude;
-}
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: plain coordinates, a name and
