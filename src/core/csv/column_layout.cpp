@@ -220,6 +220,14 @@ ColumnLayout LayoutOf(std::vector<HeadingField> fields) {
     return layout;
 }
 
+constexpr double kMaxLatitude = 90;
+constexpr double kMaxLongitude = 180;
+
+// Whether making `before` a name or notes `width` wide brings a warning.
+bool Changes(std::string_view before, std::string_view text, std::size_t width) {
+    return GainedMarks(before, text) || IsCut(text, width);
+}
+
 std::string FieldCount(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " field" : " fields");
 }
@@ -366,21 +374,21 @@ ColumnReader::ColumnReader(const ColumnLayout& layout, Encoding encoding, char s
         needed_ = layout.latitude->field > layout.longitude->field ? &*layout.latitude
                                                                    : &*layout.longitude;
     }
-    fields_.reserve(lastField_ + 1);
+    fields_.resize(lastField_ + 1);
 }
 
 std::size_t ColumnReader::CutFields(std::string_view line) {
-    fields_.clear();
-    for (std::size_t start = 0; start != kLineEnd && fields_.size() <= lastField_;) {
+    cut_ = 0;
+    for (std::size_t start = 0; start != kLineEnd && cut_ < fields_.size(); ++cut_) {
         const Cut cut = CutField(line, start, separator_);
-        fields_.push_back(cut.field);
+        fields_[cut_] = cut.field;
         start = cut.next;
     }
-    return fields_.size();
+    return cut_;
 }
 
 const Field* ColumnReader::Cell(const Column& column) const {
-    return column.field < fields_.size() ? &fields_[column.field] : nullptr;
+    return column.field < cut_ ? &fields_[column.field] : nullptr;
 }
 
 const Field* ColumnReader::Cell(const std::optional<Column>& column) const {
@@ -396,7 +404,7 @@ std::string ColumnReader::NameShown() const {
 }
 
 double ColumnReader::Coordinate(const Column& column, bool latitude, std::size_t line) {
-    if (column.field >= fields_.size()) return 0.0;
+    if (column.field >= cut_) return 0.0;
     const Field& cell = fields_[column.field];
     const double plain = PlainCoordinate(cell.text, latitude);
     if (!std::isnan(plain)) return latitude ? plain : SignedLongitude(plain, cell.text);
@@ -424,7 +432,7 @@ void ColumnReader::Point(std::size_t line, double& latitude, double& longitude) 
             "column " + Quoted(*layout_.point) + ": not a POINT: " + Shown(text, encoding_));
         return;
     }
-    if (std::fabs(y) > 90 || std::fabs(x) > 180) {
+    if (std::fabs(y) > kMaxLatitude || std::fabs(x) > kMaxLongitude) {
         problems_.PointProblem(line, NameShown(),
                                "column " + Quoted(*layout_.point) + ": " + Shown(text, encoding_) +
                                    " lies beyond 90 degrees of latitude or 180 of longitude");
@@ -459,12 +467,43 @@ void ColumnReader::WarnOfChanges(std::size_t line, std::string_view before, std:
     // A text that is still the file's own bytes gained no "?".
     if (text.data() != before.data() && marks(text) > marks(before))
         problems_.Warning(line, NameShown(), MarksWarning(what));
-    if (text.size() >= width) problems_.Warning(line, NameShown(), CutWarning(what, width));
+    if (IsCut(text, width)) problems_.Warning(line, NameShown(), CutWarning(what, width));
+}
+
+bool ColumnReader::QuietCoordinates(double& latitude, double& longitude) const {
+    if (layout_.point) {
+        std::string unquoting;
+        return PointText(Unquoted(fields_[layout_.point->field], unquoting))
+                   .Read(longitude, latitude) &&
+               std::fabs(latitude) <= kMaxLatitude && std::fabs(longitude) <= kMaxLongitude;
+    }
+    const Field& latitudeCell = fields_[layout_.latitude->field];
+    const Field& longitudeCell = fields_[layout_.longitude->field];
+    latitude = PlainCoordinate(latitudeCell.text, true);
+    longitude = SignedLongitude(PlainCoordinate(longitudeCell.text, false), longitudeCell.text);
+    return !std::isnan(latitude) && !std::isnan(longitude);
+}
+
+bool ColumnReader::AddQuietRecordOfLine(std::size_t n) {
+    const std::string_view line = waypoints::Line(n);
+    if (n == 1 || IsEmptyRow(line, separator_)) return true;
+    double latitude = 0, longitude = 0;
+    if (CutFields(line) <= needed_->field || !QuietCoordinates(latitude, longitude)) return false;
+    std::string unquoting, nameScratch, notesScratch, notesJoined;
+    const Field* nameCell = Cell(layout_.name);
+    const std::string_view nameBefore = nameCell ? Unquoted(*nameCell, unquoting) : "";
+    const std::string_view name = InWindows1252(nameBefore, encoding_, nameScratch);
+    const std::string_view notesBefore = NotesText(notesJoined);
+    const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
+    if (Changes(nameBefore, name, G_NameLength) || Changes(notesBefore, notes, G_NotesLength))
+        return false;
+    waypoints::AddPaddedRecord(name, latitude, longitude, notes);
+    return true;
 }
 
 bool ColumnReader::AddRecordOfLine(std::size_t n) {
     const std::string_view line = waypoints::Line(n);
-    if (IsEmptyRow(line, separator_)) return true;
+    if (n == 1 || IsEmptyRow(line, separator_)) return true;
     const std::size_t physical = waypoints::PhysicalLine(n);
     const std::size_t count = CutFields(line);
     if (count <= needed_->field &&

@@ -100,10 +100,14 @@ class ColumnReader {
     ColumnReader(const ColumnLayout& layout, Encoding encoding, char separator,
                  ColumnProblems& problems);
 
-    // Makes the record of line n of the waypoint list (a line after the
-    // heading) after its problems; an empty row makes none. False when the
-    // user cancelled.
+    // Makes the record of line n of the waypoint list after its problems;
+    // line 1, the heading, and empty rows make none. False when the user
+    // cancelled.
     bool AddRecordOfLine(std::size_t n);
+    // Makes the record of line n as AddRecordOfLine makes it, when that
+    // brings no problem or warning (plain coordinates, a name and notes kept
+    // whole); false, making nothing, when it might.
+    bool AddQuietRecordOfLine(std::size_t n);
 
   private:
     // The fields of `line` up to the last column read; how many it has
@@ -115,6 +119,7 @@ class ColumnReader {
     std::string NameShown() const;
     double Coordinate(const Column& column, bool latitude, std::size_t line);
     void Point(std::size_t line, double& latitude, double& longitude);
+    bool QuietCoordinates(double& latitude, double& longitude) const;
     std::string_view NotesText(std::string& scratch) const;
     void WarnOfChanges(std::size_t line, std::string_view before, std::string_view text,
                        std::size_t width, std::string_view what);
@@ -125,7 +130,8 @@ class ColumnReader {
     ColumnProblems& problems_;
     std::size_t lastField_ = 0;  // the last field any column reads
     const Column* needed_;       // the coordinate column that lies furthest right
-    std::vector<Field> fields_;
+    std::vector<Field> fields_;  // room for the fields up to lastField_
+    std::size_t cut_ = 0;        // how many of them the line last cut has
 };
 
 }  // namespace zentrip

@@ -63,6 +63,16 @@ std::string_view InWindows1252(std::string_view text, Encoding encoding, std::st
     return scratch;
 }
 
+bool GainedMarks(std::string_view before, std::string_view text) {
+    if (text.data() == before.data()) return false;
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    return marks(text) > marks(before);
+}
+
+bool IsCut(std::string_view text, std::size_t width) {
+    return text.size() >= width;
+}
+
 std::string MarksWarning(std::string_view what) {
     return std::string(what) +
            " holds characters that Windows-1252 can not hold; each became \"?\"";

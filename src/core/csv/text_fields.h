@@ -45,6 +45,13 @@ bool IsEmptyRow(std::string_view line, char separator);
 // that is so already is given back itself.
 std::string_view InWindows1252(std::string_view text, Encoding encoding, std::string& scratch);
 
+// Whether making `text` (Windows-1252) of `before` single-byte put a "?" in
+// place of a character; a text that is still `before` itself gained none.
+bool GainedMarks(std::string_view before, std::string_view text);
+
+// Whether a field `width` bytes wide, its NUL among them, cuts `text`.
+bool IsCut(std::string_view text, std::size_t width);
+
 // The warnings for a name or notes (`what`) made single-byte and fixed-width.
 std::string MarksWarning(std::string_view what);
 std::string CutWarning(std::string_view what, std::size_t width);

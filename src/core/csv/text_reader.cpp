@@ -148,17 +148,10 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
 }
 
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
-// place of a character; a text that is the field's own bytes gained none.
+// place of a character.
 bool GainedMarks(const Field& field, std::string_view text) {
-    if (text.data() == field.text.data()) return false;
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
     std::string scratch;
-    return marks(text) > marks(Unquoted(field, scratch));
-}
-
-// Whether a field `width` bytes wide, its NUL among them, cuts `text`.
-bool IsCut(std::string_view text, std::size_t width) {
-    return text.size() >= width;
+    return text.data() != field.text.data() && zentrip::GainedMarks(Unquoted(field, scratch), text);
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
@@ -332,13 +325,14 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // database holds: a message may only come once the whole file is known to
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
-// Without `quietRecords`, it only stores the lines.
-std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, bool quietRecords) {
+// A file whose heading names its columns has its records made by `columns`.
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
+                                      ColumnReader* columns) {
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
     std::size_t done = 0;
-    bool quiet = quietRecords;
+    bool quiet = true;
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view raw = text.substr(0, end);
@@ -348,7 +342,8 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, 
             waypoints::AddLine(line, physical);
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
-                    AddQuietRecordOfLine(n, waypoints::Line(n), encoding);
+                    (columns ? columns->AddQuietRecordOfLine(n)
+                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding));
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -409,13 +404,13 @@ std::string_view FirstNonBlankLine(std::string_view text, std::string& scratch) 
 // Reads the lines after the heading by the columns it names.
 std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
                            const ColumnLayout& layout, Encoding encoding, Problems& problems) {
-    StoreLinesAndQuietRecords(bytes, encoding, false);
+    ColumnProblems columnProblems = problems.ForColumns();
+    ColumnReader reader(layout, encoding, FieldSeparator(), columnProblems);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, &reader);
     if (RefusedAsCut(bytes, problems)) return kReadFailed;
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
-    ColumnProblems columnProblems = problems.ForColumns();
     columnProblems.Columns(layout);
-    ColumnReader reader(layout, encoding, FieldSeparator(), columnProblems);
-    for (std::size_t n = 2; n <= waypoints::LineCount(); ++n)
+    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!reader.AddRecordOfLine(n)) return kReadFailed;
     if (RefusedAsCut(bytes, problems)) return kReadFailed;
     return kReadOk;
@@ -431,7 +426,7 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     if (const auto layout =
             MappedColumns(FirstNonBlankLine(bytes, scratch), encoding, FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, true);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, nullptr);
     // Storing the lines read every byte: a file cut before is known now.
     if (RefusedAsCut(bytes, problems)) return kReadFailed;
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
