@@ -177,45 +177,37 @@ bool IsClassic(std::vector<HeadingField> fields) {
     return true;
 }
 
-// Puts `column` in `place` when that is still free, else among the ignored.
-void Take(std::optional<Column>& place, Column column, ColumnLayout& layout) {
-    if (place)
-        layout.ignored.push_back(std::move(column));
-    else
-        place = std::move(column);
+// Where a column named `name` goes in `layout`, when it is the first of its
+// name; none for the notes and the columns ignored. With a point column the
+// latitude and longitude columns are ignored.
+std::optional<Column>* PlaceOf(HeadingName name, bool point, ColumnLayout& layout) {
+    switch (name) {
+        case HeadingName::Name:
+            return &layout.name;
+        case HeadingName::Point:
+            return &layout.point;
+        case HeadingName::Latitude:
+            return point ? nullptr : &layout.latitude;
+        case HeadingName::Longitude:
+            return point ? nullptr : &layout.longitude;
+        default:
+            return nullptr;
+    }
 }
 
 ColumnLayout LayoutOf(std::vector<HeadingField> fields) {
     ColumnLayout layout;
     const bool point = Names(fields, HeadingName::Point);
     for (HeadingField& field : fields) {
-        Column& column = field.column;
-        switch (field.name) {
-            case HeadingName::Name:
-                Take(layout.name, std::move(column), layout);
-                break;
-            case HeadingName::Point:
-                Take(layout.point, std::move(column), layout);
-                break;
-            case HeadingName::Notes:
-                layout.notes.push_back(std::move(column));
-                break;
-            case HeadingName::Latitude:
-                if (point)
-                    layout.ignored.push_back(std::move(column));
-                else
-                    Take(layout.latitude, std::move(column), layout);
-                break;
-            case HeadingName::Longitude:
-                if (point)
-                    layout.ignored.push_back(std::move(column));
-                else
-                    Take(layout.longitude, std::move(column), layout);
-                break;
-            case HeadingName::None:
-                layout.ignored.push_back(std::move(column));
-                break;
+        if (field.name == HeadingName::Notes) {
+            layout.notes.push_back(std::move(field.column));
+            continue;
         }
+        std::optional<Column>* place = PlaceOf(field.name, point, layout);
+        if (place && !*place)
+            *place = std::move(field.column);
+        else
+            layout.ignored.push_back(std::move(field.column));
     }
     return layout;
 }

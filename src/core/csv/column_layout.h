@@ -97,6 +97,8 @@ class ColumnProblems {
 // Makes the waypoint records of the lines of the waypoint list by a layout.
 class ColumnReader {
   public:
+    // `layout` is one that MappedColumns gave: it names a point, or a
+    // latitude and a longitude. `separator` is the dialect's field separator.
     ColumnReader(const ColumnLayout& layout, Encoding encoding, char separator,
                  ColumnProblems& problems);
 
