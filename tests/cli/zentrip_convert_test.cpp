@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -608,8 +609,14 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
         for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
         const Outcome run = Convert(toPdb);
         ASSERT_EQ(run.status, 0) << run.err;
-        // No problem and no warning: only the lines of progress.
-        EXPECT_EQ(run.err.find("zentrip-convert: "), std::string::npos) << run.err;
+        // No problem and no warning but the map's of a generated point at
+        // 0,0: only the lines of progress.
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("zentrip-convert: "))
+                EXPECT_TRUE(line.ends_with(": is at 0,0, where a coordinate that could not be read "
+                                           "is stored"))
+                    << line;
         for (std::size_t k = 0; k < names.size(); ++k) {
             SCOPED_TRACE(names[k]);
             ASSERT_EQ(ReadBytes(back.File(names[k] + ".pdb")), originals[k])

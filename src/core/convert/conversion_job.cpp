@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <streambuf>
 #include <utility>
 
@@ -10,13 +11,15 @@
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
 #include "gpx/gpx_reader.h"
+#include "map/map_checks.h"
 #include "paths/paths.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
-#include "platform/utf8_path.h"
 #include "platform/standard_output.h"
+#include "platform/utf8_path.h"
+#include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -72,6 +75,46 @@ class RecordingBoxes final : public MessageBoxes {
   private:
     MessageBoxes& boxes_;
     ConversionResult& result_;
+};
+
+// The warning of a finding: a line is named as the readers name theirs; a
+// database's waypoint number, which is no line, within the text.
+ConversionMessage MapMessage(const map::MapPoint& point, map::MapProblem problem) {
+    if (point.placeKind == map::PlaceKind::Waypoint)
+        return {MessageKind::OnTheMap, 0, 0, {}, map::MapFindingText(point, problem)};
+    return {MessageKind::OnTheMap, point.place, 0, point.name,
+            std::string(map::MapProblemText(problem))};
+}
+
+// The waypoints read, each checked against the map as it comes: all of them
+// kept for a map, else only the flagged ones, so that checking costs little.
+class MapGathering {
+  public:
+    explicit MapGathering(bool keepAll) : keepAll_(keepAll) {}
+
+    // `name` makes the waypoint's UTF-8 name; it is asked only for a point kept.
+    template <typename Name>
+    void Add(double latitude, double longitude, std::size_t place, map::PlaceKind kind,
+             bool readAsWest, const Name& name) {
+        const std::optional<map::MapProblem> problem =
+            map::CheckMapPoint(latitude, longitude, readAsWest);
+        if (!keepAll_ && !problem) return;
+        if (problem) map_.findings.push_back({map_.points.size(), *problem});
+        map_.points.push_back({latitude, longitude, place, kind, name(), readAsWest});
+    }
+
+    std::vector<ConversionMessage> Messages() const {
+        std::vector<ConversionMessage> messages;
+        for (const map::MapFinding& finding : map_.findings)
+            messages.push_back(MapMessage(map_.points[finding.point], finding.problem));
+        return messages;
+    }
+
+    ConversionMap Take() { return std::move(map_); }
+
+  private:
+    bool keepAll_;
+    ConversionMap map_;
 };
 
 // Everything one run needs, so that its steps read top to bottom.
@@ -172,9 +215,8 @@ class Run {
             return report.errors.empty();
         }
         Report report(*this);
-        const bool processed =
-            ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report, job_.dialect) ==
-            kReadOk;
+        const bool processed = ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
+                                                      job_.dialect) == kReadOk;
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
@@ -182,6 +224,32 @@ class Run {
         if (result_.formats.input == FormatKind::Gpx)
             return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
         return ReadTextFile(job_.input, boxes_, job_.dialect) == kReadOk;
+    }
+
+    // --- The map ---------------------------------------------------------------
+
+    // Checks the waypoints read into the list against the map.
+    void GatherWaypointList() {
+        for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n)
+            gathering_.Add(waypoints::Latitude(n), waypoints::Longitude(n),
+                           waypoints::RecordLine(n), map::PlaceKind::Line, false,
+                           [n] { return Windows1252ToUtf8(LeadingText(waypoints::Name(n))); });
+        TellMap();
+    }
+
+    // Checks each record of a database against the map as it is decoded.
+    RecordSeen SeenRecord() {
+        return
+            [this](std::size_t waypoint, std::string_view name, double latitude, double longitude) {
+                gathering_.Add(latitude, longitude, waypoint, map::PlaceKind::Waypoint, false,
+                               [name] { return Windows1252ToUtf8(name); });
+            };
+    }
+
+    // Tells what the checks found and keeps the map when asked to.
+    void TellMap() {
+        for (ConversionMessage& message : gathering_.Messages()) Tell(std::move(message));
+        if (job_.options.keepMap) result_.map = gathering_.Take();
     }
 
     // --- Writing ---------------------------------------------------------------
@@ -215,17 +283,18 @@ class Run {
         return WritePdbFile(*job_.output, job_.creatorCode, boxes_) == kPdbWritten;
     }
 
-    // Text or GPX out of the database `database`, read whole.
-    bool Export(std::string_view database) {
+    // Text or GPX out of the database `database`, read whole; `seen` is told
+    // of its records.
+    bool Export(std::string_view database, const RecordSeen& seen = {}) {
         const RecordExport* format = OutputFormat().exportAs;
         if (ToStandardOutput()) {
             StandardOutput output;
             return ExportPdbBytes(database, {}, job_.creatorCode, boxes_, output,
-                                  &result_.waypoints, format, job_.dialect) == kReadOk;
+                                  &result_.waypoints, format, job_.dialect, seen) == kReadOk;
         }
         FileReplacement output;
         return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format, job_.dialect) == kReadOk;
+                              &result_.waypoints, format, job_.dialect, seen) == kReadOk;
     }
 
     // The waypoint list into text or GPX through the database's fields, so
@@ -249,14 +318,13 @@ class Run {
     // Everything read whole first, every message told.
     bool ConvertTelling() {
         if (result_.formats.input == FormatKind::Database) {
-            if (Check()) {
-                DiscardedOutput nowhere;
-                return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
-                                      &result_.waypoints, nullptr, job_.dialect) == kReadOk;
-            }
-            return MayReplace() && Export(bytes_);
+            const bool done =
+                Check() ? CheckDatabase() : MayReplace() && Export(bytes_, SeenRecord());
+            if (done) TellMap();
+            return done;
         }
         const bool read = ReadWaypointsTelling();
+        if (read) GatherWaypointList();
         if (Check()) {
             result_.waypoints = waypoints::RecordCount();
             return read;
@@ -264,14 +332,25 @@ class Run {
         return read && MayReplace() && WriteWaypoints();
     }
 
+    // A database read whole and its records decoded, nothing written.
+    bool CheckDatabase() {
+        DiscardedOutput nowhere;
+        return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere, &result_.waypoints,
+                              nullptr, job_.dialect, SeenRecord()) == kReadOk;
+    }
+
     // The window's way: the readers ask in boxes; a database is written
     // without a question, as it always was.
     bool ConvertAsking() {
-        if (result_.formats.input == FormatKind::Database)
-            return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
-                               &result_.waypoints, OutputFormat().exportAs,
-                               job_.dialect) == kReadOk;
+        if (result_.formats.input == FormatKind::Database) {
+            const bool done = ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_,
+                                          ports_.files, &result_.waypoints, OutputFormat().exportAs,
+                                          job_.dialect, SeenRecord()) == kReadOk;
+            if (done) TellMap();
+            return done;
+        }
         if (!ReadWaypointsAsking()) return false;
+        GatherWaypointList();
         if (result_.formats.output == FormatKind::Database) return WriteWaypoints();
         return MayReplace() && WriteWaypoints();
     }
@@ -281,6 +360,7 @@ class Run {
     ConversionResult result_;
     RecordingBoxes boxes_;
     InputBytes bytes_;
+    MapGathering gathering_{job_.options.keepMap};
 };
 
 }  // namespace
@@ -304,6 +384,13 @@ MessageKind KindOfWarning(std::string_view text) {
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports) {
     return Run(job, ports).Convert();
+}
+
+ConversionResult RunConversionForMap(ConversionJob job, const ConversionPorts& ports) {
+    job.options.keepMap = true;
+    ConversionResult result = RunConversion(job, ports);
+    KeepAsLastConversionMap(result.map.value_or(ConversionMap{}));
+    return result;
 }
 
 }  // namespace zentrip

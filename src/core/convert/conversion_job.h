@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/conversion_map.h"
 #include "convert/format_table.h"
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
@@ -27,6 +28,7 @@ enum class MessageKind {
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
     Skipped,                 // tracks or routes left out
+    OnTheMap,                // a waypoint the map shows almost certainly in the wrong place
     Other,                   // any other warning
 };
 
@@ -56,6 +58,9 @@ struct ConversionResult {
     std::size_t waypoints = 0;
     // In the order met, each box the conversion showed as a problem among them.
     std::vector<ConversionMessage> messages;
+    // With ConversionOptions::keepMap, once the input was read whole: the
+    // waypoints read and what the checks against the map found.
+    std::optional<ConversionMap> map;
 
     std::size_t Problems() const;
     std::size_t Warnings() const;
@@ -70,6 +75,9 @@ struct ConversionOptions {
     // standard output, or on its way into text or GPX); when none, the
     // input's file name up to its first ".", else kDefaultDatabaseName.
     std::optional<std::string> databaseName;
+    // Keeps the waypoints read for a map (ConversionResult::map). Every
+    // conversion checks them against the map either way.
+    bool keepMap = false;
 };
 
 // The database name when neither the options nor the input give one.
@@ -111,6 +119,11 @@ struct ConversionPorts {
 };
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports);
+
+// RunConversion for the window, whose map shows the last conversion: the
+// waypoints it read whole become the LastConversionMap, or none when it
+// read none.
+ConversionResult RunConversionForMap(ConversionJob job, const ConversionPorts& ports);
 
 // The kind of a reader's warning, told by its text.
 MessageKind KindOfWarning(std::string_view text);

@@ -12,7 +12,7 @@ bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPat
     const ConversionJob job{
         inputPath, outputPath,     inputPath,  Direction::FromDatabase, CurrentTextDialect(),
         {},        Telling::Boxes, creatorCode};
-    if (!RunConversion(job, {platform.boxes, platform.files, {}, {}}).converted) return false;
+    if (!RunConversionForMap(job, {platform.boxes, platform.files, {}, {}}).converted) return false;
     OfferToView(outputPath, editorCommand, platform);
     return true;
 }

@@ -486,7 +486,7 @@ bool ColumnReader::AddQuietRecordOfLine(std::size_t n) {
     const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
     if (Changes(nameBefore, name, G_NameLength) || Changes(notesBefore, notes, G_NotesLength))
         return false;
-    waypoints::AddPaddedRecord(name, latitude, longitude, notes);
+    waypoints::AddPaddedRecord(name, latitude, longitude, notes, waypoints::PhysicalLine(n));
     return true;
 }
 
@@ -517,7 +517,7 @@ bool ColumnReader::AddRecordOfLine(std::size_t n) {
     const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
     WarnOfChanges(physical, nameBefore, name, G_NameLength, "name");
     WarnOfChanges(physical, notesBefore, notes, G_NotesLength, "notes");
-    waypoints::AddPaddedRecord(name, latitude, longitude, notes);
+    waypoints::AddPaddedRecord(name, latitude, longitude, notes, physical);
     return true;
 }
 

@@ -242,7 +242,8 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
     waypoints::AddPaddedRecord(nameText, latitude,
-                               SignedLongitude(longitude, fields.longitude.text), notesText);
+                               SignedLongitude(longitude, fields.longitude.text), notesText,
+                               waypoints::PhysicalLine(n));
     return true;
 }
 
@@ -271,7 +272,8 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
     problems.WarnOfChanges(n, fields.name, nameText, G_NameLength, "name", name, encoding);
     problems.WarnOfChanges(n, fields.notes, notesText, G_NotesLength, "notes", name, encoding);
-    waypoints::AddPaddedRecord(nameText, latitude, longitude, notesText);
+    waypoints::AddPaddedRecord(nameText, latitude, longitude, notesText,
+                               waypoints::PhysicalLine(n));
     return true;
 }
 
