@@ -612,11 +612,12 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
         // No problem and no warning but the map's of a generated point at
         // 0,0: only the lines of progress.
         std::istringstream lines(run.err);
-        for (std::string line; std::getline(lines, line);)
-            if (line.starts_with("zentrip-convert: "))
-                EXPECT_TRUE(line.ends_with(": is at 0,0, where a coordinate that could not be read "
-                                           "is stored"))
-                    << line;
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("zentrip-convert: ")) continue;
+            EXPECT_TRUE(line.ends_with(": is at 0,0, where a coordinate that could not be read "
+                                       "is stored"))
+                << line;
+        }
         for (std::size_t k = 0; k < names.size(); ++k) {
             SCOPED_TRACE(names[k]);
             ASSERT_EQ(ReadBytes(back.File(names[k] + ".pdb")), originals[k])
