@@ -195,6 +195,18 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
          "--check writes nothing; --output-dir has no use"},
         {{"--check", "-", "-"}, "standard input (-) can be read only once"},
         {{"--output-dir", folder, "-"}, "standard input (-) has no file name"},
+        {{"--map", work.File("m.svg"), "--output-dir", folder, csv},
+         "--map draws one INPUT, not a batch"},
+        {{"--check", "--map", work.File("m.svg"), csv, csv}, "--map draws one INPUT, not several"},
+        {{"--map", work.File("m.svg"), csv, pdbFile, work.File("b.pdb")},
+         "--map draws one INPUT, not several"},
+        {{"--map", "-", csv, "-"}, "--map - and OUTPUT - would both write to standard output"},
+        {{csv, "--map"}, "--map needs an SVG file"},
+        {{"--map=", csv}, "--map needs an SVG file"},
+        {{"--map", work.File("m.svg")}, "no INPUT to draw on the map"},
+        {{"--map", work.File("m.svg"), "--map=n.svg", csv}, "--map given twice"},
+        {{"--name", "A", "--map", work.File("m.svg"), csv},
+         "--name is for a database written to standard output"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -614,8 +626,9 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
         std::istringstream lines(run.err);
         for (std::string line; std::getline(lines, line);) {
             if (!line.starts_with("zentrip-convert: ")) continue;
-            EXPECT_TRUE(line.ends_with(": is at 0,0, where a coordinate that could not be read "
-                                       "is stored"))
+            EXPECT_TRUE(
+                line.ends_with(": is at 0,0, where a coordinate that could not be read "
+                               "is stored"))
                 << line;
         }
         for (std::size_t k = 0; k < names.size(); ++k) {
@@ -1128,4 +1141,158 @@ TEST_F(ZentripConvertTest, TextToGpxAsksBeforeReplacingAndWritesNothingAfterAnEr
     EXPECT_NE(run.err.find("zentrip-convert: bad.csv:1: \"A\": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("zentrip-convert: bad.csv not converted\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(work.path() / "bad.gpx"));
+}
+
+// --- The map -------------------------------------------------------------------
+
+namespace {
+
+// Zürich and Sydney with their hemispheres written, and a point at 0,0.
+constexpr std::string_view kMappedText =
+    "Name,Latitude,Longitude,Notes\n"
+    "Zurich HB,N 47.378177,E 8.540192,station\n"
+    "Sydney,S 33.8568,E 151.2153,opera\n"
+    "Null Island,0,0,lost\n";
+constexpr std::string_view kAtZeroWarning =
+    "is at 0,0, where a coordinate that could not be read is stored";
+
+// The tooltips (<title>s) of the dots in the SVG's group of class `group`.
+std::vector<std::string> DotTitles(const std::string& svg, const std::string& group) {
+    const std::size_t begin = svg.find("<g class=\"" + group + "\"");
+    const std::size_t end = svg.find("</g>", begin);
+    if (begin == std::string::npos || end == std::string::npos) return {};
+    const std::string part = svg.substr(begin, end - begin);
+    const std::regex circle("<circle [^>]*><title>([^<]*)</title></circle>");
+    std::vector<std::string> titles;
+    for (auto it = std::sregex_iterator(part.begin(), part.end(), circle);
+         it != std::sregex_iterator(); ++it)
+        titles.push_back((*it)[1]);
+    return titles;
+}
+
+// The map of kMappedText: one dot a waypoint, the one at 0,0 flagged.
+void ExpectTheMappedWaypoints(const std::string& svg) {
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
+    EXPECT_TRUE(svg.ends_with("</svg>\n"))
+        << svg.substr(svg.size() - std::min<std::size_t>(100, svg.size()));
+    EXPECT_EQ(DotTitles(svg, "waypoints"),
+              (std::vector<std::string>{"Zurich HB: 47.378177, 8.540192",
+                                        "Sydney: -33.856800, 151.215300"}));
+    EXPECT_EQ(DotTitles(svg, "flagged"),
+              std::vector<std::string>{"Null Island: 0.000000, 0.000000"});
+}
+
+#ifndef _WIN32
+// Whether `svg` is well-formed XML, by xmllint when it is installed.
+void ExpectWellFormed(const std::string& path) {
+    if (RunInShell("command -v xmllint >/dev/null 2>&1") != 0) return;
+    EXPECT_EQ(ExitStatus(RunInShell("xmllint --noout " + Quoted(path))), 0) << path;
+}
+#else
+void ExpectWellFormed(const std::string&) {}
+#endif
+
+}  // namespace
+
+// The map of one INPUT, alone, beside a conversion, from a database and with
+// a check: the same dots, the point at 0,0 warned about with its place.
+TEST_F(ZentripConvertTest, DrawsTheMapOfOneInputAloneBesideAConversionAndWithACheck) {
+    const std::string text = work.Write("trip.csv", kMappedText);
+    const std::string database = work.File("trip.pdb");
+    ASSERT_EQ(Convert({text, database}).status, 0);
+    const std::string lineWarning =
+        "zentrip-convert: " + text + ":4: \"Null Island\": " + std::string(kAtZeroWarning) + "\n";
+    const std::string databaseWarning = "zentrip-convert: " + database +
+                                        ": waypoint 3 \"Null Island\" " +
+                                        std::string(kAtZeroWarning) + "\n";
+    const std::string map = work.File("trip.svg");
+    const std::string wrote = "Wrote a map of 3 waypoints to " + map + "\n";
+    struct Case {
+        Arguments arguments;
+        std::string err;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {{"--map", map, text}, lineWarning + wrote, {"trip.csv", "trip.pdb", "trip.svg"}},
+        {{"--map=" + map, text, work.File("again.pdb")},
+         lineWarning + "Wrote 3 waypoints to " + work.File("again.pdb") + "\n" + wrote,
+         {"again.pdb", "trip.csv", "trip.pdb", "trip.svg"}},
+        {{database, "--map", map}, databaseWarning + wrote, {"trip.csv", "trip.pdb", "trip.svg"}},
+        {{"--check", "--map", map, text},
+         lineWarning + text + ": 3 waypoints, 0 problems, 1 warning\n" + wrote,
+         {"trip.csv", "trip.pdb", "trip.svg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        std::filesystem::remove(zentrip::PathFromUtf8(map));
+        std::filesystem::remove(zentrip::PathFromUtf8(work.File("again.pdb")));
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(work.Names(), c.files);
+        ExpectTheMappedWaypoints(ReadBytes(map));
+        ExpectWellFormed(map);
+    }
+    // Quiet, only the warning is left.
+    const Outcome quiet = Convert({"-q", "--yes", "--map", map, text});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, lineWarning);
+}
+
+// "--map -" writes the SVG alone to standard output; text refused by an
+// error and a damaged database give no map.
+TEST_F(ZentripConvertTest, MapGoesToStandardOutputAndNoneComesOfARefusedInput) {
+    const std::string text = work.Write("trip.csv", kMappedText);
+    const Outcome out = Convert({"--map", "-", text});
+    EXPECT_EQ(out.status, 0) << out.err;
+    ExpectTheMappedWaypoints(out.data);
+    EXPECT_TRUE(out.err.ends_with("Wrote a map of 3 waypoints to standard output\n")) << out.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"trip.csv"});
+
+    const std::string bad =
+        work.Write("bad.csv", "Zurich HB,N 47.378177,E 8.540192\nOops,N 91,E 1\n");
+    std::string damaged = WaypointDatabase(kTwoWaypoints);
+    damaged.resize(damaged.size() - 10);
+    const std::string cut = work.Write("cut.pdb", damaged);
+    const std::string map = work.File("bad.svg");
+    for (const Arguments& arguments :
+         {Arguments{"--map", map, bad}, Arguments{"--map", map, bad, work.File("bad.pdb")},
+          Arguments{"--check", "--map", map, bad}, Arguments{"--map", map, cut},
+          Arguments{"--map", map, cut, work.File("cut.csv")}}) {
+        SCOPED_TRACE(arguments.back());
+        const Outcome run = Convert(arguments);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(run.err.ends_with("zentrip-convert: " + map + " not written\n")) << run.err;
+        EXPECT_EQ(work.Names(), (std::vector<std::string>{"bad.csv", "cut.pdb", "trip.csv"}));
+    }
+}
+
+// An existing map is replaced as an OUTPUT is: after the question, only on Yes.
+TEST_F(ZentripConvertTest, AnExistingMapIsReplacedOnlyWithYes) {
+    const std::string text = work.Write("trip.csv", kMappedText);
+    const std::string map = work.Write("trip.svg", "old\n");
+    const std::string question =
+        "zentrip-convert: " + map + ": Destination file trip.svg already exist!  Overwrite?\n";
+    const Outcome no = Convert({"--map", map, text});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_TRUE(no.err.ends_with(question +
+                                 "Answer (y/n): n (no terminal to ask; --yes replaces)\n"
+                                 "zentrip-convert: " +
+                                 map + " not written\n"))
+        << no.err;
+    EXPECT_EQ(ReadBytes(map), "old\n");
+
+    const Outcome yes = Convert({"--yes", "--map", map, text});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_TRUE(yes.err.ends_with(
+        question + "Answer (y/n): y (--yes)\nWrote a map of 3 waypoints to " + map + "\n"))
+        << yes.err;
+    ExpectTheMappedWaypoints(ReadBytes(map));
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"trip.csv", "trip.svg"}));
+
+    // Nor does a map take the place of its INPUT.
+    const Outcome onto = Convert({"--yes", "--map", text, text});
+    EXPECT_EQ(onto.status, 1);
+    EXPECT_EQ(ReadBytes(text), kMappedText);
 }
