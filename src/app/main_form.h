@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/conversion_map.h"
 #include "csv/delimiter.h"
 #include "file_dialogs.h"
 #include "option_group.h"
@@ -39,6 +40,8 @@ struct ConversionCommands {
     std::function<bool(const std::string&, const std::string&, std::string_view, const std::string&,
                        Platform&)>
         textToPdb;
+    // The waypoints the last conversion read, for the map; none when not given.
+    std::function<const ConversionMap&()> lastMap;
 };
 ConversionCommands SystemConversionCommands();
 
@@ -88,6 +91,8 @@ class MainForm final : public QMainWindow {
   private:
     void BuildControls();
     void BuildMenu();
+    void BuildViewMenu();
+    void EnableMapOfLastConversion();
     void SetFocusOrder();
     void KeepTabStopAtSelectedOption();
     void NameForAccessibility();
@@ -132,6 +137,7 @@ class MainForm final : public QMainWindow {
     QActionGroup delimiterGroup_{this};
     QAction* comma_ = nullptr;
     QAction* semicolon_ = nullptr;
+    QAction* mapOfWaypoints_ = nullptr;
 };
 
 }  // namespace zentrip
