@@ -230,6 +230,7 @@ TEST_F(ZentripConvertTest, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(
             run.out.starts_with("Usage: zentrip-convert [OPTION]... INPUT OUTPUT\n"
+                                "       zentrip-convert [OPTION]... --map FILE.svg INPUT [OUTPUT]\n"
                                 "       zentrip-convert [OPTION]... --output-dir DIR INPUT...\n"
                                 "       zentrip-convert --check [OPTION]... INPUT...\n"))
             << run.out;
