@@ -123,7 +123,7 @@ class CountingBoxes final : public MessageBoxes {
 // A check's output: everything is made and nothing kept.
 class DiscardedOutput final : public FileOutput {
   public:
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view) override { return {}; }
     std::error_code Sync() override { return {}; }
     std::error_code Commit() override { return {}; }
@@ -214,37 +214,47 @@ std::string StreamDatabaseName(const CommandLine& line, const End& input) {
     return stem.empty() ? kDefaultDatabaseName : stem;
 }
 
-bool MayReplace(const End& output, ConsoleMessageBoxes& boxes) {
-    if (output.standard()) return true;
+// Asks before an output file is replaced; nothing after a No. --yes counts
+// as a Yes to whatever is at the output when it is committed.
+std::optional<Replacing> MayReplace(const CommandLine& line, const End& output,
+                                    ConsoleMessageBoxes& boxes) {
+    if (output.standard()) return Replacing::Agreed;
     SystemFileLookup files;
     boxes.SetPlace(output.shown);
-    return MayReplaceDestination(output.path, boxes, files);
+    const std::optional<Replacing> replacing = AskToReplace(output.path, boxes, files);
+    if (replacing && line.yes) return Replacing::Agreed;
+    return replacing;
 }
 
-bool WriteDatabase(const CommandLine& line, const Job& job, MessageBoxes& boxes) {
+bool WriteDatabase(const CommandLine& line, const Job& job, MessageBoxes& boxes,
+                   Replacing replacing) {
     if (job.output->standard()) {
         StandardOutput output;
         return WriteNamedPdbThrough(StreamDatabaseName(line, job.input), G_CreatorId, boxes,
                                     output) == 1;
     }
-    return WritePdbFile(job.output->path, G_CreatorId, boxes) == 1;
+    FileReplacement output;
+    return WritePdbFileThrough(job.output->path, G_CreatorId, boxes, output, replacing) == 1;
 }
 
 // Text or GPX into a database: read, then ask before replacing, then write.
 bool ConvertToPdb(const CommandLine& line, const Job& job, InputBytes& bytes,
                   ConsoleMessageBoxes& boxes, std::ostream& err, std::size_t& written) {
     const Outcome outcome = ReadWaypoints(job, bytes, line, err);
-    if (!outcome.read || !MayReplace(*job.output, boxes)) return false;
+    if (!outcome.read) return false;
+    const std::optional<Replacing> replacing = MayReplace(line, *job.output, boxes);
+    if (!replacing) return false;
     boxes.SetPlace(job.input.shown);
-    if (!WriteDatabase(line, job, boxes)) return false;
+    if (!WriteDatabase(line, job, boxes, *replacing)) return false;
     written = outcome.waypoints;
     return true;
 }
 
 // A database into text or GPX: ask before replacing, then decode and write.
-bool ConvertToText(const Job& job, std::string_view bytes, ConsoleMessageBoxes& boxes,
-                   std::size_t& written) {
-    if (!MayReplace(*job.output, boxes)) return false;
+bool ConvertToText(const CommandLine& line, const Job& job, std::string_view bytes,
+                   ConsoleMessageBoxes& boxes, std::size_t& written) {
+    const std::optional<Replacing> replacing = MayReplace(line, *job.output, boxes);
+    if (!replacing) return false;
     boxes.SetPlace(job.input.shown);
     const std::string outputPath = job.output->standard() ? std::string() : job.output->path;
     const RecordExport* format = RecordExportFor(outputPath);
@@ -254,8 +264,8 @@ bool ConvertToText(const Job& job, std::string_view bytes, ConsoleMessageBoxes& 
                kReadOk;
     }
     FileReplacement output;
-    return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) ==
-           kReadOk;
+    return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format,
+                          *replacing) == kReadOk;
 }
 
 bool SameFile(const End& a, const End& b) {
@@ -284,7 +294,7 @@ bool RunJob(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::o
         job.direction = StandardInputDirection(line.direction, job.output, bytes);
     std::size_t written = 0;
     const bool converted = job.direction == Direction::ToText
-                               ? ConvertToText(job, bytes, boxes, written)
+                               ? ConvertToText(line, job, bytes, boxes, written)
                                : ConvertToPdb(line, job, bytes, boxes, err, written);
     if (!converted) {
         err << kProgram << job.input.shown << " not converted\n" << std::flush;

@@ -38,9 +38,9 @@ class FaultyFileOutput final : public FileOutput {
     FaultyFileOutput(FileStep failing, std::error_code error, int nth = 1)
         : failing_(failing), error_(error), nth_(nth) {}
 
-    std::error_code Create(const std::filesystem::path& destination) override {
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override {
         if (const auto fault = Fault(FileStep::Create)) return fault;
-        return real_.Create(destination);
+        return real_.Create(destination, replacing);
     }
     std::error_code Write(std::string_view bytes) override {
         if (const auto fault = Fault(FileStep::Write)) return fault;
