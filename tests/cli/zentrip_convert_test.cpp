@@ -401,6 +401,29 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(texts.Names(), std::vector<std::string>{"backup.csv"});
 }
 
+#ifndef _WIN32
+// Outside Windows "\" is an ordinary character of a name: in an output's
+// name, in an input's, both ways and in a batch.
+TEST_F(ZentripConvertTest, ABackslashIsPartOfANameOutsideWindows) {
+    work.Write("small.csv", "A,1,2\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const Outcome toPdb = Convert({"small.csv", "b\\.pdb"}, folder);
+    EXPECT_EQ(toPdb.status, 0) << toPdb.err;
+    const Outcome toText = Convert({"b\\.pdb", "c\\.csv"}, folder);
+    EXPECT_EQ(toText.status, 0) << toText.err;
+    EXPECT_EQ(ReadBytes(work.File("b\\.pdb")).size(), 80u + 304u);
+    EXPECT_EQ(ReadBytes(work.File("c\\.csv")).substr(0, 2), "A,");
+
+    TempFolder sources;
+    const std::string input = sources.Write("in\\x.csv", "A,1,2\n");
+    TempFolder batch;
+    const Outcome run = Convert({"--output-dir", zentrip::Utf8FromPath(batch.path()), input});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(batch.Names(), std::vector<std::string>{"in\\x.pdb"});
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"b\\.pdb", "c\\.csv", "small.csv"}));
+}
+#endif
+
 // Two inputs of one output name would replace each other's output: the
 // batch is refused before anything is written.
 TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
