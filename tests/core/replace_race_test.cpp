@@ -9,8 +9,13 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #endif
 
 #include "pdb/pdb_reader.h"
@@ -127,6 +132,77 @@ TEST(ReplaceRace, AYesReplacesWhateverIsThereAtTheCommit) {
     EXPECT_EQ(ReadBytes(text), ReadBytes(alone));
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"alone.csv", "in.pdb", "out.csv"}));
 }
+
+#ifdef __linux__
+// Makes `folder` append-only (chattr +a) for its lifetime: files may be made
+// in it but neither removed nor renamed. Needs the right to set the flag and
+// a file system that has it; ok() says whether it took.
+class AppendOnly {
+  public:
+    explicit AppendOnly(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        ok_ = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 && Set(flags_ | FS_APPEND_FL);
+    }
+    ~AppendOnly() {
+        if (ok_) Set(flags_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    AppendOnly(const AppendOnly&) = delete;
+    AppendOnly& operator=(const AppendOnly&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool Set(int flags) { return ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0; }
+
+    int fd_;
+    int flags_ = 0;
+    bool ok_ = false;
+};
+
+// The hidden files in `folder`.
+std::vector<std::string> HiddenNames(const TempFolder& folder) {
+    std::vector<std::string> hidden;
+    for (const std::string& name : folder.Names())
+        if (name.starts_with(".zt")) hidden.push_back(name);
+    return hidden;
+}
+
+// A folder that lets the new file be made but not renamed over the old one
+// nor removed: the old file stays, and the message names the file that the
+// system kept.
+TEST(LeftBehind, AFolderThatKeepsTheTemporaryFileHasItNamedInTheMessage) {
+    waypoints::Clear();
+    waypoints::AddPaddedRecord("a", 1, -2, "n");
+    for (const Temporary kind : kKinds) {
+        SCOPED_TRACE(NameOf(kind));
+        TempFolder folder;
+        const std::string path = folder.Write("out.pdb", "old");
+        std::vector<Box> shown;
+        {
+            const AppendOnly appendOnly(folder.path());
+            if (!appendOnly.ok()) GTEST_SKIP() << "no append-only folders here";
+            FileReplacement output(kind);
+            ScriptedMessageBoxes boxes;
+            boxes.AnswerNext(Answer::Ok);
+            EXPECT_EQ(WritePdbFileThrough(path, G_CreatorId, boxes, output, Replacing::Agreed),
+                      kPdbNotWritten);
+            shown = boxes.shown();
+        }
+        EXPECT_EQ(ReadBytes(path), "old");
+        const std::vector<std::string> hidden = HiddenNames(folder);
+        ASSERT_EQ(hidden.size(), 1u);
+        const std::string kept = folder.File(hidden.front());
+        EXPECT_EQ(ReadBytes(kept).size(), 80u + 304u);  // the whole new file
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front(),
+                  InfoBox("Error creating file " + path + ". " +
+                          DescribeError(std::make_error_code(std::errc::operation_not_permitted)) +
+                          ". The temporary file " + kept +
+                          " stays behind: the system did not let it be removed."));
+    }
+    waypoints::Clear();
+}
+#endif
 
 #ifndef _WIN32
 // How a child process's output ended, as its exit status.

@@ -59,9 +59,11 @@ std::string FailedOutputMessage(const FileOutput& output, std::error_code error,
     if (error == FileError::destination_appeared)
         message = "Destination file " + Utf8FromPath(PathFromUtf8(destination).filename()) +
                   " appeared while converting; it was not replaced.";
-    if (const std::filesystem::path left = output.LeftBehind(); !left.empty())
+    if (const std::filesystem::path left = output.LeftBehind(); !left.empty()) {
+        if (!message.ends_with('.')) message += '.';
         message += " The temporary file " + Utf8FromPath(left) +
                    " stays behind: the system did not let it be removed.";
+    }
     return message;
 }
 
