@@ -424,6 +424,33 @@ TEST_F(ZentripConvertTest, ABackslashIsPartOfANameOutsideWindows) {
 }
 #endif
 
+#ifndef _WIN32
+// Two conversions started together into one new output, without --yes and
+// without a terminal: the answer to the question is No, so exactly one of
+// them writes the output and the other leaves it, every time.
+TEST_F(ZentripConvertTest, OfTwoRunsIntoOneNewOutputWithoutYesExactlyOneWritesIt) {
+    work.Write("a.csv", "A,1,2\n");
+    work.Write("b.csv", "B,3,4\nC,5,6\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const std::string program = Quoted(ZENTRIP_CONVERT_EXE);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const std::string output = "out" + std::to_string(run) + ".pdb";
+        // Each run's exit status goes to a file of its own.
+        const std::string both = "cd " + Quoted(folder) + " || exit 9; { " + program + " a.csv " +
+                                 output + " </dev/null >/dev/null 2>&1; echo $? >a.status; } & " +
+                                 "{ " + program + " b.csv " + output +
+                                 " </dev/null >/dev/null 2>&1; echo $? >b.status; } & wait";
+        ASSERT_EQ(ExitStatus(RunInShell(both)), 0);
+        const std::string a = ReadBytes(work.File("a.status"));
+        const std::string b = ReadBytes(work.File("b.status"));
+        EXPECT_TRUE((a == "0\n" && b == "1\n") || (a == "1\n" && b == "0\n")) << a << b;
+        const std::size_t records = a == "0\n" ? 1 : 2;
+        EXPECT_EQ(ReadBytes(work.File(output)).size(), 80 + 304 * records);
+    }
+}
+#endif
+
 // Two inputs of one output name would replace each other's output: the
 // batch is refused before anything is written.
 TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
