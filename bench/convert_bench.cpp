@@ -15,7 +15,7 @@
 
 #include "convert/convert_pdb_to_text.h"
 #include "convert/convert_text_to_pdb.h"
-#include "convert/formats_by_name.h"
+#include "convert/format_table.h"
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
 #include "input_bytes.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "paths/paths.h"
+#include "text/message_text.h"
 
 namespace zentrip::cli {
 
@@ -33,7 +34,7 @@ std::optional<UsageError> SetDelimiter(CommandLine& line, std::string_view name)
     } else if (name == "semicolon") {
         line.delimiter = Delimiter::Semicolon;
     } else {
-        return UsageError{"--delimiter takes comma or semicolon, not '" + std::string(name) + "'"};
+        return UsageError{"--delimiter takes comma or semicolon, not '" + ShownText(name) + "'"};
     }
     return std::nullopt;
 }
@@ -127,7 +128,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
             error =
                 SetDelimiter(line, std::string_view(argument).substr(kDelimiterOption.size() + 1));
         } else {
-            error = UsageError{"unknown option '" + argument + "'"};
+            error = UsageError{"unknown option '" + ShownText(argument) + "'"};
         }
         if (error) return *error;
     }
@@ -146,22 +147,38 @@ std::string BatchOutputName(std::string_view inputFileName, Direction direction)
     return name;
 }
 
+std::string UsageErrorText(const UsageError& error) {
+    return "zentrip-convert: " + error.message +
+           "\nTry 'zentrip-convert --help' for more information.\n";
+}
+
+bool WritesDatabaseToStandardOutput(const CommandLine& line) {
+    if (line.action != CommandLine::Action::Convert || line.outputDir || line.paths.size() != 2)
+        return false;
+    const std::string& input = line.paths[0];
+    if (!IsStandardStream(line.paths[1])) return false;
+    if (IsStandardStream(input)) return line.direction == Direction::ToPdb;
+    return DirectionFor(line.direction, input) == Direction::ToPdb;
+}
+
 std::string UsageText() {
     return "Usage: zentrip-convert [OPTION]... INPUT OUTPUT\n"
            "       zentrip-convert [OPTION]... --output-dir DIR INPUT...\n"
            "       zentrip-convert --check [OPTION]... INPUT...\n"
            "\n"
-           "Converts waypoint text or GPX into a Zentrip! waypoint database (.pdb) and back.\n"
-           "An INPUT ending in .gpx, or starting like XML, is read as GPX; an OUTPUT\n"
-           "ending in .gpx is written as GPX 1.1. A path of - is standard input (as INPUT)\n"
-           "or standard output (as OUTPUT).\n"
+           "Converts waypoint text, GPX and Zentrip! waypoint databases (.pdb) into one\n"
+           "another. An INPUT ending in .gpx, or starting like XML, is read as GPX. The\n"
+           "OUTPUT's suffix gives its format: .pdb a database, .gpx GPX 1.1, .csv or .txt\n"
+           "waypoint text; text and GPX pass through a database's fields on the way. A\n"
+           "path of - is standard input (as INPUT) or standard output (as OUTPUT).\n"
            "\n"
            "  --to-pdb          convert waypoint text or GPX into a database\n"
-           "  --to-text         convert a database into waypoint text (or GPX)\n"
-           "                    (without either, an INPUT ending in .pdb becomes text and\n"
-           "                    any other INPUT a database; for INPUT -, an OUTPUT ending in\n"
-           "                    .pdb makes a database and one ending in .csv, .txt or .gpx\n"
-           "                    text, else a database on standard input becomes text)\n"
+           "  --to-text         convert a database into waypoint text, or GPX for an\n"
+           "                    OUTPUT ending in .gpx\n"
+           "                    (without either, an INPUT ending in .pdb becomes text or\n"
+           "                    GPX, and any other INPUT what the OUTPUT's suffix names, a\n"
+           "                    database for any other suffix; for INPUT -, a database\n"
+           "                    becomes text or GPX unless the OUTPUT ends in .pdb)\n"
            "  --check           read and check each INPUT, print every problem, write nothing\n"
            "  --lenient         go on past errors in the text as the window does: a line\n"
            "                    without a delimiter is kept, a bad coordinate becomes 0\n"

@@ -65,4 +65,18 @@ std::string BatchOutputName(std::string_view inputFileName, Direction direction)
 // The help text, ending in a newline.
 std::string UsageText();
 
+// A usage error as GNU programs give it, two lines that end in a newline:
+// "zentrip-convert: MESSAGE" and the hint to --help.
+std::string UsageErrorText(const UsageError& error);
+
+// Whether the command line alone shows that a database is to be written to
+// standard output: INPUT converted into OUTPUT -, with --to-pdb or from an
+// INPUT file whose name makes a database. (For INPUT -, without --to-pdb,
+// only the bytes read show which way it goes.)
+bool WritesDatabaseToStandardOutput(const CommandLine& line);
+
+// Why a database is not written to standard output at a terminal.
+inline constexpr std::string_view kDatabaseToTerminal =
+    "a waypoint database is binary; give an OUTPUT file or redirect standard output";
+
 }  // namespace zentrip::cli

@@ -1,15 +1,18 @@
 #include "console_message_boxes.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "text/message_text.h"
 
 #ifdef _WIN32
 #include <io.h>
 #else
 #include <unistd.h>
 #endif
+
+#include "text/ascii.h"
 
 namespace zentrip::cli {
 
@@ -32,35 +35,31 @@ std::string PromptOf(const Choice& choice) {
     return std::string("Answer (") + choice.yesKey + "/" + choice.noKey + "): ";
 }
 
-// The text with each CR LF made a newline, ending in exactly one newline.
+// The text with each CR LF made a newline, ending in exactly one newline;
+// each line made safe to print, whatever part of it came from a file.
 std::string ConsoleText(std::string_view text) {
     std::string lines;
     lines.reserve(text.size() + 1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        lines += text[i];
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines += ShownPath(line);
+        lines += '\n';
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
-    if (!lines.ends_with('\n')) lines += '\n';
+    if (lines.empty()) lines += '\n';
     return lines;
 }
 
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Blanks and a CR (from a Windows console) around the typed answer.
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+constexpr std::string_view kAroundAnswers = " \t\r";
 
 // Asks until the user gives one of the two answers, as its key or its word;
 // the end of the input counts as the negative one.
 Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
-    const std::string yesWord = Lowered(NameOf(choice.yes));
-    const std::string noWord = Lowered(NameOf(choice.no));
+    const std::string yesWord = AsciiLowered(NameOf(choice.yes));
+    const std::string noWord = AsciiLowered(NameOf(choice.no));
     for (;;) {
         out << PromptOf(choice) << std::flush;
         std::string line;
@@ -68,7 +67,7 @@ Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
             out << "\n" << std::flush;
             return choice.no;
         }
-        const std::string typed = Lowered(Trimmed(line));
+        const std::string typed = AsciiLowered(Trim(line, kAroundAnswers));
         if (typed == std::string(1, choice.yesKey) || typed == yesWord) return choice.yes;
         if (typed == std::string(1, choice.noKey) || typed == noWord) return choice.no;
     }
@@ -76,12 +75,16 @@ Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
 
 }  // namespace
 
-ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out)
-    : answering_(answering), in_(in), out_(out) {}
+ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out,
+                                         bool quiet)
+    : answering_(answering), quiet_(quiet), in_(in), out_(out) {}
 
 Answer ConsoleMessageBoxes::Show(const Box& box) {
+    if (quiet_ && answering_ == Answering::AllYes && box.buttons != Buttons::Ok)
+        return ChoiceOf(box.buttons).yes;
     // Each message goes out whole, in one write to the unbuffered stream.
-    out_ << "zentrip-convert: " + place_ + (place_.empty() ? "" : ": ") + ConsoleText(box.text)
+    out_ << "zentrip-convert: " + ShownPath(place_) + (place_.empty() ? "" : ": ") +
+                ConsoleText(box.text)
          << std::flush;
     if (box.buttons == Buttons::Ok) return Answer::Ok;
 

@@ -19,16 +19,20 @@ enum class Answering {
 // Message boxes on a console: each box is printed as "zentrip-convert: ",
 // the file it is about, ": " and its text, with every CR LF of the text
 // printed as a newline. A question then gets its answer as `answering`
-// says, read from `in` when the user is asked.
+// says, read from `in` when the user is asked. When `quiet`, a question
+// answered Yes by `answering` (--yes) is not printed at all: only problems
+// and warnings are.
 class ConsoleMessageBoxes final : public MessageBoxes {
   public:
-    ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out);
+    ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out,
+                        bool quiet = false);
     // The file that the following boxes are about, as the user named it.
     void SetPlace(std::string place) { place_ = std::move(place); }
     Answer Show(const Box& box) override;
 
   private:
     Answering answering_;
+    bool quiet_;
     std::string place_;
     std::istream& in_;
     std::ostream& out_;

@@ -8,7 +8,8 @@
 
 #include "command_line.h"
 #include "console_message_boxes.h"
-#include "gpx/gpx_reader.h"
+#include "convert/format_table.h"
+#include "platform/standard_output.h"
 #include "run_conversions.h"
 #include "utf8_arguments.h"
 
@@ -31,13 +32,17 @@ int Run(const CommandLine& line) {
             return kExitSuccess;
         case CommandLine::Action::Version:
             std::cout << "zentrip-convert " << ZENTRIP_VERSION << "\n"
-                      << zentrip::GpxReadingNote() << "\n";
+                      << zentrip::FormatsNote() << "\n";
             return kExitSuccess;
         case CommandLine::Action::Convert:
         case CommandLine::Action::Check:
             break;
     }
-    ConsoleMessageBoxes boxes(AnsweringFor(line), std::cin, std::cerr);
+    if (WritesDatabaseToStandardOutput(line) && zentrip::IsTerminal(stdout)) {
+        std::cerr << "zentrip-convert: " << kDatabaseToTerminal << "\n";
+        return kExitFailed;
+    }
+    ConsoleMessageBoxes boxes(AnsweringFor(line), std::cin, std::cerr, line.quiet);
     return RunConversions(line, boxes, std::cerr);
 }
 
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
     try {
         const auto parsed = ParseCommandLine(Utf8Arguments(argc, argv));
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
-            std::cerr << "zentrip-convert: " << error->message << "\n\n" << UsageText();
+            std::cerr << UsageErrorText(*error);
             return kExitUsage;
         }
         return CheckedOutput(Run(std::get<CommandLine>(parsed)));

@@ -20,7 +20,4 @@ int RunConversions(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ost
 // `path` made absolute against the current folder (UTF-8 in and out).
 std::string AbsolutePath(const std::string& path);
 
-// `count` in decimal with "," between groups of three digits ("1,204").
-std::string GroupedCount(std::size_t count);
-
 }  // namespace zentrip::cli

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "gpx/gpx_reader.h"
 #include "main_form_harness.h"
 #include "paths/paths.h"
 
@@ -542,6 +543,106 @@ class MainFormTest : public QObject {
         // Both commands reported; the offer to view the text was declined.
         QCOMPARE(harness.boxes.shown().size(), std::size_t{2});
         QVERIFY(harness.launcher.commandLines.empty());
+    }
+
+    // "Text to PDB" writes GPX for an output ending in ".gpx" and offers to
+    // view it; any other output but a database is refused as before.
+    void textToPdbWritesGpxByTheOutputsSuffix_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("written");  // empty: refused
+        const QByteArray gpxWaypoint =
+            "  <wpt lat=\"37.75\" lon=\"-122.68\">\r\n"
+            "    <name>San Francisco CA</name>\r\n"
+            "    <cmt>Some notes</cmt>\r\n";
+        QTest::newRow("text to gpx") << "trip.csv"
+                                     << "out.gpx" << gpxWaypoint;
+        QTest::newRow("text to GPX in capitals") << "trip.txt"
+                                                 << "TRIP.GPX" << gpxWaypoint;
+        if (CanReadGpx()) {
+            QTest::newRow("gpx to gpx") << "trip.gpx"
+                                        << "copy.gpx" << gpxWaypoint;
+            QTest::newRow("gpx to text") << "trip.gpx"
+                                         << "back.csv" << QByteArray();
+        }
+        QTest::newRow("text to text") << "trip.csv"
+                                      << "copy.txt" << QByteArray();
+    }
+
+    void textToPdbWritesGpxByTheOutputsSuffix() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, written);
+        QTemporaryDir folder;
+        {
+            QFile text(folder.filePath(QStringLiteral("trip.csv")));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("San Francisco CA,37.75,-122.68,Some notes\r\n");
+            QFile gpx(folder.filePath(QStringLiteral("trip.gpx")));
+            QVERIFY(gpx.open(QIODevice::WriteOnly));
+            gpx.write(
+                "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+                "<wpt lat=\"37.75\" lon=\"-122.68\"><name>San Francisco CA</name>"
+                "<desc>Some notes</desc></wpt>\n</gpx>\n");
+            text.close();
+            QVERIFY(QFile::copy(text.fileName(), folder.filePath(QStringLiteral("trip.txt"))));
+        }
+        const QString outputPath = folder.filePath(output);
+        StoreMode(kTextToPdb);
+        StorePaths(folder.filePath(input), outputPath);
+        Harness harness;
+        harness.realCommands = true;
+        const Box box =
+            written.isEmpty()
+                ? InfoBox("Error : Your destination filename must have a '.pdb' suffix.")
+                : Box{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,
+                      Icon::None, "Zentrip Converter"};
+        harness.boxes.Expect(box, written.isEmpty() ? Answer::Ok : Answer::Yes);
+        auto form = harness.Open();
+        G_DefaultEditor = "kate";
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+
+        QFile result(outputPath);
+        if (written.isEmpty()) {
+            QVERIFY(!result.exists());
+            QVERIFY(harness.launcher.commandLines.empty());
+        } else {
+            QVERIFY(result.open(QIODevice::ReadOnly));
+            const QByteArray bytes = result.readAll();
+            QVERIFY2(bytes.contains(written), bytes.constData());
+            QVERIFY(bytes.startsWith("<?xml"));
+            QCOMPARE(harness.launcher.commandLines,
+                     std::vector<std::string>{"kate " + outputPath.toStdString()});
+        }
+        QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+        QVERIFY(harness.boxes.shown().front() == box);
+        G_DefaultEditor = "notepad";
+    }
+
+    // An old GPX file is replaced only after Yes; No keeps it and ends there.
+    void textToGpxAsksBeforeReplacing() {
+        QTemporaryDir folder;
+        const QString text = folder.filePath(QStringLiteral("trip.csv"));
+        const QString gpx = folder.filePath(QStringLiteral("trip.gpx"));
+        for (const QString& name : {text, gpx}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name == text ? "Camp,45.5,-122.25,lake\r\n" : "old");
+        }
+        StoreMode(kTextToPdb);
+        StorePaths(text, gpx);
+        Harness harness;
+        harness.realCommands = true;
+        const Box question{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
+                           Icon::None, "Confirmation"};
+        harness.boxes.Expect(question, Answer::No);
+        auto form = harness.Open();
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        QFile kept(gpx);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+        QVERIFY(harness.boxes.shown().front() == question);
     }
 
     void exitStoresTheEditorAndTheCloseBoxDoesNot() {

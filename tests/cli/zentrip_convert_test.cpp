@@ -162,7 +162,9 @@ std::size_t LinesIn(std::string_view text) {
     return lines;
 }
 
-TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
+// A usage error is told in one line, then the way to the help, as GNU
+// programs do: the help itself would push the error off the screen.
+TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
     const std::string csv = work.Write("a.csv", "A,1,2\n");
     const std::string pdbFile = work.File("a.pdb");
     const std::string folder = zentrip::Utf8FromPath(work.path());
@@ -177,6 +179,8 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         {{"--to-pdb", "--to-text", csv, pdbFile}, "--to-pdb and --to-text exclude each other"},
         {{"--frobnicate", csv, pdbFile}, "unknown option '--frobnicate'"},
         {{"-y", csv, pdbFile}, "unknown option '-y'"},
+        // What the user typed is shown, its control characters as escapes.
+        {{"--bo\x1B[2Jgus\x07", csv, pdbFile}, "unknown option '--bo\\x1B[2Jgus\\x07'"},
         {{csv, "--output-dir"}, "--output-dir needs a folder"},
         {{"--output-dir=", csv}, "--output-dir needs a folder"},
         {{"--output-dir", folder}, "no INPUT to convert"},
@@ -197,9 +201,10 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoAndShowTheUsage) {
         SCOPED_TRACE("arguments:" + shown);
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("Usage: zentrip-convert [OPTION]... INPUT OUTPUT"),
-                  std::string::npos);
+        EXPECT_TRUE(run.err.starts_with("zentrip-convert: " + c.complaint)) << run.err;
+        EXPECT_TRUE(run.err.ends_with("\nTry 'zentrip-convert --help' for more information.\n"))
+            << run.err;
+        EXPECT_EQ(LinesIn(run.err), 2u) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
     }
@@ -340,6 +345,19 @@ TEST_F(ZentripConvertTest, ExistingOutputIsReplacedOnlyWithYes) {
         const std::string replaced = ReadBytes(c.output);
         EXPECT_EQ(c.written.empty() ? std::to_string(replaced.size()) : replaced,
                   c.written.empty() ? std::to_string(pdb::FileSize(2)) : c.written);
+
+        // Quiet, the question that --yes answers is not shown at all; the
+        // one that nobody answers is a problem, and shown.
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const Outcome quietYes = Convert({"-q", "--yes", c.input, c.output});
+        EXPECT_EQ(quietYes.status, 0) << quietYes.err;
+        EXPECT_EQ(quietYes.err, "");
+        EXPECT_NE(ReadBytes(c.output), "old\r\n");
+        work.Write(zentrip::Utf8FromPath(zentrip::PathFromUtf8(c.output).filename()), "old\r\n");
+        const Outcome quietNo = Convert({"--quiet", c.input, c.output});
+        EXPECT_EQ(quietNo.status, 1);
+        EXPECT_EQ(quietNo.err, noTerminal.err);
+        EXPECT_EQ(ReadBytes(c.output), "old\r\n");
     }
 }
 
@@ -565,6 +583,60 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
 #endif
 }
 
+// A box's text reaches the terminal only made safe: what came from the file
+// in it is shown with escapes, whichever reader wrote the message.
+TEST_F(ZentripConvertTest, MessagesCarryNoControlCharacterFromTheFile) {
+    std::string bytes = WaypointDatabase(kTwoWaypoints);
+    bytes.replace(pdb::kCreatorOffset, 4, "\x1B[2J");
+    const std::string database = work.Write("other.pdb", bytes);
+    const Outcome run = Convert({database, work.File("other.csv")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The creatorId for this PDB file is \\x1B[2J and the expected"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"other.pdb"});
+}
+
+// A database is never written to a terminal, where its bytes would be
+// noise or escape sequences; it is refused before anything is read. Text
+// may go there.
+TEST_F(ZentripConvertTest, NoDatabaseIsWrittenToATerminal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX pseudo-terminal";
+#else
+    const std::string text = work.Write("trip.csv", std::string(kTwoWaypointsText));
+    const std::string database = work.Write("trip.pdb", WaypointDatabase(kTwoWaypoints));
+    const std::string refusal =
+        "zentrip-convert: a waypoint database is binary; give an OUTPUT file or redirect "
+        "standard output\n";
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string screen;
+    };
+    const std::vector<Case> cases = {
+        {{text, "-"}, 1, refusal},
+        {{"--name", "Trip", text, "-"}, 1, refusal},
+        // Refused before standard input, the terminal, is read.
+        {{"--to-pdb", "-", "-"}, 1, refusal},
+        {{"--to-text", database, "-"},
+         0,
+         "Home,45.000000,-122.419400,Front door\n"
+         "Summit,-33.500000,18.250000 E,\"Cairn, then left\"\n"
+         "Wrote 2 waypoints to standard output\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const std::optional<TerminalRun> ran = RunAtTerminal(c.arguments, "");
+        if (!ran) GTEST_SKIP() << "no pseudo-terminal available";
+        EXPECT_EQ(ran->status, c.status);
+        EXPECT_EQ(ran->screen, c.screen);
+    }
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"trip.csv", "trip.pdb"}));
+#endif
+}
+
 // Databases this program wrote, taken to text and back by the program under
 // the same file names, give the same bytes, with either delimiter.
 TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
@@ -627,6 +699,26 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
         EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
+}
+
+// A map export and a GPS export, read by the columns their headings name.
+TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
+    const std::string data = std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/";
+    const Outcome map = Convert({data + "columns_map_export_wkt_utf8.csv", work.File("map.pdb")});
+    ASSERT_EQ(map.status, 0) << map.err;
+    const Outcome back = Convert({"--to-text", work.File("map.pdb"), work.File("map.csv")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadBytes(work.File("map.csv")),
+              "Z\xC3\xBCrich HB,47.378177,8.540192 E,Hauptbahnhof\r\n"
+              "Big Ben,51.500700,-0.124600,\"Westminster, London\"\r\n");
+
+    const std::string gpsExport = data + "columns_gps_export_utf8.csv";
+    const Outcome gps = Convert({gpsExport, work.File("gps.pdb")});
+    ASSERT_EQ(gps.status, 0) << gps.err;
+    EXPECT_NE(
+        gps.err.find("zentrip-convert: " + gpsExport + ": ignored columns: \"ele\", \"time\"\n"),
+        std::string::npos)
+        << gps.err;
 }
 
 }  // namespace
@@ -932,3 +1024,150 @@ TEST_F(ZentripConvertTest, PipesCarryTextAndDatabasesBothWays) {
     EXPECT_EQ(ReadBytes(work.File("count.txt")), "0\n");
 }
 #endif
+
+// --- Text and GPX into each other, by the output's suffix ----------------------
+
+namespace {
+
+// Lines joined with CR LF, as the GPX writer ends them.
+std::string CrLfLines(const std::vector<std::string_view>& lines) {
+    std::string text;
+    for (std::string_view line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+// A second waypoint with a name and notes that a database cannot hold as they are.
+constexpr std::string_view kLongNameText =
+    "Camp,45.5,-122.25,By the lake\r\n"
+    "North Ridge Lookout Over The Valley,46,121.5,caf\xC3\xA9 \xE4\xB8\xAD\r\n";
+// The same waypoints as they come out of a database.
+constexpr std::string_view kLongNameTextBack =
+    "Camp,45.500000,-122.250000,By the lake\r\n"
+    "\"North Ridge Lookout Over The \",46.000000,-121.500000,caf\xC3\xA9 ?\r\n";
+
+std::string LongNameGpx(std::string_view databaseName) {
+    const std::string name = "    <name>" + std::string(databaseName) + "</name>";
+    return CrLfLines({
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<gpx version="1.1" creator="Zentrip Converter" xmlns="http://www.topografix.com/GPX/1/1">)",
+        "  <metadata>",
+        name,
+        "  </metadata>",
+        R"(  <wpt lat="45.5" lon="-122.25">)",
+        "    <name>Camp</name>",
+        "    <cmt>By the lake</cmt>",
+        "    <desc>By the lake</desc>",
+        "  </wpt>",
+        R"(  <wpt lat="46" lon="-121.5">)",
+        "    <name>North Ridge Lookout Over The </name>",
+        "    <cmt>caf\xC3\xA9 ?</cmt>",
+        "    <desc>caf\xC3\xA9 ?</desc>",
+        "  </wpt>",
+        "</gpx>",
+    });
+}
+
+}  // namespace
+
+TEST_F(ZentripConvertTest, TextAndGpxConvertIntoEachOtherByTheOutputsSuffix) {
+    const std::string gpx = LongNameGpx("places");
+    struct Case {
+        std::string title;
+        Arguments arguments;
+        std::string typed;     // standard input
+        std::string output;    // the file written, in work
+        std::string expected;  // its bytes
+        std::string shown;     // how the messages name the input
+    };
+    const std::vector<Case> cases = {
+        {"text to GPX", {"places.csv", "out.gpx"}, "", "out.gpx", gpx, "places.csv"},
+        {"GPX to text",
+         {"places.gpx", "out.csv"},
+         "",
+         "out.csv",
+         std::string(kLongNameTextBack),
+         "places.gpx"},
+        {"GPX to .txt",
+         {"places.gpx", "OUT.TXT"},
+         "",
+         "OUT.TXT",
+         std::string(kLongNameTextBack),
+         "places.gpx"},
+        {"--to-text: GPX by the suffix",
+         {"--to-text", "places.csv", "out.gpx"},
+         "",
+         "",
+         "",
+         "places.csv"},
+        {"standard input to GPX",
+         {"-", "out.gpx"},
+         std::string(kLongNameText),
+         "out.gpx",
+         LongNameGpx("Waypoints"),
+         "<stdin>"},
+        {"GPX on standard input to text",
+         {"-", "out.csv"},
+         gpx,
+         "out.csv",
+         std::string(kLongNameTextBack),
+         "<stdin>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const bool readsGpx = c.typed == gpx || c.arguments.front() == "places.gpx";
+        if (readsGpx && !zentrip::CanReadGpx()) continue;
+        work.Write("places.csv", kLongNameText);
+        work.Write("places.gpx", gpx);
+        const Outcome run = Convert(c.arguments, zentrip::Utf8FromPath(work.path()), c.typed);
+        if (c.output.empty()) {
+            // --to-text reads a database: text is refused for its header.
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("The PDB file was not created by Zentrip"), std::string::npos)
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(work.path() / "out.gpx"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadBytes(work.File(c.output)), c.expected);
+        EXPECT_EQ(run.out, "");
+        if (c.shown.ends_with(".gpx") || c.typed == gpx) {
+            EXPECT_NE(run.err.find("Wrote 2 waypoints to "), std::string::npos) << run.err;
+        } else {
+            // The warnings of a conversion into a database, with the text's lines.
+            EXPECT_NE(run.err.find("zentrip-convert: " + c.shown +
+                                   ":2: \"North Ridge Lookout Over The Valley\": name cut to 29 "
+                                   "characters\n"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find("zentrip-convert: " + c.shown +
+                                   ":2: \"North Ridge Lookout Over The Valley\": notes holds "
+                                   "characters that Windows-1252 can not hold; each became "
+                                   "\"?\"\n"),
+                      std::string::npos)
+                << run.err;
+        }
+        std::filesystem::remove(work.path() / c.output);
+    }
+}
+
+// A GPX or text output whose old file is kept is asked about first, and a
+// failed read leaves no output behind.
+TEST_F(ZentripConvertTest, TextToGpxAsksBeforeReplacingAndWritesNothingAfterAnError) {
+    work.Write("places.csv", kLongNameText);
+    const std::string old = work.Write("out.gpx", "old");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    Outcome run = Convert({"places.csv", "out.gpx"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadBytes(old), "old");
+    EXPECT_NE(run.err.find("already exist!  Overwrite?"), std::string::npos) << run.err;
+    run = Convert({"--yes", "places.csv", "out.gpx"}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(old), LongNameGpx("places"));
+
+    work.Write("bad.csv", "A,north,2\r\n");
+    run = Convert({"bad.csv", "bad.gpx"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("zentrip-convert: bad.csv:1: \"A\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("zentrip-convert: bad.csv not converted\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(work.path() / "bad.gpx"));
+}

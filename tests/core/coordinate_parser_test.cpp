@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"
 
 namespace zentrip {
 namespace {
 
-using testing::DelimiterChoice;
 using testing::ScriptedMessageBoxes;
 
 Box OfferOfExamples(const std::string& message) {
@@ -118,6 +116,14 @@ const std::vector<Case>& Cases() {
         Rejects("1E5", "Invalid data : 1E5"),
         Rejects("0x1A", "Invalid data : 0X1A"),
         Rejects("N + 5", "Invalid data : + "),
+        // The text quoted is safe to print: control characters as escapes, a
+        // long text cut after 60 characters, with its length.
+        Rejects("4\x1B[2J5", "Invalid data : 4\\x1B[2J5"),
+        Rejects("\x07"
+                "5",
+                "Invalid data : \\x075"),
+        Rejects(std::string(1000, 'x'),
+                "Invalid data : " + std::string(60, 'X') + "\xE2\x80\xA6 (1,000 characters)"),
         Accepts("12 3E1", 12),       // an exponent is no number of minutes
         Accepts("12 30 3E1", 12.5),  // nor of seconds
         // Long numbers round as the compiler rounds the same literal.
@@ -149,7 +155,7 @@ TEST(ParseCoordinate, GivesTheDegreesOrTheMessageOfEachInput) {
 }
 
 TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
-    const DelimiterChoice semicolon(Delimiter::Semicolon);
+    const TextDialect semicolon{Delimiter::Semicolon};
     const std::vector<Case> cases = {
         Accepts("12,5", 12.5),
         Accepts("12.5", 12.5),
@@ -166,8 +172,8 @@ TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
         Rejects(",", "Invalid data : ,"),
         Rejects("180,5", kDeg),
     };
-    ExpectEachCase(cases, [](const std::string& text, ScriptedMessageBoxes& boxes) {
-        return ParseCoordinate(text, boxes);
+    ExpectEachCase(cases, [&semicolon](const std::string& text, ScriptedMessageBoxes& boxes) {
+        return ParseCoordinate(text, boxes, semicolon);
     });
 }
 
@@ -187,6 +193,40 @@ TEST(ParseLatitude, RefusesMoreThanNinetyDegreesNorthOrSouth) {
     ExpectEachCase(cases, [](const std::string& text, ScriptedMessageBoxes& boxes) {
         return ParseLatitude(text, boxes);
     });
+}
+
+// Spreadsheets under European locales write "47,378177" in a quoted field
+// of a comma-delimited file; only a comma that can be nothing else becomes
+// the decimal point.
+TEST(DecimalCommaAsPoint, TakesALoneCommaBetweenDigitsAsThePoint) {
+    const struct {
+        std::string field;
+        std::optional<std::string> read;
+    } cases[] = {
+        {"47,378177", "47.378177"},
+        {"-8,541694", "-8.541694"},
+        {"N 47,5", "N 47.5"},
+        {"47 22,614 N", "47 22.614 N"},
+        {"0,5", "0.5"},
+        {"47.5", std::nullopt},  // no comma
+        {"", std::nullopt},
+        {"1,2,3", std::nullopt},  // two commas
+        {"47,378,177", std::nullopt},
+        {",5", std::nullopt},     // no digit before it
+        {"5,", std::nullopt},     // none after it
+        {"47, 5", std::nullopt},  // a blank beside it
+        {"N,47", std::nullopt},
+        {"1.000,5", "1.000.5"},  // left to the parser, which refuses it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(DecimalCommaAsPoint(c.field), c.read);
+    }
+    std::string rejection;
+    EXPECT_DOUBLE_EQ(ParseCoordinate(*DecimalCommaAsPoint("47,378177"), rejection), 47.378177);
+    EXPECT_EQ(rejection, "");
+    ParseCoordinate(*DecimalCommaAsPoint("1.000,5"), rejection);
+    EXPECT_EQ(rejection, "Invalid data : 1.000.5");
 }
 
 TEST(CoordinateText, MakesEachMarkABlankBeforeTheCodePage) {
@@ -251,12 +291,12 @@ namespace {
 
 // The fast path for plain decimal numbers and the step-by-step way give the
 // same value, sign of zero included, and the same boxes.
-void ExpectBothWaysAgree(const std::string& input) {
+void ExpectBothWaysAgree(const std::string& input, const TextDialect& dialect = {}) {
     SCOPED_TRACE("input '" + input + "'");
     ScriptedMessageBoxes fastBoxes(testing::Unscripted::Decline);
     ScriptedMessageBoxes stepBoxes(testing::Unscripted::Decline);
-    const double fast = ParseCoordinate(input, fastBoxes);
-    const double steps = ParseCoordinateStepByStep(input, stepBoxes);
+    const double fast = ParseCoordinate(input, fastBoxes, dialect);
+    const double steps = ParseCoordinateStepByStep(input, stepBoxes, dialect);
     EXPECT_EQ(fast, steps);
     EXPECT_EQ(std::signbit(fast), std::signbit(steps));
     EXPECT_EQ(fastBoxes.shown(), stepBoxes.shown());
@@ -375,8 +415,8 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
     for (const std::string& input : NearlyPlainInputs()) ExpectBothWaysAgree(input);
     for (const Case& c : Cases()) ExpectBothWaysAgree(c.input);
     {
-        const DelimiterChoice semicolon(Delimiter::Semicolon);
-        for (const char* input : kDecimalCommaInputs) ExpectBothWaysAgree(input);
+        const TextDialect semicolon{Delimiter::Semicolon};
+        for (const char* input : kDecimalCommaInputs) ExpectBothWaysAgree(input, semicolon);
     }
     // A generated sample: signs, digit counts on either side of the point,
     // and values around the degree limit.
@@ -386,21 +426,21 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
 }
 
 // Whether the shortcut reads `text` itself rather than leaving it to the steps.
-bool TakesAsPlain(const std::string& text, bool latitude) {
-    return !std::isnan(PlainCoordinate(text, latitude));
+bool TakesAsPlain(const std::string& text, bool latitude, const TextDialect& dialect = {}) {
+    return !std::isnan(PlainCoordinate(text, latitude, dialect));
 }
 
 // The text reader's shortcut for usual coordinate fields gives what the
 // steps give, for a latitude and for any coordinate, or leaves the text to
 // them.
-void ExpectPlainCoordinateAgrees(const std::string& input) {
+void ExpectPlainCoordinateAgrees(const std::string& input, const TextDialect& dialect = {}) {
     SCOPED_TRACE("input '" + input + "'");
     for (const bool latitude : {true, false}) {
-        const double plain = PlainCoordinate(input, latitude);
+        const double plain = PlainCoordinate(input, latitude, dialect);
         if (std::isnan(plain)) continue;
         std::string rejection;
-        const double steps = latitude ? ParseLatitude(input, rejection)
-                                      : ParseCoordinateStepByStep(input, rejection);
+        const double steps = latitude ? ParseLatitude(input, rejection, dialect)
+                                      : ParseCoordinateStepByStep(input, rejection, dialect);
         EXPECT_EQ(rejection, "");
         EXPECT_EQ(plain, steps);
         EXPECT_EQ(std::signbit(plain), std::signbit(steps));
@@ -448,9 +488,9 @@ TEST(PlainCoordinate, GivesWhatTheStepsGiveOrNothing) {
     for (const char* marked : {"N 47\xB0 22' 36.84\"", "\"47.5\"", "47.5\xB0", "N 47\xC2\xB0"})
         EXPECT_FALSE(TakesAsPlain(marked, false)) << marked;
     {
-        const DelimiterChoice semicolon(Delimiter::Semicolon);
-        for (const char* input : kDecimalCommaInputs) ExpectPlainCoordinateAgrees(input);
-        EXPECT_TRUE(TakesAsPlain("12,5", false));
+        const TextDialect semicolon{Delimiter::Semicolon};
+        for (const char* input : kDecimalCommaInputs) ExpectPlainCoordinateAgrees(input, semicolon);
+        EXPECT_TRUE(TakesAsPlain("12,5", false, semicolon));
     }
     EXPECT_FALSE(TakesAsPlain("12,5", false));
     for (const std::string& input : DecimalSample(1414, 9)) ExpectPlainCoordinateAgrees(input);

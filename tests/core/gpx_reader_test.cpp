@@ -86,8 +86,9 @@ TEST(GpxReader, ReadsTheFixturesAsRealProgramsWriteThem) {
          {},
          {"cdata_entities.gpx:9: notes \"Krak\xC3\xB3w, \xE6\x9D\xB1\xE4\xBA\xAC\" holds "
           "characters that Windows-1252 can not hold; each became \"?\"",
+          // Shown up to 60 characters, with the length of the whole name.
           "cdata_entities.gpx:13: name \"A name far longer than the twenty-nine characters a "
-          "field holds\" cut to 29 characters"}},
+          "field ho\xE2\x80\xA6\" (63 characters) cut to 29 characters"}},
         {"windows1252_encoding.gpx", false, {{kGeneve, 46.2, 6.15, ""}}, {}, {}},
         {"malformed.gpx", false, {}, {"malformed.gpx:3:36: XML error: mismatched tag"}, {}},
         {"not_gpx_root.gpx",
@@ -196,9 +197,29 @@ TEST(GpxReader, RefusesMoreWaypointsThanADatabaseHolds) {
     const GpxReadReport report = ReadGpxWaypoints(in, "big.gpx", false);
     EXPECT_EQ(Texts(report.errors),
               std::vector<std::string>{
-                  "big.gpx: the file holds 65536 waypoints, more than the 65535 that a PDB file "
+                  "big.gpx: the file holds 65,536 waypoints, more than the 65,535 that a PDB file "
                   "can hold"});
     EXPECT_EQ(waypoints::RecordCount(), 0u);
+}
+
+// What a file holds reaches a message only made safe to print: control
+// characters as escapes, a long value cut after 60 characters, and a path
+// with its control characters escaped too.
+TEST(GpxReader, QuotesTheFilesTextSafely) {
+    const std::string value(1024 * 1024, '7');
+    const std::string gpx =
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"1&#9;&#x85;\" lon=\"2\"/>\n"
+        "<wpt lat=\"" +
+        value + "\" lon=\"2\"/>\n</gpx>\n";
+    std::istringstream in(gpx);
+    const GpxReadReport report = ReadGpxWaypoints(in, "a\x1B.gpx", false);
+    const std::vector<std::string> errors = Texts(report.errors);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "a\\x1B.gpx:2: lat \"1\\t\\u0085\" is not a plain decimal number");
+    EXPECT_EQ(errors[1], "a\\x1B.gpx:3: lat \"" + std::string(60, '7') +
+                             "\xE2\x80\xA6\" (1,048,576 characters) is not a plain decimal number");
+    EXPECT_LT(errors[1].size(), 200u);
 }
 
 TEST(ReadGpxFile, ListsTheFirstTenProblemsInOneBoxAndCountsTheRest) {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "csv/text_writer.h"
+#include "csv/text_lines.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/error_text.h"
@@ -246,7 +246,8 @@ TEST_F(PdbReaderTest, RandomRecordsGiveTheLinesOfTheGeneralWay) {
             const std::string nameText = text(name);
             const std::string notesText = text(notes);
             text_lines::AppendGeneral(
-                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText});
+                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText},
+                TextDialect{delimiter});
         }
         EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
     }
@@ -275,17 +276,33 @@ TEST_F(PdbReaderTest, ACreatorOtherThanTheExpectedOneIsRefusedAndNothingIsWritte
     }
 }
 
-TEST_F(PdbReaderTest, AFileThatEndsBeforeItsCreatorFailsTheCreatorCheck) {
+// A file shorter than a database header is named too short, whatever its
+// first bytes are; one of a whole header goes on to the creator check.
+TEST_F(PdbReaderTest, AFileShorterThanAHeaderIsTooShortToBeADatabase) {
+    DatabaseLayout memo;
+    memo.creator = "memo";
     const std::string full = DatabaseBytes({});
+    const std::string other = DatabaseBytes({}, memo);
     const struct {
-        std::size_t size;
-        std::string shown;
-    } cases[] = {{0, ""}, {pdb::kCreatorOffset, ""}, {pdb::kCreatorOffset + 3, "zTr"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        boxes.Expect(CreatorBox(c.shown));
-        EXPECT_EQ(Read(folder.Write("in.pdb", full.substr(0, c.size)), folder.File("out.csv")),
-                  kReadFailed);
+        std::string bytes;
+        Box box;
+    } cases[] = {
+        {"", InfoBox("{in} is too short to be a waypoint database (0 bytes).")},
+        {"\x1B", InfoBox("{in} is too short to be a waypoint database (1 byte).")},
+        {full.substr(0, 50), InfoBox("{in} is too short to be a waypoint database (50 bytes).")},
+        {full.substr(0, pdb::kCreatorOffset + 3),
+         InfoBox("{in} is too short to be a waypoint database (67 bytes).")},
+        {full.substr(0, pdb::kHeaderSize - 1),
+         InfoBox("{in} is too short to be a waypoint database (77 bytes).")},
+        {other.substr(0, pdb::kHeaderSize), CreatorBox("memo")},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        const std::string input = folder.Write("in.pdb", c.bytes);
+        constexpr std::string_view kInput = "{in}";
+        if (c.box.text.starts_with(kInput)) c.box.text.replace(0, kInput.size(), input);
+        boxes.Expect(c.box);
+        EXPECT_EQ(Read(input, folder.File("out.csv")), kReadFailed);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.pdb"});
     }
 }
@@ -346,7 +363,6 @@ TEST_F(PdbReaderTest, ADamagedDatabaseIsRefusedNamingItsFirstBadWaypoint) {
         std::string bytes;
         Box box;
     } cases[] = {
-        {"ends in the count", whole.substr(0, pdb::kNumRecordsOffset + 1), EndsBox(1)},
         {"ends in the first entry", whole.substr(0, pdb::EntryOffset(1) + 3), EndsBox(1)},
         {"ends before the first record", whole.substr(0, pdb::RecordOffset(3, 1)), EndsBox(1)},
         {"ends one byte short", whole.substr(0, whole.size() - 1), EndsBox(3)},

@@ -187,7 +187,7 @@ TEST(WritePdbFile, ChecksThePathAndWritesWhereItPoints) {
         ScriptedMessageBoxes boxes;
         if (c.message) boxes.Expect(InfoBox(Expand(c.message, root)));
 
-        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? 0 : 1);
+        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? kPdbNotWritten : kPdbWritten);
 
         EXPECT_EQ(std::filesystem::current_path(), currentFolder);
         if (!c.created) {
@@ -395,7 +395,7 @@ TEST_F(WritePdbFileFailure, RefusesMoreRecordsThanTheHeaderCounts) {
     FillNumbered(65536);
     ScriptedMessageBoxes boxes;
     boxes.Expect(InfoBox(
-        "Error : 65536 waypoints are too many for one PDB file, which holds at most 65535. No "
+        "Error : 65,536 waypoints are too many for one PDB file, which holds at most 65,535. No "
         "file was written."));
     EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), kPdbNotWritten);
     ExpectOldFileKept();
@@ -435,7 +435,7 @@ TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
             });
             std::_Exit(WritePdbFile(path, "zTrp", boxes));
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(kPdbNotWritten),
         "^\\[Error creating file [^|]*/trip\\.pdb\\. File too large\\|Zentrip Converter\\]\n$");
     ExpectOldFileKept();
 #else

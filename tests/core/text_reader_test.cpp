@@ -415,7 +415,7 @@ TEST_F(TextReader, RefusesMoreWaypointLinesThanADatabaseHolds) {
     ScriptedMessageBoxes boxes;
     boxes.Expect(
         InfoBox("The input file " + path_ +
-                " has 65536 waypoint lines, more than the 65535 that a PDB file can hold."));
+                " has 65,536 waypoint lines, more than the 65,535 that a PDB file can hold."));
     EXPECT_EQ(Read(lines + "B,3,4", boxes), kReadFailed);
     EXPECT_EQ(waypoints::LineCount(), 0u);
     EXPECT_EQ(waypoints::RecordCount(), 0u);

@@ -2,23 +2,21 @@
 
 #include <optional>
 
+#include "convert/conversion_job.h"
+#include "convert/convert_pdb_to_text.h"
 #include "convert/text_to_pdb_steps.h"
-#include "csv/text_reader.h"
-#include "gpx/gpx_files.h"
+#include "csv/text_dialect.h"
 #include "pdb/pdb_writer.h"
 #include "shared_values.h"
 
 namespace zentrip {
 
-namespace detail {
+namespace {
 
-bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
-                      const std::string& outputPath, std::string_view creatorCode,
-                      Platform& platform) {
-    // The reader and the writer have shown why they stopped.
-    if (steps.readText(inputPath, platform.boxes) != kReadOk) return false;
-    if (steps.writePdb(outputPath, creatorCode, platform.boxes) != kPdbWritten) return false;
+constexpr const char* kNotepad = "notepad";
 
+// Shows whether the database at `outputPath` is there to install.
+bool ReportDatabaseCreated(const std::string& outputPath, Platform& platform) {
     const std::optional<std::string> name = platform.files.NameOfFileAt(outputPath);
     if (!name) {
         platform.boxes.Show(Box{"PDB file not created", Buttons::Ok, Icon::None, "Error"});
@@ -30,22 +28,39 @@ bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
     return true;
 }
 
+}  // namespace
+
+namespace detail {
+
+bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
+                      const std::string& outputPath, std::string_view creatorCode,
+                      Platform& platform) {
+    // The reader and the writer have shown why they stopped.
+    if (steps.readText(inputPath, platform.boxes) != kReadOk) return false;
+    if (steps.writePdb(outputPath, creatorCode, platform.boxes) != kPdbWritten) return false;
+    return ReportDatabaseCreated(outputPath, platform);
+}
+
 }  // namespace detail
 
 bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPath,
-                      std::string_view creatorCode, Platform& platform) {
-    return ConvertTextToPdbWith(inputPath, outputPath, creatorCode, platform, {});
+                      std::string_view creatorCode, const std::string& editorCommand,
+                      Platform& platform) {
+    const ConversionJob job{inputPath,           outputPath,           inputPath,
+                            Direction::FromText, CurrentTextDialect(), {},
+                            Telling::Boxes,      creatorCode};
+    // The reader and the writer have shown why they stopped.
+    const ConversionResult result = RunConversion(job, {platform.boxes, platform.files, {}, {}});
+    if (!result.converted) return false;
+    if (result.formats.output == FormatKind::Database)
+        return ReportDatabaseCreated(outputPath, platform);
+    OfferToView(outputPath, editorCommand, platform);
+    return true;
 }
 
-bool ConvertTextToPdbWith(const std::string& inputPath, const std::string& outputPath,
-                          std::string_view creatorCode, Platform& platform,
-                          const GpxReadOptions& gpx) {
-    detail::TextToPdbSteps steps{ReadTextFile, WritePdbFile};
-    if (IsGpxInput(inputPath))
-        steps.readText = [&gpx](const std::string& path, MessageBoxes& boxes) {
-            return ReadGpxFile(path, boxes, gpx);
-        };
-    return detail::ConvertTextToPdb(steps, inputPath, outputPath, creatorCode, platform);
+bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPath,
+                      std::string_view creatorCode, Platform& platform) {
+    return ConvertTextToPdb(inputPath, outputPath, creatorCode, kNotepad, platform);
 }
 
 }  // namespace zentrip

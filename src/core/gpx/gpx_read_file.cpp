@@ -4,6 +4,7 @@
 #include "gpx/gpx_reader.h"
 #include "platform/error_text.h"
 #include "platform/utf8_path.h"
+#include "text/message_text.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -27,11 +28,11 @@ std::error_code OpenInput(const std::string& path, std::ifstream& in) {
 }  // namespace
 
 std::string GpxErrorsText(const std::string& path, const std::vector<SourceMessage>& errors) {
-    std::string text = "The GPX file " + path + " can not be converted:";
+    std::string text = "The GPX file " + ShownPath(path) + " can not be converted:";
     const std::size_t shown = std::min(errors.size(), kProblemsShown);
     for (std::size_t i = 0; i < shown; ++i) text += "\r\n" + errors[i].Text();
     if (const std::size_t rest = errors.size() - shown; rest > 0)
-        text += "\r\n... and " + std::to_string(rest) +
+        text += "\r\n... and " + GroupedCount(rest) +
                 (rest == 1 ? " more problem." : " more problems.");
     return text;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/file_output.h"
 #include "platform/message_boxes.h"
@@ -32,22 +33,28 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
 std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxes& boxes,
                                       FileLookup& files);
 
+// The message for a file given as a database that is shorter than a
+// database header: "FILE is too short to be a waypoint database (N bytes)."
+std::string TooShortDatabaseMessage(std::string_view file, std::size_t size);
+
 // Converts the waypoint database at `inputPath` into waypoint text at
 // `outputPath`, asking before an existing file is replaced. Returns 0 when the
 // text file was written, 1 when the conversion was refused or failed (after
 // showing why). When `recordsRead` is given, it receives the number of
 // waypoints written. With `recordExport`, the output is what it makes of the
-// records rather than waypoint text.
+// records rather than waypoint text. The text is written in `dialect`.
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead = nullptr,
-                         const RecordExport* recordExport = nullptr);
+                         const RecordExport* recordExport = nullptr,
+                         const TextDialect& dialect = CurrentTextDialect());
 // The same, with the output file made through `output`.
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output,
                                 std::size_t* recordsRead = nullptr,
-                                const RecordExport* recordExport = nullptr);
+                                const RecordExport* recordExport = nullptr,
+                                const TextDialect& dialect = CurrentTextDialect());
 
 // ReadPdbFileThrough of a database already read, `file`, without a question:
 // checks the creator code, decodes the records and writes the output, which
@@ -57,6 +64,7 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
                             std::size_t* recordsRead = nullptr,
                             const RecordExport* recordExport = nullptr,
+                            const TextDialect& dialect = CurrentTextDialect(),
                             Replacing replacing = Replacing::Agreed);
 
 }  // namespace zentrip

@@ -10,12 +10,13 @@
 
 #include "paths/paths.h"
 #include "pdb/double_bytes.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "platform/error_text.h"
 #include "platform/file_output.h"
 #include "platform/file_replacement.h"
 #include "platform/utf8_path.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
 
@@ -162,9 +163,9 @@ std::error_code WriteFile(FileOutput& output, const std::string& path, Replacing
 bool RefusedAsTooMany(MessageBoxes& boxes) {
     const std::size_t records = waypoints::RecordCount();
     if (records <= pdb::kMaxRecords) return false;
-    boxes.Show(InfoBox("Error : " + std::to_string(records) +
+    boxes.Show(InfoBox("Error : " + GroupedCount(records) +
                        " waypoints are too many for one PDB file, which holds at most " +
-                       std::to_string(pdb::kMaxRecords) + ". No file was written."));
+                       GroupedCount(pdb::kMaxRecords) + ". No file was written."));
     return true;
 }
 

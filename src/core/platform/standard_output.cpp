@@ -5,6 +5,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace zentrip {
@@ -46,6 +49,21 @@ std::error_code StandardOutput::Commit() {
 
 void StandardOutput::Abandon() {
     content_.clear();
+}
+
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+    const int descriptor = ::_fileno(stream);
+    // _isatty holds for every character device, the NUL device too; only a
+    // console has a console mode.
+    if (::_isatty(descriptor) == 0) return false;
+    DWORD mode = 0;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+    return handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+#else
+    const int descriptor = ::fileno(stream);
+    return descriptor >= 0 && ::isatty(descriptor) != 0;
+#endif
 }
 
 }  // namespace zentrip

@@ -36,4 +36,8 @@ class StandardOutput final : public FileOutput {
     std::string content_;
 };
 
+// Whether `stream`, standard output unless a test gives another, is a
+// terminal (on Windows, a console), where binary bytes would reach the screen.
+bool IsTerminal(std::FILE* stream = stdout);
+
 }  // namespace zentrip

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
+#include "text/utf8.h"
+
 namespace zentrip {
 
 namespace {
@@ -19,57 +22,11 @@ char32_t CodePointOf(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char32_t{byte};
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 char ByteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (std::size_t i = 0; i < kHighControls.size(); ++i)
         if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
     return '?';
-}
-
-// Decodes one UTF-8 character at the start of `bytes`; returns its length, or
-// 0 when the sequence there is not well-formed.
-std::size_t DecodeUtf8(std::string_view bytes, char32_t& c) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        c = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(bytes[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
 }
 
 }  // namespace
@@ -94,21 +51,35 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + sizeof high <= bytes.size(); i += sizeof high) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
-    return (high & kHighBits) == 0;
+    return byte_words::NoneMarked(bytes,
+                                  [](std::uint64_t word) { return word & byte_words::kHighBits; });
 }
 
 bool IsUndefinedInWindows1252(char byte) {
     const char32_t c = CodePointOf(static_cast<unsigned char>(byte));
     return c >= 0x80 && c <= 0x9F;
+}
+
+bool IsWindows1252TextByte(char byte) {
+    if (static_cast<unsigned char>(byte) < 0x80) return byte >= 32 && byte <= 126;
+    return !IsUndefinedInWindows1252(byte);
+}
+
+std::string_view LeadingText(std::string_view field) {
+    std::size_t length = 0;
+    // Names and notes are mostly printable ASCII, eight bytes of which are
+    // passed at once; from the first other byte, mostly the zero that ends
+    // the text, it goes byte by byte.
+    for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
+        const std::uint64_t marks =
+            byte_words::Unprintable(byte_words::LoadInMemoryOrder(field.data() + length));
+        if (marks != 0) {
+            length += byte_words::FirstMarkedInMemoryOrder(marks);
+            break;
+        }
+    }
+    while (length < field.size() && IsWindows1252TextByte(field[length])) ++length;
+    return field.substr(0, length);
 }
 
 bool IsValidUtf8(std::string_view bytes) {
