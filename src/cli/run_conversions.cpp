@@ -81,7 +81,7 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         job.input.shown,
         CoreDirection(line.direction),
         TextDialect{line.delimiter},
-        ConversionOptions{line.lenient, line.routes, line.name},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes},
         Telling::Messages,
     };
     SystemFileLookup files;

@@ -275,6 +275,7 @@ class MainFormTest : public QObject {
                                                   << "/Trip.Way.pdb"
                                                   << "Trip.Way.pdb"
                                                   << "/Trip.csv";
+#ifdef _WIN32
         QTest::newRow("input on a drive root") << kPdbToText << "D:\\"
                                                << "D:\\Trip.Way.pdb"
                                                << "Trip.Way.pdb"
@@ -283,6 +284,17 @@ class MainFormTest : public QObject {
                                                  << "D:\\Backup\\trip.csv"
                                                  << "trip.csv"
                                                  << "D:\\Backup\\trip.pdb";
+#else
+        // "\" is part of a name here: the input's folder is the one before it.
+        QTest::newRow("backslash in a name") << kPdbToText << "/backup/"
+                                             << "/backup/D:\\Trip.Way.pdb"
+                                             << "D:\\Trip.Way.pdb"
+                                             << "/backup/D:\\Trip.csv";
+        QTest::newRow("backslash in a folder's name") << kTextToPdb << "/data\\Backup/"
+                                                      << "/data\\Backup/trip.csv"
+                                                      << "trip.csv"
+                                                      << "/data\\Backup/trip.pdb";
+#endif
         QTest::newRow("name without full stop") << kTextToPdb << "/data/"
                                                 << "/data/waypoints"
                                                 << "waypoints"
@@ -378,12 +390,24 @@ class MainFormTest : public QObject {
         QTest::addColumn<bool>("inputExists");
         QTest::addColumn<QString>("initialFolder");
         QTest::addColumn<QString>("preset");
+#ifdef _WIN32
         QTest::newRow("no output file, to pdb")
             << kTextToPdb << "/b/missing.pdb" << false << "C:\\data\\trip.csv" << true << "/b/"
             << "trip.pdb";
         QTest::newRow("output file exists")
             << kPdbToText << "C:\\b\\old.csv" << true << "/a/trip.pdb" << true << "C:\\b\\"
             << "old.csv";
+#else
+        QTest::newRow("no output file, to pdb")
+            << kTextToPdb << "/b/missing.pdb" << false << "/data/trip.csv" << true << "/b/"
+            << "trip.pdb";
+        QTest::newRow("output file exists")
+            << kPdbToText << "/b\\c/old.csv" << true << "/a/trip.pdb" << true << "/b\\c/"
+            << "old.csv";
+        QTest::newRow("output file with a backslash in its name")
+            << kPdbToText << "/b/c\\old.csv" << true << "/a/trip.pdb" << true << "/b/"
+            << "c\\old.csv";
+#endif
         QTest::newRow("empty output box")
             << kPdbToText << "" << false << "/a/Trip.Way.pdb" << true << ""
             << "Trip.csv";
@@ -678,10 +702,15 @@ class MainFormTest : public QObject {
     void folderPrefixOfPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("prefix");
+#ifdef _WIN32
         QTest::newRow("folders") << "C:\\Palm\\backup\\trip.csv"
                                  << "C:\\Palm\\backup\\";
         QTest::newRow("drive root") << "C:\\"
                                     << "C:\\";
+#else
+        QTest::newRow("backslash is part of a name") << "C:\\Palm\\backup\\trip.csv"
+                                                     << "";
+#endif
         QTest::newRow("bare name") << "trip.csv"
                                    << "";
         QTest::newRow("empty") << ""
@@ -692,8 +721,10 @@ class MainFormTest : public QObject {
 #else
         QTest::newRow("slash separates") << "/home/user/trip.csv"
                                          << "/home/user/";
-        QTest::newRow("mixed, last one counts") << "/data\\palm/trip.csv"
-                                                << "/data\\palm/";
+        QTest::newRow("backslash in a folder's name") << "/data\\palm/trip.csv"
+                                                      << "/data\\palm/";
+        QTest::newRow("backslash at the end") << "/data/palm\\"
+                                              << "/data/";
 #endif
     }
 
@@ -704,9 +735,9 @@ class MainFormTest : public QObject {
     }
 
   private:
+    // The bare name a file lookup gives, by the system's separators.
     static std::string FileNameWithoutFolder(const std::string& path) {
-        const std::size_t separator = path.find_last_of("\\/");
-        return separator == std::string::npos ? path : path.substr(separator + 1);
+        return FileNameOfPath(path);
     }
 
     TemporarySettingsFolder settingsFolder_;

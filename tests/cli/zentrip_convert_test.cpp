@@ -419,6 +419,56 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(texts.Names(), std::vector<std::string>{"backup.csv"});
 }
 
+#ifndef _WIN32
+// Outside Windows "\" is an ordinary character of a name: in an output's
+// name, in an input's, both ways and in a batch.
+TEST_F(ZentripConvertTest, ABackslashIsPartOfANameOutsideWindows) {
+    work.Write("small.csv", "A,1,2\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const Outcome toPdb = Convert({"small.csv", "b\\.pdb"}, folder);
+    EXPECT_EQ(toPdb.status, 0) << toPdb.err;
+    const Outcome toText = Convert({"b\\.pdb", "c\\.csv"}, folder);
+    EXPECT_EQ(toText.status, 0) << toText.err;
+    EXPECT_EQ(ReadBytes(work.File("b\\.pdb")).size(), 80u + 304u);
+    EXPECT_EQ(ReadBytes(work.File("c\\.csv")).substr(0, 2), "A,");
+
+    TempFolder sources;
+    const std::string input = sources.Write("in\\x.csv", "A,1,2\n");
+    TempFolder batch;
+    const Outcome run = Convert({"--output-dir", zentrip::Utf8FromPath(batch.path()), input});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(batch.Names(), std::vector<std::string>{"in\\x.pdb"});
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"b\\.pdb", "c\\.csv", "small.csv"}));
+}
+#endif
+
+#ifndef _WIN32
+// Two conversions started together into one new output, without --yes and
+// without a terminal: the answer to the question is No, so exactly one of
+// them writes the output and the other leaves it, every time.
+TEST_F(ZentripConvertTest, OfTwoRunsIntoOneNewOutputWithoutYesExactlyOneWritesIt) {
+    work.Write("a.csv", "A,1,2\n");
+    work.Write("b.csv", "B,3,4\nC,5,6\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const std::string program = Quoted(ZENTRIP_CONVERT_EXE);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const std::string output = "out" + std::to_string(run) + ".pdb";
+        // Each run's exit status goes to a file of its own.
+        const std::string both = "cd " + Quoted(folder) + " || exit 9; { " + program + " a.csv " +
+                                 output + " </dev/null >/dev/null 2>&1; echo $? >a.status; } & " +
+                                 "{ " + program + " b.csv " + output +
+                                 " </dev/null >/dev/null 2>&1; echo $? >b.status; } & wait";
+        ASSERT_EQ(ExitStatus(RunInShell(both)), 0);
+        const std::string a = ReadBytes(work.File("a.status"));
+        const std::string b = ReadBytes(work.File("b.status"));
+        EXPECT_TRUE((a == "0\n" && b == "1\n") || (a == "1\n" && b == "0\n")) << a << b;
+        const std::size_t records = a == "0\n" ? 1 : 2;
+        EXPECT_EQ(ReadBytes(work.File(output)).size(), 80 + 304 * records);
+    }
+}
+#endif
+
 // Two inputs of one output name would replace each other's output: the
 // batch is refused before anything is written.
 TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {

@@ -15,8 +15,8 @@
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
-#include "platform/utf8_path.h"
 #include "platform/standard_output.h"
+#include "platform/utf8_path.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -26,7 +26,7 @@ namespace {
 // Holds what is written, for a database on its way into text or GPX.
 class MemoryOutput final : public FileOutput {
   public:
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view bytes) override {
         this->bytes.append(bytes);
         return {};
@@ -40,7 +40,7 @@ class MemoryOutput final : public FileOutput {
 // A check's output: everything is made and nothing kept.
 class DiscardedOutput final : public FileOutput {
   public:
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view) override { return {}; }
     std::error_code Sync() override { return {}; }
     std::error_code Commit() override { return {}; }
@@ -172,9 +172,8 @@ class Run {
             return report.errors.empty();
         }
         Report report(*this);
-        const bool processed =
-            ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report, job_.dialect) ==
-            kReadOk;
+        const bool processed = ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
+                                                      job_.dialect) == kReadOk;
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
@@ -186,12 +185,15 @@ class Run {
 
     // --- Writing ---------------------------------------------------------------
 
-    bool MayReplace() {
-        if (ToStandardOutput()) return true;
+    // Asks before the output file is replaced; nothing after a No, else how
+    // the output may replace what is at its place when it is committed.
+    std::optional<Replacing> MayReplace() {
+        if (ToStandardOutput()) return Replacing::Agreed;
         if (ports_.placeChanged) ports_.placeChanged(true);
-        const bool may = MayReplaceDestination(*job_.output, boxes_, ports_.files);
+        const std::optional<Replacing> replacing = AskToReplace(*job_.output, boxes_, ports_.files);
         if (ports_.placeChanged) ports_.placeChanged(false);
-        return may;
+        if (replacing && job_.options.replaceAgreed) return Replacing::Agreed;
+        return replacing;
     }
 
     // The database's name: the one given, else the input's file name up to
@@ -206,17 +208,19 @@ class Run {
         return stem.empty() ? std::string(kDefaultDatabaseName) : stem;
     }
 
-    bool WriteDatabase() {
+    bool WriteDatabase(Replacing replacing) {
         if (ToStandardOutput()) {
             StandardOutput output;
             return WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, output) ==
                    kPdbWritten;
         }
-        return WritePdbFile(*job_.output, job_.creatorCode, boxes_) == kPdbWritten;
+        FileReplacement output;
+        return WritePdbFileThrough(*job_.output, job_.creatorCode, boxes_, output, replacing) ==
+               kPdbWritten;
     }
 
     // Text or GPX out of the database `database`, read whole.
-    bool Export(std::string_view database) {
+    bool Export(std::string_view database, Replacing replacing) {
         const RecordExport* format = OutputFormat().exportAs;
         if (ToStandardOutput()) {
             StandardOutput output;
@@ -225,23 +229,29 @@ class Run {
         }
         FileReplacement output;
         return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format, job_.dialect) == kReadOk;
+                              &result_.waypoints, format, job_.dialect, replacing) == kReadOk;
     }
 
     // The waypoint list into text or GPX through the database's fields, so
     // that what is cut and replaced is what a database would hold.
-    bool ExportWaypoints() {
+    bool ExportWaypoints(Replacing replacing) {
         MemoryOutput database;
         if (WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, database) != kPdbWritten)
             return false;
-        return Export(database.bytes);
+        return Export(database.bytes, replacing);
     }
 
-    bool WriteWaypoints() {
-        if (result_.formats.output != FormatKind::Database) return ExportWaypoints();
-        if (!WriteDatabase()) return false;
+    bool WriteWaypoints(Replacing replacing) {
+        if (result_.formats.output != FormatKind::Database) return ExportWaypoints(replacing);
+        if (!WriteDatabase(replacing)) return false;
         result_.waypoints = waypoints::RecordCount();
         return true;
+    }
+
+    // Asks before replacing the output, then writes the waypoint list.
+    bool AskAndWriteWaypoints() {
+        const std::optional<Replacing> replacing = MayReplace();
+        return replacing && WriteWaypoints(*replacing);
     }
 
     // --- The two ways through ----------------------------------------------------
@@ -254,26 +264,28 @@ class Run {
                 return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
                                       &result_.waypoints, nullptr, job_.dialect) == kReadOk;
             }
-            return MayReplace() && Export(bytes_);
+            const std::optional<Replacing> replacing = MayReplace();
+            return replacing && Export(bytes_, *replacing);
         }
         const bool read = ReadWaypointsTelling();
         if (Check()) {
             result_.waypoints = waypoints::RecordCount();
             return read;
         }
-        return read && MayReplace() && WriteWaypoints();
+        return read && AskAndWriteWaypoints();
     }
 
     // The window's way: the readers ask in boxes; a database is written
-    // without a question, as it always was.
+    // without a question, as it always was, replacing whatever is there.
     bool ConvertAsking() {
         if (result_.formats.input == FormatKind::Database)
             return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
                                &result_.waypoints, OutputFormat().exportAs,
                                job_.dialect) == kReadOk;
         if (!ReadWaypointsAsking()) return false;
-        if (result_.formats.output == FormatKind::Database) return WriteWaypoints();
-        return MayReplace() && WriteWaypoints();
+        if (result_.formats.output == FormatKind::Database)
+            return WriteWaypoints(Replacing::Agreed);
+        return AskAndWriteWaypoints();
     }
 
     const ConversionJob& job_;

@@ -70,6 +70,11 @@ struct ConversionOptions {
     // standard output, or on its way into text or GPX); when none, the
     // input's file name up to its first ".", else kDefaultDatabaseName.
     std::optional<std::string> databaseName;
+    // Replacing is agreed before the question (--yes): whatever is at the
+    // output when it is committed is replaced, a file that appeared since
+    // the question among them. Without it, a file that was not there when
+    // the question would have been asked is never replaced.
+    bool replaceAgreed = false;
 };
 
 // The database name when neither the options nor the input give one.
