@@ -610,7 +610,7 @@ class MainFormTest : public QObject {
         Harness harness;
         harness.realCommands = true;
         const Box question{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                           Icon::None, "Confirmation"};
+                           Icon::None, "Confirmation", Answer::No};
         harness.boxes.Expect(question, Answer::No);
         auto form = harness.Open();
         Find<QPushButton>(*form, "CB_ConvertNow").click();

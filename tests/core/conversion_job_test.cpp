@@ -132,7 +132,7 @@ TEST_F(ConversionJobTest, ADeclinedQuestionKeepsTheOldFile) {
     folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n");
     const std::string old = folder.Write("trip.gpx", "old");
     boxes.Expect(Box{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::No);
     const ConversionResult result = Run("trip.csv", "trip.gpx");
     EXPECT_FALSE(result.converted);

@@ -6,6 +6,7 @@
 #include <streambuf>
 #include <utility>
 
+#include "convert/change_list.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
@@ -15,8 +16,8 @@
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
-#include "platform/utf8_path.h"
 #include "platform/standard_output.h"
+#include "platform/utf8_path.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -177,10 +178,27 @@ class Run {
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
+    // Reads the text or GPX with the readers' own boxes; the result learns
+    // what they showed, with its place, and the warnings, which no box shows.
     bool ReadWaypointsAsking() {
-        if (result_.formats.input == FormatKind::Gpx)
-            return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
-        return ReadTextFile(job_.input, boxes_) == kReadOk;
+        if (result_.formats.input == FormatKind::Gpx) {
+            std::vector<SourceMessage> warnings;
+            const bool read =
+                ReadGpxFile(job_.input, boxes_, {job_.options.routes, &warnings}) == kReadOk;
+            TellGpx(warnings, false);
+            return read;
+        }
+        Report report(*this);
+        return ReadTextFile(job_.input, ports_.boxes, &report) == kReadOk;
+    }
+
+    // Asks before writing waypoints that could not be read completely; true
+    // when none or the user agreed.
+    bool MayWriteIncomplete() {
+        const std::string question = IncompleteReadQuestion(result_.messages);
+        if (question.empty()) return true;
+        const Box box{question, Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+        return ports_.boxes.Show(box) == Answer::Yes;
     }
 
     // --- Writing ---------------------------------------------------------------
@@ -263,15 +281,13 @@ class Run {
         return read && MayReplace() && WriteWaypoints();
     }
 
-    // The window's way: the readers ask in boxes; a database is written
-    // without a question, as it always was.
+    // The window's way: the readers ask in boxes; waypoints read
+    // incompletely are written only after a Yes, as is an old output replaced.
     bool ConvertAsking() {
         if (result_.formats.input == FormatKind::Database)
             return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
                                &result_.waypoints, OutputFormat().exportAs) == kReadOk;
-        if (!ReadWaypointsAsking()) return false;
-        if (result_.formats.output == FormatKind::Database) return WriteWaypoints();
-        return MayReplace() && WriteWaypoints();
+        return ReadWaypointsAsking() && MayWriteIncomplete() && MayReplace() && WriteWaypoints();
     }
 
     const ConversionJob& job_;

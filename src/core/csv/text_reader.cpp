@@ -224,26 +224,27 @@ bool IsCut(std::string_view text, std::size_t width) {
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
-// them, or a report that learns each problem's place.
+// them, a report that learns each problem's place, or both: the boxes ask,
+// and the report learns what they showed.
 class Problems {
   public:
     Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path)
         : boxes_(boxes), report_(report), path_(path) {}
 
     void FileProblem(std::string text) {
-        if (report_) return report_->Problem({0, {}, std::move(text)});
-        boxes_->Show(InfoBox(std::move(text)));
+        if (report_) report_->Problem({0, {}, text});
+        if (boxes_) boxes_->Show(InfoBox(std::move(text)));
     }
 
     // Line n holds no delimiter; false when the user cancelled.
     bool NoDelimiter(std::size_t n) {
-        if (report_) {
-            report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
-            return true;
+        if (boxes_) {
+            const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
+                              "Input file error"};
+            if (boxes_->Show(problem) == Answer::Cancel) return false;
         }
-        const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
-                          "Input file error"};
-        return boxes_->Show(problem) != Answer::Cancel;
+        if (report_) report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
+        return true;
     }
 
     // The coordinate of `field`, a rejected one 0 after its problem.
@@ -251,18 +252,17 @@ class Problems {
                       Encoding encoding) {
         if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
-        if (!report_)
-            return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
         std::string rejection;
         const double value =
             latitude ? ParseLatitude(text, rejection) : ParseCoordinate(text, rejection);
-        if (!rejection.empty())
-            report_->Problem({PhysicalLine(n), NameShown(name, encoding), std::move(rejection)});
+        if (rejection.empty()) return value;
+        if (report_) report_->Problem({PhysicalLine(n), NameShown(name, encoding), rejection});
+        if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
         return value;
     }
 
     // Warns of the changes that making `text` (Windows-1252) of `field`
-    // fixed-width and single-byte brought; nothing for boxes.
+    // fixed-width and single-byte brought; the boxes show none.
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
@@ -475,8 +475,9 @@ std::int16_t ReadFile(const std::string& path, Problems& problems) {
 
 }  // namespace
 
-std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes) {
-    Problems problems(&boxes, nullptr, InputTextFile);
+std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
+                          ReadReport* report) {
+    Problems problems(&boxes, report, InputTextFile);
     return ReadFile(InputTextFile, problems);
 }
 

@@ -15,8 +15,10 @@ namespace zentrip {
 // waypoint list, one record a waypoint line: blank lines, a heading row and
 // empty rows make none. Fields are split at FieldSeparator(). Returns 0 when
 // every line was processed, 1 when the file did not open, was refused, or the
-// user cancelled.
-std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes);
+// user cancelled. When given, `report` also learns each problem the boxes
+// showed, with its place, and the warnings, which no box shows.
+std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
+                          ReadReport* report = nullptr);
 
 // ReadTextFile with every problem and warning told to `report`, with its
 // place, instead of a box: reading goes on past a problem of a line as after

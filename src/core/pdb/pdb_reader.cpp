@@ -312,8 +312,9 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
     if (!name) return true;
     // Kept word for word, misspellings included: users and their documents know them.
+    // No is the default: Enter must not destroy the old file.
     const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
-                       Icon::None, "Confirmation"};
+                       Icon::None, "Confirmation", Answer::No};
     return boxes.Show(question) == Answer::Yes;
 }
 
