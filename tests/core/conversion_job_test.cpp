@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "gpx/gpx_reader.h"
+#include "platform/file_lookup.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
 #include "platform/utf8_path.h"
-#include "platform/file_lookup.h"
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -162,6 +162,60 @@ TEST_F(ConversionJobTest, AnInputThatDoesNotOpenIsAProblemShownInABox) {
     EXPECT_EQ(result.messages[0].kind, MessageKind::Problem);
     EXPECT_TRUE(told.empty());  // the box told it
     EXPECT_FALSE(Exists("missing.csv"));
+}
+
+// The window's way: the readers' boxes ask, and the result learns what they
+// showed with its line and waypoint, and the warnings no box shows.
+class AskingConversionTest : public ConversionJobTest {
+  protected:
+    ConversionResult RunAsking(const std::string& input, const std::string& output) {
+        const ConversionJob job{folder.File(input),
+                                folder.File(output),
+                                folder.File(input),
+                                Direction::FromText,
+                                {},
+                                {},
+                                Telling::Boxes};
+        return RunConversion(job, {boxes, files, {}, {}});
+    }
+};
+
+TEST_F(AskingConversionTest, ARejectedCoordinateIsAskedAboutWithItsLineBeforeAnythingIsWritten) {
+    folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n\r\nBern,abc,7.44,\r\n");
+    const std::string old = folder.Write("trip.pdb", "old");
+    const Box question{
+        "1 waypoint could not be read completely and would be stored with 0 for what could not "
+        "be read. Write the database anyway?\r\nline 3 \"Bern\": Invalid data : ABC",
+        Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(NameOf(answer));
+        boxes.AnswerNext(Answer::No).Expect(question, answer);
+        if (answer == Answer::Yes)
+            boxes.Expect(Box{"Destination file trip.pdb already exist!  Overwrite?", Buttons::YesNo,
+                             Icon::None, "Confirmation", Answer::No},
+                         Answer::Yes);
+        const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
+        EXPECT_EQ(result.converted, answer == Answer::Yes);
+        ASSERT_EQ(result.messages.size(), 1u);
+        EXPECT_EQ(result.messages[0], (ConversionMessage{MessageKind::CoordinateStoredAsZero, 3, 0,
+                                                         "Bern", "Invalid data : ABC"}));
+        if (answer == Answer::No)
+            EXPECT_EQ(ReadBytes(old), "old");
+        else
+            EXPECT_EQ(ReadBytes(old).size(), 78u + 2 + 2 * (8 + 296));
+    }
+}
+
+TEST_F(AskingConversionTest, TheWarningsNoBoxShowsAreInTheResult) {
+    const std::string longName(40, 'N');
+    folder.Write("trip.csv", longName + ",45.5,-122.25,lake\r\n");
+    const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
+    EXPECT_TRUE(result.converted);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].kind, MessageKind::NameCut);
+    EXPECT_EQ(result.messages[0].line, 1u);
+    EXPECT_EQ(result.messages[0].name, longName);
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(KindOfWarning, ToldByTheReadersTexts) {
