@@ -173,6 +173,17 @@ const std::vector<WindowCase>& Cases() {
                Buttons::YesNo, Icon::None, "Zentrip Converter"},
            Answer::No}},
          Left::NewGpx},
+        {"bad coordinates into GPX: the question names the file",
+         "trip.csv",
+         "Bern,abc,7.44,\r\n",
+         "trip.gpx",
+         true,
+         {{Offer("Invalid data : ABC"), Answer::No},
+          {Question("1 waypoint could not be read completely and would be stored with 0 for what "
+                    "could not be read. Write the file anyway?\r\nline 1 \"Bern\": Invalid data "
+                    ": ABC"),
+           Answer::No}},
+         Left::OldFile},
         {"an old database kept after No",
          "trip.csv",
          "Camp,45.5,-122.25,lake\r\n",

@@ -105,6 +105,14 @@ TEST(IncompleteReadQuestion, CountsTheWaypointsAndListsTheirProblems) {
               "line 6: Problem in line 5");
 }
 
+TEST(IncompleteReadQuestion, NamesWhatWouldBeWritten) {
+    const std::vector<ConversionMessage> messages = {
+        At(MessageKind::CoordinateStoredAsZero, 1, "W", "bad")};
+    EXPECT_EQ(IncompleteReadQuestion(messages, "file"),
+              "1 waypoint could not be read completely and would be stored with 0 for what could "
+              "not be read. Write the file anyway?\r\nline 1 \"W\": bad");
+}
+
 TEST(IncompleteReadQuestion, NoneWithoutAProblemOfALine) {
     EXPECT_EQ(IncompleteReadQuestion({}), "");
     const std::vector<ConversionMessage> warnings = {

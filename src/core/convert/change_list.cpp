@@ -79,7 +79,8 @@ bool IsIncompleteRead(const ConversionMessage& message) {
                                  message.kind == MessageKind::Problem);
 }
 
-std::string IncompleteReadQuestion(std::span<const ConversionMessage> messages) {
+std::string IncompleteReadQuestion(std::span<const ConversionMessage> messages,
+                                   std::string_view output) {
     std::set<std::size_t> lines;
     for (const ConversionMessage& message : messages)
         if (IsIncompleteRead(message)) lines.insert(message.line);
@@ -87,7 +88,8 @@ std::string IncompleteReadQuestion(std::span<const ConversionMessage> messages) 
     const std::string waypoints = lines.size() == 1 ? " waypoint could not be read completely"
                                                     : " waypoints could not be read completely";
     return GroupedCount(lines.size()) + waypoints +
-           " and would be stored with 0 for what could not be read. Write the database anyway?" +
+           " and would be stored with 0 for what could not be read. Write the " +
+           std::string(output) + " anyway?" +
            ListOf(messages, IsIncompleteRead, " more problem.", " more problems.");
 }
 

@@ -195,7 +195,8 @@ class Run {
     // Asks before writing waypoints that could not be read completely; true
     // when none or the user agreed.
     bool MayWriteIncomplete() {
-        const std::string question = IncompleteReadQuestion(result_.messages);
+        const std::string question = IncompleteReadQuestion(
+            result_.messages, result_.formats.output == FormatKind::Database ? "database" : "file");
         if (question.empty()) return true;
         const Box box{question, Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
         return ports_.boxes.Show(box) == Answer::Yes;
