@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -86,6 +87,52 @@ class MainFormTest : public QObject {
         QCOMPARE(form->findChild<QAction*>(QStringLiteral("Menu_DelimiterSemicolon"))->isChecked(),
                  semicolon);
         QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), stored);  // reading writes nothing
+    }
+
+    // The instructions follow the delimiter at once, at start-up and on each
+    // change; under the comma every caption is as it always was.
+    void instructionsFollowTheDelimiter() {
+        const QStringList names = {QStringLiteral("Label5"),   QStringLiteral("Label6_0"),
+                                   QStringLiteral("Label9_1"), QStringLiteral("Label9_0"),
+                                   QStringLiteral("Label10"),  QStringLiteral("Label4"),
+                                   QStringLiteral("Label6_1")};
+        const QStringList comma = {
+            "The input can be either an existing PDB waypoint database, or a comma delimited "
+            "text (CSV) file.",
+            "The output can also be either a PDB waypoint database, or a comma delimited text "
+            "(CSV) file.",
+            "<WaypointName>, <Latitude>, <Longitude>,<Notes>",
+            "San Francisco CA,37.75,-122.68,Some notes",
+            "Cairo Egypt,30 03 N,31 15 E,More notes",
+            "This application creates waypoint databases for the PalmOS application called "
+            "Zentrip!",
+            "The format of the text source file is as follows:"};
+        const QStringList semicolon = {
+            "The input can be either an existing PDB waypoint database, or a semicolon "
+            "delimited text (CSV) file.",
+            "The output can also be either a PDB waypoint database, or a semicolon delimited "
+            "text (CSV) file.",
+            "<WaypointName>; <Latitude>; <Longitude>;<Notes>",
+            "San Francisco CA;37,75;-122,68;Some notes",
+            "Cairo Egypt;30 03 N;31 15 E;More notes",
+            comma[5],
+            comma[6]};
+        const auto captions = [&names](QWidget& form) {
+            QStringList shown;
+            for (const QString& name : names)
+                shown << Find<QLabel>(form, name.toLatin1().constData()).text();
+            return shown;
+        };
+        Harness harness;
+        auto form = harness.Open();
+        QCOMPARE(captions(*form), comma);
+        Find<QAction>(*form, "Menu_DelimiterSemicolon").trigger();
+        QCOMPARE(captions(*form), semicolon);
+        form.reset();
+        auto restarted = harness.Open();  // the semicolon stored
+        QCOMPARE(captions(*restarted), semicolon);
+        Find<QAction>(*restarted, "Menu_DelimiterComma").trigger();
+        QCOMPARE(captions(*restarted), comma);
     }
 
     void firstStartOnAnEmptyStore() {
@@ -634,7 +681,7 @@ class MainFormTest : public QObject {
         Harness harness;
         harness.realCommands = true;
         const Box question{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                           Icon::None, "Confirmation"};
+                           Icon::None, "Confirmation", Answer::No};
         harness.boxes.Expect(question, Answer::No);
         auto form = harness.Open();
         Find<QPushButton>(*form, "CB_ConvertNow").click();

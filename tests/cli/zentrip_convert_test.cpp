@@ -561,8 +561,9 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
         bool replaced;
     };
     const std::vector<Case> cases = {
-        {"y\n", 1, true},      {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
-        {"\n n \n", 2, false}, {"", 1, false},  // the end of the input counts as No
+        {"y\n", 1, true},    {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
+        {" n \n", 1, false}, {"\n", 1, false},  // an empty answer is the default, No
+        {"", 1, false},                         // the end of the input counts as No
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);

@@ -134,7 +134,7 @@ TEST_F(ConversionJobTest, ADeclinedQuestionKeepsTheOldFile) {
     folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n");
     const std::string old = folder.Write("trip.gpx", "old");
     boxes.Expect(Box{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::No);
     const ConversionResult result = Run("trip.csv", "trip.gpx");
     EXPECT_FALSE(result.converted);
@@ -250,6 +250,60 @@ TEST(ConversionJobRace, AFileThatAppearsAfterTheQuestionIsReplacedOnlyWhenAgreed
         ASSERT_TRUE(RunConversion(alone, {boxes, system, {}, {}}).converted);
         EXPECT_EQ(ReadBytes(folder.File(test.output)), ReadBytes(quiet.File(test.output)));
     }
+}
+
+// The window's way: the readers' boxes ask, and the result learns what they
+// showed with its line and waypoint, and the warnings no box shows.
+class AskingConversionTest : public ConversionJobTest {
+  protected:
+    ConversionResult RunAsking(const std::string& input, const std::string& output) {
+        const ConversionJob job{folder.File(input),
+                                folder.File(output),
+                                folder.File(input),
+                                Direction::FromText,
+                                {},
+                                {},
+                                Telling::Boxes};
+        return RunConversion(job, {boxes, files, {}, {}});
+    }
+};
+
+TEST_F(AskingConversionTest, ARejectedCoordinateIsAskedAboutWithItsLineBeforeAnythingIsWritten) {
+    folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n\r\nBern,abc,7.44,\r\n");
+    const std::string old = folder.Write("trip.pdb", "old");
+    const Box question{
+        "1 waypoint could not be read completely and would be stored with 0 for what could not "
+        "be read. Write the database anyway?\r\nline 3 \"Bern\": Invalid data : ABC",
+        Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(NameOf(answer));
+        boxes.AnswerNext(Answer::No).Expect(question, answer);
+        if (answer == Answer::Yes)
+            boxes.Expect(Box{"Destination file trip.pdb already exist!  Overwrite?", Buttons::YesNo,
+                             Icon::None, "Confirmation", Answer::No},
+                         Answer::Yes);
+        const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
+        EXPECT_EQ(result.converted, answer == Answer::Yes);
+        ASSERT_EQ(result.messages.size(), 1u);
+        EXPECT_EQ(result.messages[0], (ConversionMessage{MessageKind::CoordinateStoredAsZero, 3, 0,
+                                                         "Bern", "Invalid data : ABC"}));
+        if (answer == Answer::No)
+            EXPECT_EQ(ReadBytes(old), "old");
+        else
+            EXPECT_EQ(ReadBytes(old).size(), 78u + 2 + 2 * (8 + 296));
+    }
+}
+
+TEST_F(AskingConversionTest, TheWarningsNoBoxShowsAreInTheResult) {
+    const std::string longName(40, 'N');
+    folder.Write("trip.csv", longName + ",45.5,-122.25,lake\r\n");
+    const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
+    EXPECT_TRUE(result.converted);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].kind, MessageKind::NameCut);
+    EXPECT_EQ(result.messages[0].line, 1u);
+    EXPECT_EQ(result.messages[0].name, longName);
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(KindOfWarning, ToldByTheReadersTexts) {

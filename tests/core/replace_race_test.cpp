@@ -123,7 +123,7 @@ TEST(ReplaceRace, AYesReplacesWhateverIsThereAtTheCommit) {
     SystemFileLookup lookup;
     ScriptedMessageBoxes boxes;
     boxes.Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::Yes);
     EXPECT_EQ(ReadPdbFileThrough(input, text, G_CreatorId, boxes, lookup, output), kReadOk);
     // The same text as a conversion that met no other program.

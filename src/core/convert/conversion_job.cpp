@@ -6,6 +6,7 @@
 #include <streambuf>
 #include <utility>
 
+#include "convert/change_list.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
@@ -177,10 +178,28 @@ class Run {
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
+    // Reads the text or GPX with the readers' own boxes; the result learns
+    // what they showed, with its place, and the warnings, which no box shows.
     bool ReadWaypointsAsking() {
-        if (result_.formats.input == FormatKind::Gpx)
-            return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
-        return ReadTextFile(job_.input, boxes_, job_.dialect) == kReadOk;
+        if (result_.formats.input == FormatKind::Gpx) {
+            std::vector<SourceMessage> warnings;
+            const bool read =
+                ReadGpxFile(job_.input, boxes_, {job_.options.routes, &warnings}) == kReadOk;
+            TellGpx(warnings, false);
+            return read;
+        }
+        Report report(*this);
+        return ReadTextFile(job_.input, ports_.boxes, job_.dialect, &report) == kReadOk;
+    }
+
+    // Asks before writing waypoints that could not be read completely; true
+    // when none or the user agreed.
+    bool MayWriteIncomplete() {
+        const std::string question = IncompleteReadQuestion(
+            result_.messages, result_.formats.output == FormatKind::Database ? "database" : "file");
+        if (question.empty()) return true;
+        const Box box{question, Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+        return ports_.boxes.Show(box) == Answer::Yes;
     }
 
     // --- Writing ---------------------------------------------------------------
@@ -275,17 +294,14 @@ class Run {
         return read && AskAndWriteWaypoints();
     }
 
-    // The window's way: the readers ask in boxes; a database is written
-    // without a question, as it always was, replacing whatever is there.
+    // The window's way: the readers ask in boxes; waypoints read
+    // incompletely are written only after a Yes, as is an old output replaced.
     bool ConvertAsking() {
         if (result_.formats.input == FormatKind::Database)
             return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
                                &result_.waypoints, OutputFormat().exportAs,
                                job_.dialect) == kReadOk;
-        if (!ReadWaypointsAsking()) return false;
-        if (result_.formats.output == FormatKind::Database)
-            return WriteWaypoints(Replacing::Agreed);
-        return AskAndWriteWaypoints();
+        return ReadWaypointsAsking() && MayWriteIncomplete() && AskAndWriteWaypoints();
     }
 
     const ConversionJob& job_;

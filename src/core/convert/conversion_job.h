@@ -54,7 +54,9 @@ struct ConversionResult {
     ChosenFormats formats{FormatKind::Text, FormatKind::Database};
     // The waypoints written, or for a check read.
     std::size_t waypoints = 0;
-    // In the order met, each box the conversion showed as a problem among them.
+    // In the order met, each box the conversion showed as a problem among
+    // them; with Telling::Boxes also what the readers' boxes asked about,
+    // with its line and waypoint, and the warnings no box shows.
     std::vector<ConversionMessage> messages;
 
     std::size_t Problems() const;
@@ -82,7 +84,8 @@ inline constexpr std::string_view kDefaultDatabaseName = "Waypoints";
 
 // How the readers tell what they meet in the input.
 enum class Telling {
-    // In boxes that ask, as the window does: Retry, Cancel.
+    // In boxes that ask, as the window does: Retry, Cancel; before writing
+    // what could not be read completely, one more question.
     Boxes,
     // As messages of the result, each told as it comes; the input is read
     // whole first (standard input among the inputs).
@@ -105,7 +108,9 @@ struct ConversionJob {
 };
 
 struct ConversionPorts {
-    // The readers' and writers' boxes, and the question before an output is replaced.
+    // The readers' and writers' boxes, the question before an output is
+    // replaced and, with Telling::Boxes, the one before waypoints read
+    // incompletely are written.
     MessageBoxes& boxes;
     FileLookup& files;
     // Receives each message of Telling::Messages as it comes, when given.

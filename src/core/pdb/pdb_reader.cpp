@@ -244,8 +244,9 @@ std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxe
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
     if (!name) return Replacing::NewOnly;
     // Kept word for word, misspellings included: users and their documents know them.
+    // No is the default: Enter must not destroy the old file.
     const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
-                       Icon::None, "Confirmation"};
+                       Icon::None, "Confirmation", Answer::No};
     if (boxes.Show(question) != Answer::Yes) return std::nullopt;
     return Replacing::Agreed;
 }
