@@ -722,6 +722,27 @@ TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
         << gps.err;
 }
 
+// A check names how the heading's columns are read, once, and not as a
+// warning; --quiet leaves that line out. A classic heading gets none.
+TEST_F(ZentripConvertTest, ACheckNamesTheColumnsItReadsByTheirHeading) {
+    const std::string gpsExport =
+        std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/columns_gps_export_utf8.csv";
+    const Outcome check = Convert({"--check", gpsExport});
+    EXPECT_EQ(check.status, 0) << check.err;
+    const std::string mapping = gpsExport +
+                                ": columns: name = \"name\", latitude = \"lat\", longitude = "
+                                "\"lon\"; ignored: \"ele\", \"time\"\n";
+    EXPECT_NE(check.err.find(mapping), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("1 warning"), std::string::npos) << check.err;
+
+    const Outcome quiet = Convert({"--check", "--quiet", gpsExport});
+    EXPECT_EQ(quiet.err.find("columns: name"), std::string::npos) << quiet.err;
+
+    work.Write("classic.csv", "Name,Latitude,Longitude,Notes\r\nCamp,45.5,-122.25,lake\r\n");
+    const Outcome classic = Convert({"--check", work.File("classic.csv")});
+    EXPECT_EQ(classic.err.find("columns:"), std::string::npos) << classic.err;
+}
+
 }  // namespace
 
 // --- Scripts: exit statuses, standard output and standard error ----------------

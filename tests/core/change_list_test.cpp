@@ -25,6 +25,7 @@ TEST(HeadingOf, EachKindItsOwnHeading) {
         {MessageKind::NotesCut, "Notes cut to 249 characters:"},
         {MessageKind::LetterReplaced, "Letters replaced by \"?\":"},
         {MessageKind::Skipped, "Skipped:"},
+        {MessageKind::Columns, "Columns:"},
         {MessageKind::Other, "Other changes:"},
     };
     std::set<std::string_view> headings;

@@ -16,6 +16,7 @@ struct KindHeading {
 
 // The change list's groups, in the order it shows them: a new kind is a new row.
 constexpr KindHeading kHeadings[] = {
+    {MessageKind::Columns, "Columns:"},
     {MessageKind::CoordinateStoredAsZero, "Coordinates stored as 0:"},
     {MessageKind::Problem, "Lines read in spite of a problem:"},
     {MessageKind::NameCut, "Names cut to 29 characters:"},

@@ -140,6 +140,9 @@ class Run {
             run_.Tell({KindOfWarning(message.text), message.line, 0, std::move(message.name),
                        std::move(message.text)});
         }
+        void Columns(std::string description) override {
+            run_.Tell({MessageKind::Columns, 0, 0, {}, std::move(description)});
+        }
         std::size_t problems = 0;
 
       private:
@@ -319,7 +322,10 @@ std::size_t ConversionResult::Problems() const {
 }
 
 std::size_t ConversionResult::Warnings() const {
-    return messages.size() - Problems();
+    return static_cast<std::size_t>(
+        std::ranges::count_if(messages, [](const ConversionMessage& message) {
+            return !message.IsProblem() && !message.IsNote();
+        }));
 }
 
 MessageKind KindOfWarning(std::string_view text) {

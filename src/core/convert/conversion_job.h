@@ -28,6 +28,7 @@ enum class MessageKind {
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
     Skipped,                 // tracks or routes left out
     Other,                   // any other warning
+    Columns,                 // how the columns a heading names are read: a note, no warning
 };
 
 struct ConversionMessage {
@@ -43,6 +44,8 @@ struct ConversionMessage {
     bool IsProblem() const {
         return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
     }
+    // A note says how the input is read; it is neither a problem nor a warning.
+    bool IsNote() const { return kind == MessageKind::Columns; }
     friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
 };
 
