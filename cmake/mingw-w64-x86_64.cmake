@@ -18,8 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # is needed next to it: libgcc, libstdc++ and winpthread linked statically.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Wide-character Windows calls by default; no min/max macros from windows.h.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
-
 find_program(ZENTRIP_WINE NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ZENTRIP_WINE})
+# Through a script that passes the Qt variables of the tests' environment on.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${ZENTRIP_WINE})
