@@ -1,7 +1,7 @@
 # Gives a Windows program the application icon, the version information and
-# the application manifest: the .rc template in src/app/resources, configured for the program and compiled
-# by the resource compiler (rc.exe with MSVC, windres with MinGW). Elsewhere
-# it does nothing. CMake enables the RC language itself for every Windows
+# the application manifest: the .rc and manifest templates in
+# src/app/resources, configured for the program and compiled by the resource
+# compiler (rc.exe with MSVC, windres with MinGW). Elsewhere it does nothing. CMake enables the RC language itself for every Windows
 # compiler it knows.
 include_guard(GLOBAL)
 

@@ -51,6 +51,7 @@ cmake -S "$here" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZENTRIP_BUILD_APP=ON -DZENTRIP_BUILD_TESTS=ON \
     -DCMAKE_INSTALL_PREFIX="$build/install" -DZENTRIP_TEST_INSTALLED_CLI=ON \
+    -DZENTRIP_TEST_SETUP_FOLDER="$build/packages" \
     -DZENTRIP_WERROR="${ZENTRIP_WERROR:-OFF}" >/dev/null
 cmake --build "$build"
 

@@ -66,17 +66,37 @@ EOF
     apt_ready=1
 }
 
-# fetch_source PACKAGE VERSION DIR: unpacks Debian's source, its patches
-# applied, into DIR (made anew).
+# source_versions PACKAGE VERSION: the versions of PACKAGE's source to try,
+# best first: VERSION itself, then the others of the same upstream version
+# (Debian revisions, such as security updates), newest first.
+source_versions() {
+    local package=$1 wanted=$2
+    apt-cache "${apt_options[@]}" showsrc --only-source "$package" | sed -n 's/^Version: //p' |
+        while read -r version; do
+            [ "$(upstream "$version")" = "$(upstream "$wanted")" ] || continue
+            if [ "$version" = "$wanted" ]; then echo "1 $version"; else echo "2 $version"; fi
+        done | sort -k1,1n -k2,2Vr | cut -d' ' -f2 | uniq
+}
+
+# fetch_source PACKAGE VERSION DIR: unpacks Debian's source of PACKAGE in the
+# version nearest VERSION that the archive serves, its patches applied, into
+# DIR (made anew).
 fetch_source() {
-    local package=$1 version=$2 dir=$3
+    local package=$1 dir=$3 version
     prepare_apt
-    rm -rf "$dir" "$dir.download"
+    rm -rf "$dir"
     mkdir -p "$dir.download"
-    log "fetching the source of $package $version"
-    (cd "$dir.download" && apt-get "${apt_options[@]}" source -qq --only-source "$package=$version" >/dev/null)
-    mv "$(find "$dir.download" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$dir"
-    rm -rf "$dir.download"
+    for version in $(source_versions "$package" "$2"); do
+        log "fetching the source of $package $version"
+        if (cd "$dir.download" &&
+            apt-get "${apt_options[@]}" source -qq --only-source "$package=$version" >/dev/null 2>&1); then
+            mv "$(find "$dir.download" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$dir"
+            rm -rf "$dir.download"
+            return
+        fi
+        rm -rf "$dir.download"/*
+    done
+    fail "the archive serves no source of $package $(upstream "$2")"
 }
 
 # Qt's base module. Debian's source leaves out a few third-party folders, so
@@ -116,10 +136,10 @@ build_expat() {
     local work=$cache/work/expat
     fetch_source expat "$expat_debian" "$work/source"
     sed -i -e 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' \
-           -e 's/^#cmakedefine XML_NS$/#cmakedefine XML_NS 1/' "$work/source/expat_config.h.cmake"
+           -e 's/^#cmakedefine XML_NS$/#cmakedefine XML_NS 1/' "$work/source/expat/expat_config.h.cmake"
     rm -rf "$expat_prefix"
     log "building expat $(upstream "$expat_debian") for Windows"
-    { cmake -S "$work/source" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    { cmake -S "$work/source/expat" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
           -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$expat_prefix" \
           -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
           -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF &&
