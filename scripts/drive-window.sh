@@ -35,6 +35,12 @@ box=$(find_window Success) || true
 [ -n "$box" ] || fail "no message said that the database was made"
 [ -f "$output" ] || fail "the window said it made $output, which is not there"
 press "$box" Return
+# The window takes keys again once the message has gone.
+for _ in $(seq 60); do
+    xdotool search --onlyvisible --name "^Success\$" >/dev/null 2>&1 || break
+    sleep 0.5
+done
+xdotool search --onlyvisible --name "^Success\$" >/dev/null 2>&1 && fail "Enter did not close the message"
 press "$main" ctrl+q
 for _ in $(seq 60); do kill -0 "$pid" 2>/dev/null || break; sleep 0.5; done
 kill -0 "$pid" 2>/dev/null && fail "the window did not close on Ctrl+Q"

@@ -31,8 +31,12 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # One Wine server for the whole run, so that each test process starts fast;
 # stopped at the end, whatever happens.
-mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true  # a server left behind by an interrupted run
+# The registry is compared before the setup program and after the
+# uninstaller, so a prefix that still holds an install from a stopped run is
+# made anew.
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Zentrip Converter" ] || rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 wineserver -w
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -85,8 +89,7 @@ registry() {
             fail "cannot read the registry's $hive"
         iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r' |
             grep -v -i -e '^$' -e '^Windows Registry' \
-                -e '\\Wine\\' -e 'Explorer\\\(Shell\|Session\|MountPoints\|RecentDocs\)' |
-            sed "s|^\[|[$hive\\\\|"
+                -e '\\Wine\\' -e 'Explorer\\\(Shell\|Session\|MountPoints\|RecentDocs\)'
         rm -f "$file"
     done
 }
@@ -133,9 +136,10 @@ echo "Setup program: installs both programs, the Start menu entries and \"Open w
 (cd "$here" && cmake --preset default >/dev/null && cmake --build --preset default --target zentrip-convert >/dev/null)
 check="$build/window-check"
 rm -rf "$check"
-mkdir -p "$check"
+mkdir -p "$check/linux"
 cp "$here/data/example.csv" "$check/trip.csv"
-"$here/build/default/src/cli/zentrip-convert" "$check/trip.csv" "$check/linux.pdb" >/dev/null
+# The same file name, which names the database inside it.
+"$here/build/default/src/cli/zentrip-convert" "$check/trip.csv" "$check/linux/trip.pdb" >/dev/null
 wineserver -k 2>/dev/null || true
 wineserver -w
 # Wine hands WINEQT_* variables on as QT_*; its GDI text would be invisible.
@@ -144,7 +148,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$here/scripts/drive-window.sh" \
     "C:\\Program Files\\Zentrip Converter\\bin\\zentrip-converter.exe" "$check/trip.csv" \
     "$check/trip.pdb" || fail "the installed window did not convert the file"
 unset WINEQT_QPA_PLATFORM
-cmp "$check/linux.pdb" "$check/trip.pdb" ||
+cmp "$check/linux/trip.pdb" "$check/trip.pdb" ||
     fail "the window under Wine wrote other bytes than the Linux build"
 echo "Installed window: converts $(basename "$check/trip.csv") to the same bytes as on Linux"
 wineserver -p
@@ -168,11 +172,14 @@ echo "Uninstaller: leaves no file and no registry key"
 # The tests. The window's Qt Test programs run on the offscreen platform
 # (set by their tests) with Qt for Windows from the cache; Wine passes the Qt
 # variables on through cmake/wine-run.sh. Qt Test's output goes to stderr
-# instead of the debugger, and the offscreen platform gets fonts.
+# instead of the debugger, and the offscreen platform gets fonts with the
+# widths of Windows' own (Liberation's are Arial's).
 export WINEPATH="$(winepath -w "$qt/bin")"
 export QT_FORCE_STDERR_LOGGING=1
-export QT_QPA_FONTDIR="$(winepath -w /usr/share/fonts/truetype/dejavu)"
+export QT_QPA_FONTDIR="$(winepath -w /usr/share/fonts/truetype/liberation2)"
 # Under load, Wine now and then fails to start a test program at all (no
 # output, a failure within milliseconds); such a test gets two more tries. A
-# real failure fails all three.
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j 8 --repeat until-pass:3
+# real failure fails all three. The window's tests (app.*) run one at a time:
+# on Windows their settings store is the one registry key of the prefix.
+ctest --test-dir "$build" --output-on-failure --timeout 300 -j 8 --repeat until-pass:3 -E '^app\.'
+ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:3 -R '^app\.'

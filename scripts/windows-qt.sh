@@ -125,6 +125,12 @@ build_qt() {
         { tail -n 40 "$work/install.log" >&2; fail "installing Qt failed; see $work/install.log"; }
     [ -f "$qt_prefix/plugins/platforms/qoffscreen.dll" ] && [ -f "$qt_prefix/plugins/platforms/qwindows.dll" ] ||
         fail "Qt was built without the windows or the offscreen platform plugin"
+    # The MinGW runtime that Qt's DLLs link, beside them, so that programs
+    # built against this Qt start from its bin folder on Wine's path.
+    local runtime
+    for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+        cp "$($triplet-g++-posix -print-file-name=$runtime)" "$qt_prefix/bin/"
+    done
     rm -rf "$work"
     touch "$qt_prefix/.complete"
 }

@@ -229,7 +229,7 @@ TEST_P(WindowsResources, TheProgramCarriesItsApplicationManifest) {
     // The manifest that Windows reads when it starts a program.
     const std::string manifest(ResourceBytes(module.get(), 1, RT_MANIFEST));
     ASSERT_FALSE(manifest.empty()) << "no application manifest";
-    for (const std::string wanted : {
+    for (const std::string& wanted : std::vector<std::string>{
              ">true</longPathAware>",
              ">UTF-8</activeCodePage>",
              ">PerMonitorV2</dpiAwareness>",
