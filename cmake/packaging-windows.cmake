@@ -9,7 +9,7 @@ if(TARGET zentrip-converter AND CMAKE_CROSSCOMPILING)
     # A Qt for Windows built on this machine (scripts/windows-qt.sh), which
     # may be older than windeployqt's CMake script needs: its files installed
     # by name, with the MinGW runtime DLLs that Qt links (the programs carry
-    # their own copy).
+    # their own copy of the runtime).
     find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
             DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -17,14 +17,12 @@ if(TARGET zentrip-converter AND CMAKE_CROSSCOMPILING)
             DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
             DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
-    foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
-                        OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
-            message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know ${runtime}, which Qt needs")
-        endif()
-        install(FILES ${runtime_path} DESTINATION ${CMAKE_INSTALL_BINDIR})
-    endforeach()
+    # The MinGW runtime DLLs lie beside Qt's, as in Qt's own MinGW kits.
+    file(GLOB runtime_dlls ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}/lib*.dll)
+    if(NOT runtime_dlls)
+        message(FATAL_ERROR "No MinGW runtime DLLs beside Qt's in ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+    endif()
+    install(FILES ${runtime_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
 elseif(TARGET zentrip-converter)
     # Qt's windeployqt places them, with a qt.conf that points Qt at them; for
     # a MinGW kit it also copies the MinGW runtime DLLs that Qt itself links.
@@ -35,8 +33,8 @@ elseif(TARGET zentrip-converter)
 endif()
 
 # The compiler's runtime. Microsoft's: its DLLs installed beside the programs.
-# MinGW's: linked into both programs (the cross build's tool chain file links
-# every program so).
+# MinGW's: linked into the command line, so it needs no DLL at all (the cross
+# build's tool chain file links every program so, the window included).
 if(MSVC)
     set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
     include(InstallRequiredSystemLibraries)

@@ -79,8 +79,7 @@ diff <(cd "$build/install" && find . -type f | sed 's|^\./||' | sort) \
 fail() { echo "test-windows: $*" >&2; exit 1; }
 
 # The Windows registry's software keys, machine-wide and the user's, one
-# line a key or value, without the keys that Wine itself rewrites as
-# programs run.
+# line a key or value.
 registry() {
     local hive file
     for hive in 'HKLM\Software' 'HKCU\Software'; do
@@ -88,8 +87,7 @@ registry() {
         wine reg export "$hive" "$(winepath -w "$file")" /y >/dev/null 2>&1 ||
             fail "cannot read the registry's $hive"
         iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r' |
-            grep -v -i -e '^$' -e '^Windows Registry' \
-                -e '\\Wine\\' -e 'Explorer\\\(Shell\|Session\|MountPoints\|RecentDocs\)'
+            grep -v -e '^$' -e '^Windows Registry'
         rm -f "$file"
     done
 }

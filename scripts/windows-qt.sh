@@ -118,7 +118,7 @@ build_qt() {
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
         { tail -n 40 "$work/configure.log" >&2; fail "Qt's configure failed; see $work/configure.log"; }
-    log "building Qt (about 5 minutes on 8 cores)"
+    log "building Qt (about 9 minutes on 8 cores)"
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { tail -n 40 "$work/build.log" >&2; fail "building Qt failed; see $work/build.log"; }
     cmake --install "$work/build" >"$work/install.log" 2>&1 ||
