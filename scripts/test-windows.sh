@@ -79,7 +79,7 @@ diff <(cd "$build/install" && find . -type f | sed 's|^\./||' | sort) \
 fail() { echo "test-windows: $*" >&2; exit 1; }
 
 # The Windows registry's software keys, machine-wide and the user's, one
-# line a key or value.
+# line a key or value, without Wine's own keys (it keeps passing state there).
 registry() {
     local hive file
     for hive in 'HKLM\Software' 'HKCU\Software'; do
@@ -87,7 +87,8 @@ registry() {
         wine reg export "$hive" "$(winepath -w "$file")" /y >/dev/null 2>&1 ||
             fail "cannot read the registry's $hive"
         iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r' |
-            grep -v -e '^$' -e '^Windows Registry'
+            grep -v -e '^$' -e '^Windows Registry' |
+            awk '/^\[/ { wine = ($0 ~ /\\Software\\Wine(\\|\])/) } !wine'
         rm -f "$file"
     done
 }
