@@ -6,7 +6,7 @@
 # first:
 #   QT_PREFIX EXPAT_PREFIX
 # A cache that is already complete is reused as it is; the first build takes
-# about 5 minutes on 8 cores. Usage: windows-qt.sh [CACHE_DIR]
+# about 10 minutes on 8 cores. Usage: windows-qt.sh [CACHE_DIR]
 # (default ${XDG_CACHE_HOME:-~/.cache}/zentrip). Needs dpkg-dev for
 # `apt-get source`; the source list lives under the cache, so nothing in /etc
 # changes.
@@ -118,7 +118,7 @@ build_qt() {
         -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake) >"$work/configure.log" 2>&1 ||
         { tail -n 40 "$work/configure.log" >&2; fail "Qt's configure failed; see $work/configure.log"; }
-    log "building Qt (about 9 minutes on 8 cores)"
+    log "building Qt (about 10 minutes on 8 cores)"
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { tail -n 40 "$work/build.log" >&2; fail "building Qt failed; see $work/build.log"; }
     cmake --install "$work/build" >"$work/install.log" 2>&1 ||
