@@ -20,7 +20,8 @@ for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver winepath maken
         { echo "test-windows: $tool is missing; run scripts/install-deps.sh windows" >&2; exit 1; }
 done
 
-read -r qt expat < <("$here/scripts/windows-qt.sh")
+prefixes=$("$here/scripts/windows-qt.sh")
+read -r qt expat <<<"$prefixes"
 
 export WINEPREFIX="$build/wineprefix"
 export WINEARCH=win64
@@ -57,7 +58,7 @@ cmake -S "$here" -B "$build" -G Ninja \
     -DCMAKE_INSTALL_PREFIX="$build/install" -DZENTRIP_TEST_INSTALLED_CLI=ON \
     -DZENTRIP_TEST_SETUP_FOLDER="$build/packages" \
     -DZENTRIP_WERROR="${ZENTRIP_WERROR:-OFF}" >/dev/null
-cmake --build "$build"
+cmake --build "$build" --parallel 8
 
 # A fresh install tree, stripped as the packages are; the command-line tests
 # run the program from there.
@@ -132,7 +133,7 @@ echo "Setup program: installs both programs, the Start menu entries and \"Open w
 # input box, Enter again on the message that the database is made) and closes
 # the window (Ctrl+Q). The database must hold the same bytes as the Linux
 # build's.
-(cd "$here" && cmake --preset default >/dev/null && cmake --build --preset default --target zentrip-convert >/dev/null)
+(cd "$here" && cmake --preset default >/dev/null && cmake --build --preset default --target zentrip-convert --parallel 8 >/dev/null)
 check="$build/window-check"
 rm -rf "$check"
 mkdir -p "$check/linux"

@@ -107,14 +107,14 @@ TEST_F(WindowsConvertTest, RefusesAMissingFolderNamingItInUtf8) {
 }
 
 // A program whose resources are checked: its path, what Explorer shows as
-// its description and original name, and whether it is one of ours (icon and
-// manifest) or the setup program (NSIS's own).
+// its description and original name, and the number of the icon group that
+// Explorer shows (NSIS gives the setup program's icon the number 103).
 struct Program {
     std::string name;  // of the test
     std::string path;
     std::string description;
     std::string originalName;
-    bool ours = true;
+    WORD iconGroup = 1;
 };
 
 std::ostream& operator<<(std::ostream& out, const Program& program) {
@@ -134,17 +134,24 @@ std::string SetupProgram() {
     return found.front();
 }
 
-std::vector<Program> ProgramsWithResources() {
+// The programs built from this project, which carry its manifest.
+std::vector<Program> OurPrograms() {
     std::vector<Program> programs{{"command_line", ZENTRIP_CONVERT_EXE,
                                    "Zentrip Converter command line", "zentrip-convert.exe"}};
 #ifdef ZENTRIP_CONVERTER_EXE
     programs.push_back(
         {"window", ZENTRIP_CONVERTER_EXE, "Zentrip Converter", "zentrip-converter.exe"});
 #endif
+    return programs;
+}
+
+// Those and the setup program, which carry the icon and the version.
+std::vector<Program> ProgramsWithResources() {
+    std::vector<Program> programs = OurPrograms();
 #ifdef ZENTRIP_SETUP_FOLDER
     const std::string setup = SetupProgram();
     programs.push_back({"setup", setup, "Zentrip Converter setup",
-                        Utf8FromPath(PathFromUtf8(setup).filename().native()), false});
+                        Utf8FromPath(PathFromUtf8(setup).filename().native()), 103});
 #endif
     return programs;
 }
@@ -154,6 +161,7 @@ class WindowsResources : public ::testing::TestWithParam<Program> {
     // The program as Windows names it.
     std::wstring Path() const { return PathFromUtf8(GetParam().path).make_preferred().native(); }
 };
+class WindowsManifest : public WindowsResources {};
 
 struct ModuleCloser {
     void operator()(HMODULE module) const { ::FreeLibrary(module); }
@@ -190,11 +198,11 @@ std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
 }
 
 TEST_P(WindowsResources, TheProgramCarriesTheApplicationIconAtEverySize) {
-    if (!GetParam().ours) GTEST_SKIP() << "the setup program carries NSIS's icon resources";
     const Module module = ResourcesOf(Path());
     ASSERT_TRUE(module) << "cannot open " << GetParam().path << ": error " << ::GetLastError();
     // The first icon group, the one Explorer shows.
-    const HRSRC group = ::FindResourceW(module.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    const HRSRC group =
+        ::FindResourceW(module.get(), MAKEINTRESOURCEW(GetParam().iconGroup), RT_GROUP_ICON);
     ASSERT_NE(group, nullptr) << "no icon";
     const auto* bytes =
         static_cast<const unsigned char*>(::LockResource(::LoadResource(module.get(), group)));
@@ -222,8 +230,7 @@ TEST_P(WindowsResources, TheProgramCarriesTheApplicationIconAtEverySize) {
 }
 
 // What the application manifest asks of Windows, each as its manifest says it.
-TEST_P(WindowsResources, TheProgramCarriesItsApplicationManifest) {
-    if (!GetParam().ours) GTEST_SKIP() << "the setup program carries NSIS's manifest";
+TEST_P(WindowsManifest, TheProgramCarriesItsApplicationManifest) {
     const Module module = ResourcesOf(Path());
     ASSERT_TRUE(module) << "cannot open " << GetParam().path << ": error " << ::GetLastError();
     // The manifest that Windows reads when it starts a program.
@@ -286,10 +293,12 @@ TEST_P(WindowsResources, TheProgramCarriesTheProjectVersion) {
     EXPECT_EQ(VersionText(info, L"LegalCopyright"), ZENTRIP_COPYRIGHT);
 }
 
+std::string TestName(const ::testing::TestParamInfo<Program>& info) {
+    return info.param.name;
+}
 INSTANTIATE_TEST_SUITE_P(Programs, WindowsResources, ::testing::ValuesIn(ProgramsWithResources()),
-                         [](const ::testing::TestParamInfo<Program>& info) {
-                             return info.param.name;
-                         });
+                         TestName);
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsManifest, ::testing::ValuesIn(OurPrograms()), TestName);
 
 }  // namespace
 #endif
