@@ -90,6 +90,7 @@ class MainForm final : public QMainWindow {
 
   private:
     void BuildControls();
+    void ShowInstructionsFor(Delimiter delimiter);
     void BuildMenu();
     void BuildViewMenu();
     void EnableMapOfLastConversion();

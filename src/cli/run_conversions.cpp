@@ -82,13 +82,21 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         job.input.shown,
         CoreDirection(line.direction),
         TextDialect{line.delimiter},
-        ConversionOptions{line.lenient, line.routes, line.name, line.map.has_value()},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes, line.map.has_value()},
         Telling::Messages,
     };
     SystemFileLookup files;
     const ConversionPorts ports{
         boxes, files,
-        [&](const ConversionMessage& message) { Print(message, job.input.shown, err); },
+        [&](const ConversionMessage& message) {
+            // How the columns are read is shown by a check, and not when quiet.
+            if (message.IsNote()) {
+                if (line.action == CommandLine::Action::Check && !line.quiet)
+                    err << job.input.shown << ": " << message.text << "\n" << std::flush;
+                return;
+            }
+            Print(message, job.input.shown, err);
+        },
         [&](bool atOutput) { boxes.SetPlace(atOutput ? job.output->shown : job.input.shown); }};
     return RunConversion(conversion, ports);
 }
@@ -119,7 +127,7 @@ bool WriteMap(const CommandLine& line, const ConversionResult& result, ConsoleMe
     SystemFileLookup files;
     std::string why;
     if (!result.converted || !result.map ||
-        !WriteMapSvg(*result.map, map.path, boxes, files, why)) {
+        !WriteMapSvg(*result.map, map.path, boxes, files, line.yes, why)) {
         err << kProgram << map.shown << " not written" << (why.empty() ? "" : ": " + why) << "\n"
             << std::flush;
         return false;

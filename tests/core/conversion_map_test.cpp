@@ -197,6 +197,28 @@ TEST_F(ConversionMapTest, AnInputRefusedByItsErrorsIsNotChecked) {
     }
 }
 
+// Read leniently, a line whose coordinates could not be read is stored at
+// 0,0 and told as a problem once: the map flags it without a second warning.
+TEST_F(ConversionMapTest, APointStoredAtZeroAfterItsProblemIsNotWarnedAboutTwice) {
+    folder.Write("bad.csv", "Broken,N 91,E 181\nNull Island,0,0\n");
+    const ConversionJob job{folder.File("bad.csv"),
+                            std::nullopt,
+                            "bad.csv",
+                            Direction::Guess,
+                            {},
+                            ConversionOptions{true, false, std::nullopt, false, true},
+                            Telling::Messages};
+    const ConversionResult result = RunConversion(job, {boxes, files, {}, {}});
+    EXPECT_TRUE(result.converted);
+    EXPECT_EQ(result.Problems(), 2u);
+    EXPECT_EQ(
+        OnTheMap(result),
+        (std::vector<ConversionMessage>{{MessageKind::OnTheMap, 2, 0, "Null Island", kAtZero}}));
+    ASSERT_TRUE(result.map);
+    EXPECT_EQ(result.map->findings,
+              (std::vector<MapFinding>{{0, MapProblem::AtZero}, {1, MapProblem::AtZero}}));
+}
+
 // The window's conversions keep their map as the last one, or none.
 TEST_F(ConversionMapTest, TheWindowsConversionsKeepTheLastMap) {
     folder.Write("trip.csv", kText);
@@ -222,21 +244,21 @@ TEST_F(ConversionMapTest, WritesTheSvgMapAfterTheQuestionBeforeReplacing) {
                             {{1, MapProblem::AtZero}}};
     const std::string path = folder.Write("map.svg", "old\n");
     const Box question{"Destination file map.svg already exist!  Overwrite?", Buttons::YesNo,
-                       Icon::None, "Confirmation"};
+                       Icon::None, "Confirmation", Answer::No};
     ScriptedMessageBoxes answered;
     answered.Expect(question, Answer::No).Expect(question, Answer::Yes);
     std::string why = "stale";
-    EXPECT_FALSE(WriteMapSvg(map, path, answered, files, why));
+    EXPECT_FALSE(WriteMapSvg(map, path, answered, files, false, why));
     EXPECT_EQ(why, "") << "the user kept the old file";
     EXPECT_EQ(ReadBytes(path), "old\n");
-    EXPECT_TRUE(WriteMapSvg(map, path, answered, files, why));
+    EXPECT_TRUE(WriteMapSvg(map, path, answered, files, false, why));
     const std::string svg = ReadBytes(path);
     EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 80);
     EXPECT_NE(svg.find("<title>Zürich HB: 47.378177, 8.540192</title>"), std::string::npos);
     EXPECT_NE(svg.find("<title>Null Island: 0.000000, 0.000000</title>"), std::string::npos);
 
     const std::string intoNothing = folder.File("no such folder/map.svg");
-    EXPECT_FALSE(WriteMapSvg(map, intoNothing, answered, files, why));
+    EXPECT_FALSE(WriteMapSvg(map, intoNothing, answered, files, false, why));
     EXPECT_NE(why, "");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
 }

@@ -1,5 +1,6 @@
 #include "convert/conversion_map.h"
 
+#include <optional>
 #include <utility>
 
 #include "map/map_drawing.h"
@@ -19,19 +20,21 @@ ConversionMap G_LastConversionMap;
 }  // namespace
 
 bool WriteMapSvg(const ConversionMap& map, const std::string& path, MessageBoxes& boxes,
-                 FileLookup& files, std::string& why) {
+                 FileLookup& files, bool replaceAgreed, std::string& why) {
     why.clear();
-    if (!path.empty() && !MayReplaceDestination(path, boxes, files)) return false;
     const std::string svg = map::MapSvg(map::MakeMapDrawing(map.points, map.findings));
-    std::error_code error;
     if (path.empty()) {
         StandardOutput output;
-        error = WriteWholeFile(output, {}, svg);
-    } else {
-        FileReplacement output;
-        error = WriteWholeFile(output, PathFromUtf8(path), svg);
+        const std::error_code error = WriteWholeFile(output, {}, svg, Replacing::Agreed);
+        if (error) why = DescribeError(error);
+        return !error;
     }
-    if (error) why = DescribeError(error);
+    std::optional<Replacing> replacing = AskToReplace(path, boxes, files);
+    if (!replacing) return false;
+    if (replaceAgreed) replacing = Replacing::Agreed;
+    FileReplacement output;
+    const std::error_code error = WriteWholeFile(output, PathFromUtf8(path), svg, *replacing);
+    if (error) why = FailedOutputMessage(output, error, path, DescribeError(error));
     return !error;
 }
 

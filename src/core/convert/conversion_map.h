@@ -20,10 +20,12 @@ struct ConversionMap {
 
 // Writes the SVG map of `map` as the new content of the file at `path`
 // (UTF-8), asking first, as before any output is replaced, when a file is
-// there; an empty path is standard output. True when it was written; else
-// `why` says what failed, or stays empty when the user kept the old file.
+// there; an empty path is standard output. With `replaceAgreed` (--yes)
+// whatever is there at the end is replaced, else only what was asked about.
+// True when it was written; else `why` says what failed, or stays empty
+// when the user kept the old file.
 bool WriteMapSvg(const ConversionMap& map, const std::string& path, MessageBoxes& boxes,
-                 FileLookup& files, std::string& why);
+                 FileLookup& files, bool replaceAgreed, std::string& why);
 
 // The map of the last conversion of the window's commands that read its
 // waypoints whole; no points before any.
