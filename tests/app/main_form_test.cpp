@@ -612,8 +612,9 @@ class MainFormTest : public QObject {
             "    <cmt>Some notes</cmt>\r\n";
         QTest::newRow("text to gpx") << "trip.csv"
                                      << "out.gpx" << gpxWaypoint;
+        // Not TRIP.GPX: on Windows that is trip.gpx, the GPX input beside it.
         QTest::newRow("text to GPX in capitals") << "trip.txt"
-                                                 << "TRIP.GPX" << gpxWaypoint;
+                                                 << "OUT.GPX" << gpxWaypoint;
         if (CanReadGpx()) {
             QTest::newRow("gpx to gpx") << "trip.gpx"
                                         << "copy.gpx" << gpxWaypoint;
