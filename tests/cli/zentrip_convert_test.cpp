@@ -292,9 +292,12 @@ TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
         {"--to-text", "trip.csv", toText},
         {"--to-pdb", "trip.pdb", toPdb},
     };
+    // Text of a header's length at least, which a database reader names by its creator.
+    std::string text;
+    for (int line = 0; line < 20; ++line) text += "A,1,2\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.input);
-        const std::string input = work.Write(c.input, "A,1,2\n");
+        const std::string input = work.Write(c.input, text);
         Arguments arguments = {input, work.File("out.x")};
         if (!c.option.empty()) arguments.insert(arguments.begin(), c.option);
         const Outcome run = Convert(arguments);

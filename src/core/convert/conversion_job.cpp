@@ -11,17 +11,23 @@
 #include "csv/text_reader.h"
 #include "gpx/gpx_reader.h"
 #include "paths/paths.h"
+#include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
 #include "platform/utf8_path.h"
 #include "platform/standard_output.h"
+#include "text/input_kind.h"
+#include "text/message_text.h"
+#include "text/utf16.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
 namespace {
+
+constexpr const char* kNoDatabase = "Could not find the input PDB file";
 
 // Holds what is written, for a database on its way into text or GPX.
 class MemoryOutput final : public FileOutput {
@@ -95,7 +101,10 @@ class Run {
   private:
     std::string OutputPath() const { return job_.output.value_or(std::string()); }
     bool Check() const { return !job_.output; }
-    bool ToStandardOutput() const { return job_.output && job_.output->empty(); }
+    // The window names files only: an empty output there is no stream.
+    bool ToStandardOutput() const {
+        return job_.telling == Telling::Messages && job_.output && job_.output->empty();
+    }
     const Format& OutputFormat() const { return FormatOf(result_.formats.output); }
 
     // --- Reading ---------------------------------------------------------------
@@ -117,13 +126,60 @@ class Run {
             FormatKind::Database;
         if (database && !ports_.files.NameOfFileAt(job_.input) &&
             !ports_.files.NonFileAt(job_.input))
-            return "Could not find the input PDB file";
+            return kNoDatabase;
         return ReadInputFile(job_.input, bytes_);
+    }
+
+    // The window's read of its input file, which is always a file.
+    bool ReadInputFileAsking() {
+        if (const std::optional<std::string> failed = ReadInputFile(job_.input, bytes_)) {
+            boxes_.Show(InfoBox(*failed));
+            return false;
+        }
+        return true;
+    }
+
+    // The first bytes of a text input tell whether it is text at all: UTF-16
+    // text is made UTF-8 to be read as such; anything else that is no text
+    // (a workbook, a PDF, an image, a program) is refused with one message.
+    bool RecognizeText() {
+        const InputKind kind = KindOfTextInput(bytes_.view());
+        if (kind == InputKind::Utf16Text) {
+            utf8Text_ = Utf8FromUtf16Text(bytes_.view());
+            bytes_.clear();
+            return true;
+        }
+        if (const std::optional<std::string> message = NotTextMessage(kind, job_.inputShown)) {
+            boxes_.Show(InfoBox(*message));
+            return false;
+        }
+        return true;
+    }
+
+    // A database shorter than a header is named so, rather than by the
+    // creator code it cannot hold.
+    bool LongEnoughForDatabase() {
+        if (bytes_.size() >= pdb::kHeaderSize) return true;
+        boxes_.Show(InfoBox(TooShortDatabaseMessage(job_.inputShown, bytes_.size())));
+        return false;
     }
 
     void Tell(ConversionMessage message) {
         if (ports_.told) ports_.told(message);
         result_.messages.push_back(std::move(message));
+    }
+
+    // An input read whole that gave no waypoint is no error, but worth a word.
+    void TellIfEmpty(std::size_t waypoints) {
+        if (waypoints == 0)
+            Tell({MessageKind::Other, 0, 0, {}, ShownPath(job_.inputShown) + " holds no waypoints."});
+    }
+
+    // What the database read whole does not show by itself.
+    void TellOfDatabase() {
+        if (std::optional<std::string> hidden = HiddenRecordsWarning(bytes_.view()))
+            Tell({MessageKind::RecordsHidden, 0, 0, {}, std::move(*hidden)});
+        TellIfEmpty(result_.waypoints);
     }
 
     // Tells the text reader's problems and warnings with their kinds.
@@ -171,16 +227,27 @@ class Run {
             TellGpx(report.warnings, false);
             return report.errors.empty();
         }
+        if (!RecognizeText()) return false;
         Report report(*this);
         const bool processed =
-            ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report) == kReadOk;
+            (utf8Text_ ? ReadTextBytesReporting(std::string_view(*utf8Text_), job_.inputShown,
+                                                report)
+                       : ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report)) ==
+            kReadOk;
+        if (processed) TellIfEmpty(waypoints::RecordCount());
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
     bool ReadWaypointsAsking() {
         if (result_.formats.input == FormatKind::Gpx)
             return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
-        return ReadTextFile(job_.input, boxes_) == kReadOk;
+        waypoints::Clear();
+        if (!ReadInputFileAsking() || !RecognizeText()) return false;
+        const bool read =
+            (utf8Text_ ? ReadTextBytes(std::string_view(*utf8Text_), job_.input, boxes_)
+                       : ReadTextBytes(std::move(bytes_), job_.input, boxes_)) == kReadOk;
+        if (read) TellIfEmpty(waypoints::RecordCount());
+        return read;
     }
 
     // --- Writing ---------------------------------------------------------------
@@ -248,12 +315,10 @@ class Run {
     // Everything read whole first, every message told.
     bool ConvertTelling() {
         if (result_.formats.input == FormatKind::Database) {
-            if (Check()) {
-                DiscardedOutput nowhere;
-                return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
-                                      &result_.waypoints) == kReadOk;
-            }
-            return MayReplace() && Export(bytes_);
+            if (!LongEnoughForDatabase()) return false;
+            const bool exported = Check() ? CheckDatabase() : MayReplace() && Export(bytes_);
+            if (exported) TellOfDatabase();
+            return exported;
         }
         const bool read = ReadWaypointsTelling();
         if (Check()) {
@@ -266,12 +331,31 @@ class Run {
     // The window's way: the readers ask in boxes; a database is written
     // without a question, as it always was.
     bool ConvertAsking() {
-        if (result_.formats.input == FormatKind::Database)
-            return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
-                               &result_.waypoints, OutputFormat().exportAs) == kReadOk;
+        if (result_.formats.input == FormatKind::Database) return ConvertDatabaseAsking();
         if (!ReadWaypointsAsking()) return false;
         if (result_.formats.output == FormatKind::Database) return WriteWaypoints();
         return MayReplace() && WriteWaypoints();
+    }
+
+    // The database's records, decoded and checked, and nothing written.
+    bool CheckDatabase() {
+        DiscardedOutput nowhere;
+        return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere, &result_.waypoints) ==
+               kReadOk;
+    }
+
+    // As the window always did: the input is looked for and the question
+    // asked before the database is read.
+    bool ConvertDatabaseAsking() {
+        if (!ports_.files.NameOfFileAt(job_.input)) {
+            boxes_.Show(InfoBox(ports_.files.NonFileAt(job_.input) ? NotAFileMessage(job_.input)
+                                                                   : kNoDatabase));
+            return false;
+        }
+        if (!MayReplace() || !ReadInputFileAsking() || !LongEnoughForDatabase()) return false;
+        if (!Export(bytes_)) return false;
+        TellOfDatabase();
+        return true;
     }
 
     const ConversionJob& job_;
@@ -279,6 +363,8 @@ class Run {
     ConversionResult result_;
     RecordingBoxes boxes_;
     InputBytes bytes_;
+    // A UTF-16 text input made UTF-8, read in place of bytes_.
+    std::optional<std::string> utf8Text_;
 };
 
 }  // namespace

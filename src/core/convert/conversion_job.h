@@ -27,6 +27,7 @@ enum class MessageKind {
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
     Skipped,                 // tracks or routes left out
+    RecordsHidden,           // bytes after a database's last record: its count may hide some
     Other,                   // any other warning
 };
 

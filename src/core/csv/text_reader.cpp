@@ -480,6 +480,18 @@ std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes)
     return ReadFile(InputTextFile, problems);
 }
 
+std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes) {
+    waypoints::Clear();
+    Problems problems(&boxes, nullptr, path);
+    return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
+}
+
+std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes) {
+    waypoints::Clear();
+    Problems problems(&boxes, nullptr, path);
+    return ReadBytes(bytes, path, problems);
+}
+
 std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report) {
     Problems problems(nullptr, &report, path);
     return ReadFile(path, problems);

@@ -17,6 +17,11 @@ namespace zentrip {
 // every line was processed, 1 when the file did not open, was refused, or the
 // user cancelled.
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes);
+// ReadTextFile of text already read: `bytes`, named `path` in messages, which
+// the waypoint list then holds, its lines views into them.
+std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes);
+// The same of bytes that the caller keeps: the list copies what it holds.
+std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes);
 
 // ReadTextFile with every problem and warning told to `report`, with its
 // place, instead of a box: reading goes on past a problem of a line as after
