@@ -16,8 +16,8 @@
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
-#include "platform/utf8_path.h"
 #include "platform/standard_output.h"
+#include "platform/utf8_path.h"
 #include "text/input_kind.h"
 #include "text/message_text.h"
 #include "text/utf16.h"
@@ -171,8 +171,9 @@ class Run {
 
     // An input read whole that gave no waypoint is no error, but worth a word.
     void TellIfEmpty(std::size_t waypoints) {
-        if (waypoints == 0)
-            Tell({MessageKind::Other, 0, 0, {}, ShownPath(job_.inputShown) + " holds no waypoints."});
+        if (waypoints != 0) return;
+        std::string text = ShownPath(job_.inputShown) + " holds no waypoints.";
+        Tell({MessageKind::Other, 0, 0, {}, std::move(text)});
     }
 
     // What the database read whole does not show by itself.
@@ -230,10 +231,9 @@ class Run {
         if (!RecognizeText()) return false;
         Report report(*this);
         const bool processed =
-            (utf8Text_ ? ReadTextBytesReporting(std::string_view(*utf8Text_), job_.inputShown,
-                                                report)
-                       : ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report)) ==
-            kReadOk;
+            (utf8Text_
+                 ? ReadTextBytesReporting(std::string_view(*utf8Text_), job_.inputShown, report)
+                 : ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report)) == kReadOk;
         if (processed) TellIfEmpty(waypoints::RecordCount());
         return processed && (report.problems == 0 || job_.options.lenient);
     }

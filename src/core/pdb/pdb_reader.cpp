@@ -315,9 +315,8 @@ std::optional<std::string> HiddenRecordsWarning(std::string_view file) {
     if (count == 0 || file.size() < EntryOffset(count + 1)) return std::nullopt;
     const std::uint64_t end = RecordOffset(file, count) + kRecordSize;
     if (end > file.size() || file.size() - end < kRecordSize) return std::nullopt;
-    return GroupedCount(file.size() - end) +
-           " bytes follow the last waypoint: the record count (" + GroupedCount(count) +
-           ") may hide further waypoints.";
+    return GroupedCount(file.size() - end) + " bytes follow the last waypoint: the record count (" +
+           GroupedCount(count) + ") may hide further waypoints.";
 }
 
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
