@@ -262,22 +262,30 @@ TEST_F(ConversionJobTest, AnInputWithoutWaypointsIsWrittenWithAWarning) {
     folder.Write("empty.csv", "");
     folder.Write("heading.csv", "Name,Latitude,Longitude\r\n\r\n");
     folder.Write("none.pdb", DatabaseBytes({}));
+    folder.Write("tracks.gpx",
+                 "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+                 "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>\n</gpx>\n");
     struct Case {
         const char* input;
         const char* output;
     };
+    std::vector<Case> cases = {
+        {"empty.csv", "empty.pdb"}, {"heading.csv", "heading.pdb"}, {"none.pdb", "none.csv"}};
+    if (CanReadGpx()) cases.push_back({"tracks.gpx", "tracks.pdb"});
     for (const Telling way : kTellings) {
-        for (const Case c : {Case{"empty.csv", "empty.pdb"}, Case{"heading.csv", "heading.pdb"},
-                             Case{"none.pdb", "none.csv"}}) {
+        for (const Case c : cases) {
             SCOPED_TRACE(std::string(c.input) + ", " + NameOf(way));
             telling = way;
             std::filesystem::remove(folder.path() / c.output);
             const ConversionResult result = Run(c.input, c.output);
             EXPECT_TRUE(result.converted);
             EXPECT_EQ(result.waypoints, 0u);
-            const std::vector<ConversionMessage> expected = {
-                {MessageKind::Other, 0, 0, {}, std::string(c.input) + " holds no waypoints."}};
-            EXPECT_EQ(result.messages, expected);
+            const ConversionMessage expected{
+                MessageKind::Other, 0, 0, {}, std::string(c.input) + " holds no waypoints."};
+            // A GPX file's skipped tracks come first.
+            ASSERT_FALSE(result.messages.empty());
+            EXPECT_EQ(result.messages.back(), expected);
+            EXPECT_EQ(result.Warnings(), result.messages.size());
             EXPECT_TRUE(Exists(c.output));
         }
     }

@@ -226,7 +226,9 @@ class Run {
             const GpxReadReport report = ReadGpxWaypoints(in, job_.inputShown, job_.options.routes);
             TellGpx(report.errors, true);
             TellGpx(report.warnings, false);
-            return report.errors.empty();
+            if (!report.errors.empty()) return false;
+            TellIfEmpty(waypoints::RecordCount());
+            return true;
         }
         if (!RecognizeText()) return false;
         Report report(*this);
@@ -239,8 +241,12 @@ class Run {
     }
 
     bool ReadWaypointsAsking() {
-        if (result_.formats.input == FormatKind::Gpx)
-            return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
+        if (result_.formats.input == FormatKind::Gpx) {
+            if (ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) != kReadOk)
+                return false;
+            TellIfEmpty(waypoints::RecordCount());
+            return true;
+        }
         waypoints::Clear();
         if (!ReadInputFileAsking() || !RecognizeText()) return false;
         const bool read =
