@@ -11,7 +11,7 @@
 #include <string>
 
 #include "convert/convert_text_to_pdb.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"

@@ -43,7 +43,7 @@ constexpr std::string_view kTextOutputFilter =
     "Text (*.txt)|*.txt|Comma delimited text (*.csv)|*.csv|All Files (*.*)|*.*";
 constexpr std::string_view kPdbOutputFilter = "PDB file (*.pdb|*.pdb|";
 
-struct LabelSpec {
+struct LabelPlace {
     const char* name;
     const char* caption;
     int left, top, width, height;
@@ -52,7 +52,7 @@ struct LabelSpec {
 
 // Kept word for word, misspellings included: users and their documents know them.
 // The window's labels, placed in twips.
-constexpr LabelSpec kLabels[] = {
+constexpr LabelPlace kLabels[] = {
     {"Label3", "Instructions :", 360, 240, 1215, 255, true},
     {"Label4",
      "This application creates waypoint databases for the PalmOS application called Zentrip!", 1800,
@@ -163,7 +163,7 @@ void MainForm::BuildControls() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const LabelSpec& layout = kLabels[i];
+        const LabelPlace& layout = kLabels[i];
         QLabel& label = labels_[i];
         Place(label, client_, layout.name,
               TwipRect(layout.left, layout.top, layout.width, layout.height), layout.bold);

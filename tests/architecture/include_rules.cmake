@@ -1,8 +1,8 @@
 # Scans the #include lines of src/ for arrows that point the wrong way:
-# the text side (csv/, waypoints/, text/, gpx/, paths/) includes nothing of
-# the database side (pdb/), a dialog never includes its parent window, the
-# core includes no Qt, and the front ends (app/, cli/) reach the formats'
-# readers and writers only through convert/. Run as:
+# the text side (csv/, waypoints/, text/, gpx/, paths/) and the map (map/)
+# include nothing of the database side (pdb/), a dialog never includes its
+# parent window, the core includes no Qt, and the front ends (app/, cli/)
+# reach the formats' readers and writers only through convert/. Run as:
 # cmake -DSOURCE_DIR=<src> -P include_rules.cmake
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -38,8 +38,8 @@ function(forbid places pattern why)
     set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
-forbid("core/csv;core/waypoints;core/text;core/gpx;core/paths" "[<\"]pdb/"
-       "the text side knows nothing of the database side")
+forbid("core/csv;core/waypoints;core/text;core/gpx;core/paths;core/map" "[<\"]pdb/"
+       "the text side and the map know nothing of the database side")
 forbid("app/default_editor_form.h;app/default_editor_form.cpp" "main_form\\.h"
        "a dialog knows nothing of its parent window")
 forbid("core" "<Q[A-Za-z]*>|[<\"]Qt[A-Za-z]*/"
@@ -50,7 +50,7 @@ forbid("app;cli" "[<\"]pdb/pdb_layout\\.h"
        "a front end knows no byte offsets of the database")
 forbid("app;cli" "[<\"](csv|gpx|pdb|text|waypoints)/"
        "a front end reaches readers and writers only through convert/"
-       "[<\"](csv/(delimiter|text_dialect)|text/message_text)\\.h")
+       "[<\"](csv/(delimiter|text_dialect)|text/(message_text|ascii))\\.h")
 
 if(violations)
     list(JOIN violations "\n" text)

@@ -16,7 +16,7 @@
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
 #include "input_bytes.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/error_text.h"

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "csv/text_writer.h"
+#include "csv/text_lines.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/error_text.h"
@@ -246,7 +246,8 @@ TEST_F(PdbReaderTest, RandomRecordsGiveTheLinesOfTheGeneralWay) {
             const std::string nameText = text(name);
             const std::string notesText = text(notes);
             text_lines::AppendGeneral(
-                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText});
+                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText},
+                TextDialect{delimiter});
         }
         EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
     }

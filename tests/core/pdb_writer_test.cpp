@@ -152,7 +152,7 @@ TEST(WritePdbFile, ChecksThePathAndWritesWhereItPoints) {
         ScriptedMessageBoxes boxes;
         if (c.message) boxes.Expect(InfoBox(Expand(c.message, root)));
 
-        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? 0 : 1);
+        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? kPdbNotWritten : kPdbWritten);
 
         EXPECT_EQ(std::filesystem::current_path(), currentFolder);
         if (!c.created) {
@@ -400,7 +400,7 @@ TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
             });
             std::_Exit(WritePdbFile(path, "zTrp", boxes));
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(kPdbNotWritten),
         "^\\[Error creating file [^|]*/trip\\.pdb\\. File too large\\|Zentrip Converter\\]\n$");
     ExpectOldFileKept();
 #else

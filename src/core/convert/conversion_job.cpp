@@ -233,9 +233,10 @@ class Run {
         if (!RecognizeText()) return false;
         Report report(*this);
         const bool processed =
-            (utf8Text_
-                 ? ReadTextBytesReporting(std::string_view(*utf8Text_), job_.inputShown, report)
-                 : ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report)) == kReadOk;
+            (utf8Text_ ? ReadTextBytesReporting(std::string_view(*utf8Text_), job_.inputShown,
+                                                report, job_.dialect)
+                       : ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
+                                                job_.dialect)) == kReadOk;
         if (processed) TellIfEmpty(waypoints::RecordCount());
         return processed && (report.problems == 0 || job_.options.lenient);
     }
@@ -250,8 +251,9 @@ class Run {
         waypoints::Clear();
         if (!ReadInputFileAsking() || !RecognizeText()) return false;
         const bool read =
-            (utf8Text_ ? ReadTextBytes(std::string_view(*utf8Text_), job_.input, boxes_)
-                       : ReadTextBytes(std::move(bytes_), job_.input, boxes_)) == kReadOk;
+            (utf8Text_
+                 ? ReadTextBytes(std::string_view(*utf8Text_), job_.input, boxes_, job_.dialect)
+                 : ReadTextBytes(std::move(bytes_), job_.input, boxes_, job_.dialect)) == kReadOk;
         if (read) TellIfEmpty(waypoints::RecordCount());
         return read;
     }
@@ -293,11 +295,11 @@ class Run {
         if (ToStandardOutput()) {
             StandardOutput output;
             return ExportPdbBytes(database, {}, job_.creatorCode, boxes_, output,
-                                  &result_.waypoints, format) == kReadOk;
+                                  &result_.waypoints, format, job_.dialect) == kReadOk;
         }
         FileReplacement output;
         return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format) == kReadOk;
+                              &result_.waypoints, format, job_.dialect) == kReadOk;
     }
 
     // The waypoint list into text or GPX through the database's fields, so
@@ -346,8 +348,8 @@ class Run {
     // The database's records, decoded and checked, and nothing written.
     bool CheckDatabase() {
         DiscardedOutput nowhere;
-        return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere, &result_.waypoints) ==
-               kReadOk;
+        return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere, &result_.waypoints,
+                              nullptr, job_.dialect) == kReadOk;
     }
 
     // As the window always did: the input is looked for and the question
@@ -393,8 +395,6 @@ MessageKind KindOfWarning(std::string_view text) {
 }
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports) {
-    // Where the text dialect reaches the readers and writers until each takes it.
-    G_Delimiter = job.dialect.delimiter;
     return Run(job, ports).Convert();
 }
 

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "csv/coordinate_parser.h"
-#include "csv/delimiter.h"
 #include "csv/read_report.h"
+#include "csv/text_reader_paths.h"
 #include "input_bytes.h"
 #include "platform/input_file.h"
 #include "shared_values.h"
+#include "text/ascii.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -24,11 +26,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
+bool quietRecordsOn = true;
 
 bool HasNonAscii(std::string_view bytes) {
     return !IsAscii(bytes);
@@ -48,7 +46,7 @@ std::string LineProblemText(std::size_t n, const std::string& path) {
 
 // A longitude that names east ("E 31 15", "+31.25", "31 15 E") keeps its sign.
 bool NamesEast(std::string_view longitude) {
-    const std::string_view text = Trim(longitude);
+    const std::string_view text = TrimBlanks(longitude);
     if (text.empty()) return false;
     const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
     return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
@@ -121,8 +119,7 @@ struct Fields {
 // two fields has no latitude, and its last field is the longitude; the one
 // field of a line is its name as well. Each field is put in its place once:
 // clearing them all first cost as much as cutting them.
-Fields SplitFields(std::string_view line) {
-    const char separator = FieldSeparator();
+Fields SplitFields(std::string_view line, char separator) {
     const Cut first = CutField(line, 0, separator);
     if (first.next == kEnd) return {1, first.field, {}, first.field, {}};
     const Cut second = CutField(line, first.next, separator);
@@ -142,16 +139,15 @@ bool IsHeadingRow(const Fields& fields) {
 }
 
 // A spreadsheet's empty row (",,,").
-bool IsEmptyRow(std::string_view line) {
-    const char separator = FieldSeparator();
+bool IsEmptyRow(std::string_view line, char separator) {
     return std::all_of(line.begin(), line.end(),
                        [separator](char c) { return c == ' ' || c == separator; });
 }
 
 // Whether line n makes a record: neither an empty row nor a heading row,
 // which the first line may be.
-bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields) {
-    return !IsEmptyRow(line) && !(n == 1 && IsHeadingRow(fields));
+bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields, char separator) {
+    return !IsEmptyRow(line, separator) && !(n == 1 && IsHeadingRow(fields));
 }
 
 // The field's text, a quoted field's doubled quotes read as one.
@@ -203,8 +199,8 @@ struct FieldCoordinate {
 };
 
 FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
-                                  std::string& scratch) {
-    const double plain = PlainCoordinate(field.text, latitude);
+                                  const TextDialect& dialect, std::string& scratch) {
+    const double plain = PlainCoordinate(field.text, latitude, dialect);
     if (!std::isnan(plain)) return {field.text, plain};
     return {Coordinate(field, encoding, scratch), plain};
 }
@@ -227,8 +223,12 @@ bool IsCut(std::string_view text, std::size_t width) {
 // them, or a report that learns each problem's place.
 class Problems {
   public:
-    Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path)
-        : boxes_(boxes), report_(report), path_(path) {}
+    Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path,
+             const TextDialect& dialect)
+        : boxes_(boxes), report_(report), path_(path), dialect_(dialect) {}
+
+    // The dialect the text is read in.
+    const TextDialect& Dialect() const { return dialect_; }
 
     void FileProblem(std::string text) {
         if (report_) return report_->Problem({0, {}, std::move(text)});
@@ -252,10 +252,11 @@ class Problems {
         if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
         if (!report_)
-            return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
+            return latitude ? ParseLatitude(text, *boxes_, dialect_)
+                            : ParseCoordinate(text, *boxes_, dialect_);
         std::string rejection;
-        const double value =
-            latitude ? ParseLatitude(text, rejection) : ParseCoordinate(text, rejection);
+        const double value = latitude ? ParseLatitude(text, rejection, dialect_)
+                                      : ParseCoordinate(text, rejection, dialect_);
         if (!rejection.empty())
             report_->Problem({PhysicalLine(n), NameShown(name, encoding), std::move(rejection)});
         return value;
@@ -268,13 +269,10 @@ class Problems {
         if (!report_) return;
         if (GainedMarks(field, text))
             report_->Warning({PhysicalLine(n), NameShown(name, encoding),
-                              std::string(what) +
-                                  " holds characters that Windows-1252 can not hold; each "
-                                  "became \"?\""});
+                              waypoints::ReplacedCharactersWarning(what)});
         if (IsCut(text, width))
-            report_->Warning(
-                {PhysicalLine(n), NameShown(name, encoding),
-                 std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
+            report_->Warning({PhysicalLine(n), NameShown(name, encoding),
+                              waypoints::CutWarning(what, width - 1)});
     }
 
   private:
@@ -289,6 +287,7 @@ class Problems {
     MessageBoxes* boxes_;
     ReadReport* report_;
     const std::string& path_;
+    const TextDialect& dialect_;
 };
 
 // A longitude read as a number is west unless its text names east.
@@ -299,12 +298,15 @@ double SignedLongitude(double longitude, std::string_view text) {
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: plain coordinates, a name and
 // notes kept whole); false, making nothing, when it might.
-bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding) {
-    const Fields fields = SplitFields(line);
-    if (!MakesRecord(n, line, fields)) return true;
+bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
+                          const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    const Fields fields = SplitFields(line, separator);
+    if (!MakesRecord(n, line, fields, separator)) return true;
     if (fields.count == 1) return false;
-    const double latitude = fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true) : 0.0;
-    const double longitude = PlainCoordinate(fields.longitude.text, false);
+    const double latitude =
+        fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true, dialect) : 0.0;
+    const double longitude = PlainCoordinate(fields.longitude.text, false, dialect);
     if (std::isnan(latitude) || std::isnan(longitude)) return false;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
@@ -320,19 +322,21 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
 // Makes record n from line n after its problems; false when the user cancelled.
 bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const std::string_view line = waypoints::Line(n);
-    const Fields fields = SplitFields(line);
-    if (!MakesRecord(n, line, fields)) return true;
+    const TextDialect& dialect = problems.Dialect();
+    const char separator = dialect.FieldSeparator();
+    const Fields fields = SplitFields(line, separator);
+    if (!MakesRecord(n, line, fields, separator)) return true;
     // A line of one field has no name of its own.
     const Field name = fields.count == 1 ? Field{} : fields.name;
     if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
     std::string latitudeScratch, longitudeScratch;
     const double latitude =
-        fields.count >= 3 ? problems.Coordinate(
-                                CoordinateOfField(fields.latitude, true, encoding, latitudeScratch),
-                                true, n, name, encoding)
+        fields.count >= 3 ? problems.Coordinate(CoordinateOfField(fields.latitude, true, encoding,
+                                                                  dialect, latitudeScratch),
+                                                true, n, name, encoding)
                           : 0.0;
     const FieldCoordinate longitudeField =
-        CoordinateOfField(fields.longitude, false, encoding, longitudeScratch);
+        CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
     const double longitude = SignedLongitude(
         problems.Coordinate(longitudeField, false, n, name, encoding), longitudeField.text);
     std::string nameScratch, notesScratch;
@@ -401,22 +405,23 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // database holds: a message may only come once the whole file is known to
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
-std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding) {
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
+                                      const TextDialect& dialect) {
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
     std::size_t done = 0;
-    bool quiet = true;
+    bool quiet = text_reading::QuietRecordsOn();
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view raw = text.substr(0, end);
         const std::string_view line =
-            Trim(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
+            TrimBlanks(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
         if (!line.empty()) {
             waypoints::AddLine(line, physical);
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
-                    AddQuietRecordOfLine(n, waypoints::Line(n), encoding);
+                    AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect);
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -426,11 +431,11 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding) 
 }
 
 // The number of lines that make a record.
-std::size_t WaypointLineCount() {
+std::size_t WaypointLineCount(char separator) {
     std::size_t count = 0;
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
         const std::string_view line = waypoints::Line(n);
-        if (MakesRecord(n, line, SplitFields(line))) ++count;
+        if (MakesRecord(n, line, SplitFields(line, separator), separator)) ++count;
     }
     return count;
 }
@@ -441,7 +446,7 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     // Heading and empty rows do not count; they need counting out only
     // beyond the limit.
     if (waypoints::LineCount() <= kMaxWaypoints) return false;
-    const std::size_t count = WaypointLineCount();
+    const std::size_t count = WaypointLineCount(problems.Dialect().FieldSeparator());
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
     problems.FileProblem("The input file " + path + " has " + GroupedCount(count) +
@@ -454,7 +459,7 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect());
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
@@ -475,38 +480,55 @@ std::int16_t ReadFile(const std::string& path, Problems& problems) {
 
 }  // namespace
 
-std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes) {
-    Problems problems(&boxes, nullptr, InputTextFile);
+namespace text_reading {
+
+bool QuietRecordsOn() {
+    return quietRecordsOn;
+}
+
+void SetQuietRecords(bool on) {
+    quietRecordsOn = on;
+}
+
+}  // namespace text_reading
+
+std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
+                          const TextDialect& dialect) {
+    Problems problems(&boxes, nullptr, InputTextFile, dialect);
     return ReadFile(InputTextFile, problems);
 }
 
-std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes) {
+std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect) {
     waypoints::Clear();
-    Problems problems(&boxes, nullptr, path);
+    Problems problems(&boxes, nullptr, path, dialect);
     return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
 
-std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes) {
+std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect) {
     waypoints::Clear();
-    Problems problems(&boxes, nullptr, path);
+    Problems problems(&boxes, nullptr, path, dialect);
     return ReadBytes(bytes, path, problems);
 }
 
-std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report) {
-    Problems problems(nullptr, &report, path);
+std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report,
+                                   const TextDialect& dialect) {
+    Problems problems(nullptr, &report, path, dialect);
     return ReadFile(path, problems);
 }
 
 std::int16_t ReadTextBytesReporting(std::string_view bytes, const std::string& path,
-                                    ReadReport& report) {
+                                    ReadReport& report, const TextDialect& dialect) {
     waypoints::Clear();
-    Problems problems(nullptr, &report, path);
+    Problems problems(nullptr, &report, path, dialect);
     return ReadBytes(bytes, path, problems);
 }
 
-std::int16_t ReadTextBytesReporting(InputBytes bytes, const std::string& path, ReadReport& report) {
+std::int16_t ReadTextBytesReporting(InputBytes bytes, const std::string& path, ReadReport& report,
+                                    const TextDialect& dialect) {
     waypoints::Clear();
-    Problems problems(nullptr, &report, path);
+    Problems problems(nullptr, &report, path, dialect);
     return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
 

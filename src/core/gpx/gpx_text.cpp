@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
+#include "text/byte_words.h"
 #include "text/windows1252.h"
 
 namespace zentrip::gpx {
@@ -18,50 +18,16 @@ bool IsWhiteSpace(char c) {
     return c == ' ' || IsLineBreakOrTab(c);
 }
 
-// ASCII that is no control code: every rule leaves it as it is.
-bool IsPrintableAscii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x80;
+// Bytes that a rule may change: control codes and every byte beyond ASCII;
+// 127, which none changes, goes the way by character too.
+std::uint64_t NotPrintableAscii(std::uint64_t word) {
+    return byte_words::Unprintable(word);
 }
 
-// A byte written as it is: printable ASCII that is no markup.
-bool IsPlainForXml(char c) {
-    return IsPrintableAscii(c) && c != '&' && c != '<' && c != '>';
-}
-
-// The same tests on eight bytes at once, for the long notes. Each gives the
-// high bit of every byte that fails (and may mark bytes above a failing
-// one, which does not change whether any failed).
-using Word = std::uint64_t;
-constexpr Word kOnes = 0x0101010101010101;
-constexpr Word kHighBits = 0x8080808080808080;
-
-Word NotPrintableAscii(Word word) {
-    // A byte of 0x80 or more has its high bit; one below 0x20 gets it by
-    // the subtraction.
-    return (word | (word - 0x20 * kOnes)) & kHighBits;
-}
-
-Word Equal(Word word, char c) {
-    const Word x = word ^ (static_cast<unsigned char>(c) * kOnes);
-    return (x - kOnes) & ~x & kHighBits;
-}
-
-Word NotPlainForXml(Word word) {
-    return NotPrintableAscii(word) | Equal(word, '&') | Equal(word, '<') | Equal(word, '>');
-}
-
-// True when every byte of `text` passes `byteTest`, tried a word at a time
-// with `wordTest`, its equal on eight bytes.
-template <typename WordTest, typename ByteTest>
-bool AllPass(std::string_view text, WordTest wordTest, ByteTest byteTest) {
-    std::size_t i = 0;
-    for (; i + sizeof(Word) <= text.size(); i += sizeof(Word)) {
-        Word word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (wordTest(word) != 0) return false;
-    }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), byteTest);
+// Bytes that are not written as they are: those and the markup.
+std::uint64_t NotPlainForXml(std::uint64_t word) {
+    return byte_words::Unprintable(word) | byte_words::Equal(word, '&') |
+           byte_words::Equal(word, '<') | byte_words::Equal(word, '>');
 }
 
 void AppendOneLine(std::string& out, std::string_view text) {
@@ -85,7 +51,7 @@ void AppendOneLine(std::string& out, std::string_view text) {
 void AppendXmlText(std::string& out, std::string_view text) {
     // Names and notes are nearly always plain ASCII, which goes in whole; a
     // whole GPX file is mostly these texts.
-    if (AllPass(text, NotPlainForXml, IsPlainForXml)) {
+    if (byte_words::NoneMarked(text, NotPlainForXml)) {
         out += text;
         return;
     }
@@ -113,7 +79,7 @@ void AppendXmlTextByCharacter(std::string& out, std::string_view text) {
 FieldText ConvertField(std::string_view utf8, FieldBuffers& buffers) {
     // A field of printable ASCII (no tab, no line break) is the same text in
     // both code pages and already one line: it is taken where it lies.
-    if (AllPass(utf8, NotPrintableAscii, IsPrintableAscii)) return {utf8, utf8, false};
+    if (byte_words::NoneMarked(utf8, NotPrintableAscii)) return {utf8, utf8, false};
     return ConvertFieldByCharacter(utf8, buffers);
 }
 

@@ -1,7 +1,8 @@
 #include "paths/paths.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "text/ascii.h"
 
 namespace zentrip {
 
@@ -10,10 +11,6 @@ namespace {
 constexpr std::string_view kSeparators = "\\/";
 constexpr std::string_view kPdbSuffix = ".pdb";
 constexpr std::string_view kGpxSuffix = ".gpx";
-
-char LowerCase(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 
 }  // namespace
 
@@ -60,7 +57,7 @@ bool EndsWithInAnyCase(std::string_view path, std::string_view suffix) {
     if (path.size() < suffix.size()) return false;
     const std::string_view end = path.substr(path.size() - suffix.size());
     return std::equal(end.begin(), end.end(), suffix.begin(),
-                      [](char a, char b) { return LowerCase(a) == b; });
+                      [](char a, char b) { return AsciiLower(a) == b; });
 }
 
 bool HasPdbSuffix(std::string_view path) {
@@ -68,9 +65,7 @@ bool HasPdbSuffix(std::string_view path) {
 }
 
 bool ContainsPdbSuffix(std::string_view path) {
-    std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerCase);
-    return lower.find(kPdbSuffix) != std::string::npos;
+    return AsciiLowered(path).find(kPdbSuffix) != std::string::npos;
 }
 
 bool HasGpxSuffix(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/file_output.h"
 #include "platform/message_boxes.h"
@@ -44,23 +45,26 @@ std::optional<std::string> HiddenRecordsWarning(std::string_view file);
 // text file was written, 1 when the conversion was refused or failed (after
 // showing why). When `recordsRead` is given, it receives the number of
 // waypoints written. With `recordExport`, the output is what it makes of the
-// records rather than waypoint text.
+// records rather than waypoint text. The text is written in `dialect`.
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead = nullptr,
-                         const RecordExport* recordExport = nullptr);
+                         const RecordExport* recordExport = nullptr,
+                         const TextDialect& dialect = CurrentTextDialect());
 // The same, with the output file made through `output`.
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output,
                                 std::size_t* recordsRead = nullptr,
-                                const RecordExport* recordExport = nullptr);
+                                const RecordExport* recordExport = nullptr,
+                                const TextDialect& dialect = CurrentTextDialect());
 
 // ReadPdbFileThrough of a database already read, `file`, without a question:
 // checks the creator code, decodes the records and writes the output.
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
                             std::size_t* recordsRead = nullptr,
-                            const RecordExport* recordExport = nullptr);
+                            const RecordExport* recordExport = nullptr,
+                            const TextDialect& dialect = CurrentTextDialect());
 
 }  // namespace zentrip

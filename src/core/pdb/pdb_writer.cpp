@@ -10,7 +10,7 @@
 
 #include "paths/paths.h"
 #include "pdb/double_bytes.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "platform/error_text.h"
 #include "platform/file_output.h"

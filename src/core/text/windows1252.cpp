@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/byte_words.h"
 #include "text/utf8.h"
 
 namespace zentrip {
@@ -50,21 +51,35 @@ std::string Utf8ToWindows1252(std::string_view utf8) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + sizeof high <= bytes.size(); i += sizeof high) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        high |= word;
-    }
-    for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
-    return (high & kHighBits) == 0;
+    return byte_words::NoneMarked(bytes,
+                                  [](std::uint64_t word) { return word & byte_words::kHighBits; });
 }
 
 bool IsUndefinedInWindows1252(char byte) {
     const char32_t c = CodePointOf(static_cast<unsigned char>(byte));
     return c >= 0x80 && c <= 0x9F;
+}
+
+bool IsWindows1252TextByte(char byte) {
+    if (static_cast<unsigned char>(byte) < 0x80) return byte >= 32 && byte <= 126;
+    return !IsUndefinedInWindows1252(byte);
+}
+
+std::string_view LeadingText(std::string_view field) {
+    std::size_t length = 0;
+    // Names and notes are mostly printable ASCII, eight bytes of which are
+    // passed at once; from the first other byte, mostly the zero that ends
+    // the text, it goes byte by byte.
+    for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
+        const std::uint64_t marks =
+            byte_words::Unprintable(byte_words::LoadInMemoryOrder(field.data() + length));
+        if (marks != 0) {
+            length += byte_words::FirstMarkedInMemoryOrder(marks);
+            break;
+        }
+    }
+    while (length < field.size() && IsWindows1252TextByte(field[length])) ++length;
+    return field.substr(0, length);
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -25,6 +25,15 @@ bool IsAscii(std::string_view bytes);
 // True for the five bytes that Windows-1252 leaves undefined.
 bool IsUndefinedInWindows1252(char byte);
 
+// True for the bytes of a text: the printable ASCII characters and the
+// characters that Windows-1252 defines above them. Control codes, 127 and
+// the undefined bytes are none.
+bool IsWindows1252TextByte(char byte);
+
+// The text at the start of a fixed-width field: up to its first byte that is
+// no text byte (mostly the zero after the text), or the whole field.
+std::string_view LeadingText(std::string_view field);
+
 // True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
 // above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
