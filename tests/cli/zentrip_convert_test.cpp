@@ -857,6 +857,26 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
     EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
 }
 
+// A map export and a GPS export, read by the columns their headings name.
+TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
+    const std::string data = std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/";
+    const Outcome map = Convert({data + "columns_map_export_wkt_utf8.csv", work.File("map.pdb")});
+    ASSERT_EQ(map.status, 0) << map.err;
+    const Outcome back = Convert({"--to-text", work.File("map.pdb"), work.File("map.csv")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadBytes(work.File("map.csv")),
+              "Z\xC3\xBCrich HB,47.378177,8.540192 E,Hauptbahnhof\r\n"
+              "Big Ben,51.500700,-0.124600,\"Westminster, London\"\r\n");
+
+    const std::string gpsExport = data + "columns_gps_export_utf8.csv";
+    const Outcome gps = Convert({gpsExport, work.File("gps.pdb")});
+    ASSERT_EQ(gps.status, 0) << gps.err;
+    EXPECT_NE(
+        gps.err.find("zentrip-convert: " + gpsExport + ": ignored columns: \"ele\", \"time\"\n"),
+        std::string::npos)
+        << gps.err;
+}
+
 }  // namespace
 
 // --- Scripts: exit statuses, standard output and standard error ----------------

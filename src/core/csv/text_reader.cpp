@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "csv/column_layout.h"
 #include "csv/coordinate_parser.h"
 #include "csv/read_report.h"
+#include "csv/text_fields.h"
 #include "csv/text_reader_paths.h"
 #include "input_bytes.h"
 #include "platform/input_file.h"
@@ -44,53 +46,6 @@ std::string LineProblemText(std::size_t n, const std::string& path) {
            ".  Please make sure that you selected to correct delimiter in the options setting.";
 }
 
-// A longitude that names east ("E 31 15", "+31.25", "31 15 E") keeps its sign.
-bool NamesEast(std::string_view longitude) {
-    const std::string_view text = TrimBlanks(longitude);
-    if (text.empty()) return false;
-    const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
-    return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
-}
-
-// A field as it stands in the line: a quoted one without its quotes, its
-// doubled quotes not yet read as one.
-struct Field {
-    std::string_view text;
-    bool quoted = false;
-};
-
-// A field, and where the next one starts: npos when it runs to the end of
-// the line.
-struct Cut {
-    Field field;
-    std::size_t next;
-};
-
-constexpr auto kEnd = std::string_view::npos;
-
-// The field that starts at `start`. One that begins with a quote runs to the
-// next quote that is not doubled and is followed by the separator or the end
-// of the line; without such a quote it is an ordinary field, which runs to
-// the next separator.
-Cut CutField(std::string_view line, std::size_t start, char separator) {
-    if (start < line.size() && line[start] == '"') {
-        for (std::size_t i = start + 1; i < line.size(); ++i) {
-            if (line[i] != '"') continue;
-            const std::size_t after = i + 1;
-            if (after < line.size() && line[after] == '"') {
-                i = after;  // a doubled quote
-                continue;
-            }
-            const Field quoted{line.substr(start + 1, i - start - 1), true};
-            if (after == line.size()) return {quoted, kEnd};
-            if (line[after] == separator) return {quoted, after + 1};
-        }
-    }
-    const std::size_t end = line.find(separator, start);
-    if (end == kEnd) return {{line.substr(start), false}, kEnd};
-    return {{line.substr(start, end - start), false}, end + 1};
-}
-
 bool AllQuotesDoubled(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '"' && (++i == text.size() || text[i] != '"')) return false;
@@ -121,11 +76,11 @@ struct Fields {
 // clearing them all first cost as much as cutting them.
 Fields SplitFields(std::string_view line, char separator) {
     const Cut first = CutField(line, 0, separator);
-    if (first.next == kEnd) return {1, first.field, {}, first.field, {}};
+    if (first.next == kLineEnd) return {1, first.field, {}, first.field, {}};
     const Cut second = CutField(line, first.next, separator);
-    if (second.next == kEnd) return {2, first.field, {}, second.field, {}};
+    if (second.next == kLineEnd) return {2, first.field, {}, second.field, {}};
     const Cut third = CutField(line, second.next, separator);
-    if (third.next == kEnd) return {3, first.field, second.field, third.field, {}};
+    if (third.next == kLineEnd) return {3, first.field, second.field, third.field, {}};
     return {4, first.field, second.field, third.field, NotesField(line.substr(third.next))};
 }
 
@@ -138,35 +93,16 @@ bool IsHeadingRow(const Fields& fields) {
     return fields.count >= 3 && !HasDigit(fields.latitude.text) && !HasDigit(fields.longitude.text);
 }
 
-// A spreadsheet's empty row (",,,").
-bool IsEmptyRow(std::string_view line, char separator) {
-    return std::all_of(line.begin(), line.end(),
-                       [separator](char c) { return c == ' ' || c == separator; });
-}
-
 // Whether line n makes a record: neither an empty row nor a heading row,
 // which the first line may be.
 bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields, char separator) {
     return !IsEmptyRow(line, separator) && !(n == 1 && IsHeadingRow(fields));
 }
 
-// The field's text, a quoted field's doubled quotes read as one.
-std::string_view Unquoted(const Field& field, std::string& scratch) {
-    if (!field.quoted || field.text.find('"') == kEnd) return field.text;
-    scratch.clear();
-    for (std::size_t i = 0; i < field.text.size(); ++i) {
-        scratch += field.text[i];
-        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
-    }
-    return scratch;
-}
-
 // A name or notes text in Windows-1252, as the waypoint list holds it.
 std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string& scratch) {
     const std::string_view text = Unquoted(field, scratch);
-    if (encoding == Encoding::Windows1252 || !HasNonAscii(text)) return text;
-    scratch = Utf8ToWindows1252(text);
-    return scratch;
+    return InWindows1252(text, encoding, scratch);
 }
 
 // Whether a coordinate text holds bytes beyond ASCII or the marks ' and ",
@@ -206,17 +142,10 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
 }
 
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
-// place of a character; a text that is the field's own bytes gained none.
+// place of a character.
 bool GainedMarks(const Field& field, std::string_view text) {
-    if (text.data() == field.text.data()) return false;
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
     std::string scratch;
-    return marks(text) > marks(Unquoted(field, scratch));
-}
-
-// Whether a field `width` bytes wide, its NUL among them, cuts `text`.
-bool IsCut(std::string_view text, std::size_t width) {
-    return text.size() >= width;
+    return text.data() != field.text.data() && zentrip::GainedMarks(Unquoted(field, scratch), text);
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
@@ -275,6 +204,9 @@ class Problems {
                               waypoints::CutWarning(what, width - 1)});
     }
 
+    // The same places for the reading by the columns a heading names.
+    ColumnProblems ForColumns() const { return {boxes_, report_, path_}; }
+
   private:
     static std::size_t PhysicalLine(std::size_t n) { return waypoints::PhysicalLine(n); }
 
@@ -289,11 +221,6 @@ class Problems {
     const std::string& path_;
     const TextDialect& dialect_;
 };
-
-// A longitude read as a number is west unless its text names east.
-double SignedLongitude(double longitude, std::string_view text) {
-    return longitude > 0 && !NamesEast(text) ? -longitude : longitude;
-}
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: plain coordinates, a name and
@@ -405,8 +332,9 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // database holds: a message may only come once the whole file is known to
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
+// A file whose heading names its columns has its records made by `columns`.
 std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
-                                      const TextDialect& dialect) {
+                                      const TextDialect& dialect, ColumnReader* columns) {
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
@@ -421,7 +349,8 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
             waypoints::AddLine(line, physical);
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
-                    AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect);
+                    (columns ? columns->AddQuietRecordOfLine(n)
+                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect));
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -455,11 +384,47 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     return true;
 }
 
+// --- Columns named by the heading (csv/column_layout.h) ----------------------
+
+// The first line of `text` that is not blank, as StoreLinesAndQuietRecords
+// stores it; empty when there is none.
+std::string_view FirstNonBlankLine(std::string_view text, std::string& scratch) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line =
+            TrimBlanks(WithoutCarriageReturns(text.substr(0, end), true, scratch));
+        if (!line.empty()) return line;
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return {};
+}
+
+// Reads the lines after the heading by the columns it names.
+std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
+                           const ColumnLayout& layout, Encoding encoding, Problems& problems) {
+    ColumnProblems columnProblems = problems.ForColumns();
+    ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems);
+    const std::size_t done =
+        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), &reader);
+    if (RefusedAsTooLong(path, problems)) return kReadFailed;
+    columnProblems.Columns(layout);
+    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
+        if (!reader.AddRecordOfLine(n)) return kReadFailed;
+    return kReadOk;
+}
+
+// ---------------------------------------------------------------------------
+
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect());
+    std::string scratch;
+    if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
+                                          problems.Dialect().FieldSeparator()))
+        return ReadByColumns(bytes, path, *layout, encoding, problems);
+    const std::size_t done =
+        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), nullptr);
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
