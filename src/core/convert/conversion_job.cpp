@@ -196,6 +196,9 @@ class Run {
             run_.Tell({KindOfWarning(message.text), message.line, 0, std::move(message.name),
                        std::move(message.text)});
         }
+        void Hint(ReadMessage message) override {
+            run_.Tell({MessageKind::DelimiterHint, 0, 0, {}, std::move(message.text)});
+        }
         std::size_t problems = 0;
 
       private:
@@ -383,7 +386,10 @@ std::size_t ConversionResult::Problems() const {
 }
 
 std::size_t ConversionResult::Warnings() const {
-    return messages.size() - Problems();
+    return static_cast<std::size_t>(
+        std::ranges::count_if(messages, [](const ConversionMessage& message) {
+            return !message.IsProblem() && message.kind != MessageKind::DelimiterHint;
+        }));
 }
 
 MessageKind KindOfWarning(std::string_view text) {

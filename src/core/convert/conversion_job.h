@@ -28,6 +28,7 @@ enum class MessageKind {
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
     Skipped,                 // tracks or routes left out
     RecordsHidden,           // bytes after a database's last record: its count may hide some
+    DelimiterHint,           // after the problems: the lines hold the other delimiter
     Other,                   // any other warning
 };
 
@@ -40,7 +41,7 @@ struct ConversionMessage {
     std::string name;  // the waypoint's name, UTF-8; empty when none
     std::string text;  // UTF-8
 
-    // Problems are errors; every other kind is a warning.
+    // Problems are errors; a hint is neither; every other kind is a warning.
     bool IsProblem() const {
         return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
     }
@@ -59,6 +60,7 @@ struct ConversionResult {
     std::vector<ConversionMessage> messages;
 
     std::size_t Problems() const;
+    // The messages that are neither problems nor the delimiter hint.
     std::size_t Warnings() const;
 };
 
