@@ -741,6 +741,63 @@ TEST_F(ZentripConvertTest, RecordsTheCountMayHideGetAWarning) {
     EXPECT_EQ(check.err, warning + "hiding.pdb: 1 waypoint, 0 problems, 1 warning\n");
 }
 
+// A file read with the wrong delimiter gets its errors, one for each line,
+// and then one line that names the delimiter to choose; a quoted decimal
+// comma under the comma is read.
+TEST_F(ZentripConvertTest, ErrorsOfTheOtherDelimiterEndWithAHint) {
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("semi.csv", "Koeln;50.94;6.95 E\nBonn;50.7;7.1 E\n");
+    work.Write("comma.csv", "Koeln,50.94,6.95 E\n");
+    work.Write("lonely.csv", "A,1,2\nLonely\n");
+    work.Write("decimal.csv", "Zurich,\"47,378177\",\"8,540192 E\",See\n");
+    const auto lineProblem = [](const std::string& file, int line) {
+        return "zentrip-convert: " + file + ":" + std::to_string(line) + ": Problem in line " +
+               std::to_string(line) + " of source data file " + file +
+               ".  Please make sure that you selected to correct delimiter in the options "
+               "setting.\n";
+    };
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"semi.csv", "out.pdb"},
+         1,
+         lineProblem("semi.csv", 1) + lineProblem("semi.csv", 2) +
+             "zentrip-convert: semi.csv: The lines hold \";\" but no \",\": choose --delimiter "
+             "semicolon (Options \xE2\x86\x92 Delimiter).\n"
+             "zentrip-convert: semi.csv not converted\n"},
+        {{"--delimiter", "semicolon", "comma.csv", "out.pdb"},
+         1,
+         lineProblem("comma.csv", 1) +
+             "zentrip-convert: comma.csv: The lines hold \",\" but no \";\": choose --delimiter "
+             "comma (Options \xE2\x86\x92 Delimiter).\n"
+             "zentrip-convert: comma.csv not converted\n"},
+        {{"--check", "semi.csv"},
+         1,
+         lineProblem("semi.csv", 1) + lineProblem("semi.csv", 2) +
+             "zentrip-convert: semi.csv: The lines hold \";\" but no \",\": choose --delimiter "
+             "semicolon (Options \xE2\x86\x92 Delimiter).\n"
+             "semi.csv: 2 waypoints, 2 problems\n"},
+        // The whole line is no longitude to complain of as well.
+        {{"--check", "lonely.csv"},
+         1,
+         lineProblem("lonely.csv", 2) + "lonely.csv: 2 waypoints, 1 problem\n"},
+        {{"decimal.csv", "out.gpx"}, 0, "Wrote 1 waypoint to " + dir + "/out.gpx\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[c.arguments.size() - 2]);
+        const Outcome run = Convert(c.arguments, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"comma.csv", "decimal.csv", "lonely.csv",
+                                                      "out.gpx", "semi.csv"}));
+    EXPECT_NE(ReadBytes(work.File("out.gpx")).find("<wpt lat=\"47.378177\" lon=\"8.540192\">"),
+              std::string::npos);
+}
+
 // Counts of 1,000 or more in the program's own texts are grouped.
 TEST_F(ZentripConvertTest, CountsInTheProgramsTextsAreGrouped) {
     std::string text;
