@@ -665,7 +665,9 @@ TEST_F(ZentripConvertTest, InputsAreRecognisedForWhatTheyAre) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(std::filesystem::exists(work.path() / c.output), c.written != 0);
-        if (c.written != 0) EXPECT_EQ(ReadBytes(work.File(c.output)).size(), c.written);
+        if (c.written != 0) {
+            EXPECT_EQ(ReadBytes(work.File(c.output)).size(), c.written);
+        }
         std::filesystem::remove(work.path() / c.output);
     }
     const Outcome check = Convert({"--check", "empty.csv", "short.pdb", "unicode.txt"}, dir);
