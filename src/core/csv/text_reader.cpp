@@ -162,7 +162,8 @@ bool GainedMarks(const Field& field, std::string_view text) {
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
-// them, or a report that learns each problem's place.
+// them, a report that learns each problem's place, or both: the boxes ask,
+// and the report learns what they showed.
 class Problems {
   public:
     Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path,
@@ -177,36 +178,36 @@ class Problems {
     const TextDialect& Dialect() const { return dialect_; }
 
     void FileProblem(std::string text) {
-        if (report_) return report_->Problem({0, {}, std::move(text)});
-        boxes_->Show(InfoBox(std::move(text)));
+        if (report_) report_->Problem({0, {}, text});
+        if (boxes_) boxes_->Show(InfoBox(std::move(text)));
     }
 
     // Line n holds no delimiter; false when the user cancelled.
     bool NoDelimiter(std::size_t n) {
-        if (report_) {
-            LineProblem(n, {}, LineProblemText(n, path_));
-            return true;
+        if (boxes_) {
+            const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
+                              "Input file error"};
+            if (boxes_->Show(problem) == Answer::Cancel) return false;
         }
-        const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
-                          "Input file error"};
-        return boxes_->Show(problem) != Answer::Cancel;
+        if (report_) LineProblem(n, {}, LineProblemText(n, path_));
+        return true;
     }
 
     // The coordinate of `field`, a rejected one 0 after its problem. A
-    // report hears nothing of a line that already has its problem: the
-    // whole line read as a longitude, when it holds no delimiter.
+    // report without boxes hears nothing of a line that already has its
+    // problem (the whole line read as a longitude, when it holds no
+    // delimiter); beside boxes it learns what they showed.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding, bool lineHasProblem = false) {
         if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
-        if (!report_)
-            return latitude ? ParseLatitude(text, *boxes_, dialect_)
-                            : ParseCoordinate(text, *boxes_, dialect_);
         std::string rejection;
         const double value = latitude ? ParseLatitude(text, rejection, dialect_)
                                       : ParseCoordinate(text, rejection, dialect_);
-        if (!rejection.empty() && !lineHasProblem)
-            LineProblem(n, NameShown(name, encoding), std::move(rejection));
+        if (rejection.empty()) return value;
+        if (report_ && (boxes_ || !lineHasProblem))
+            LineProblem(n, NameShown(name, encoding), rejection);
+        if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
         return value;
     }
 
@@ -219,7 +220,7 @@ class Problems {
     }
 
     // Warns of the changes that making `text` (Windows-1252) of `field`
-    // fixed-width and single-byte brought; nothing for boxes.
+    // fixed-width and single-byte brought; the boxes show none.
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
@@ -496,22 +497,22 @@ void SetQuietRecords(bool on) {
 }  // namespace text_reading
 
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
-                          const TextDialect& dialect) {
-    Problems problems(&boxes, nullptr, InputTextFile, dialect);
+                          const TextDialect& dialect, ReadReport* report) {
+    Problems problems(&boxes, report, InputTextFile, dialect);
     return ReadFile(InputTextFile, problems);
 }
 
 std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes,
-                           const TextDialect& dialect) {
+                           const TextDialect& dialect, ReadReport* report) {
     waypoints::Clear();
-    Problems problems(&boxes, nullptr, path, dialect);
+    Problems problems(&boxes, report, path, dialect);
     return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
 
 std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes,
-                           const TextDialect& dialect) {
+                           const TextDialect& dialect, ReadReport* report) {
     waypoints::Clear();
-    Problems problems(&boxes, nullptr, path, dialect);
+    Problems problems(&boxes, report, path, dialect);
     return ReadBytes(bytes, path, problems);
 }
 
