@@ -292,9 +292,12 @@ TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
         {"--to-text", "trip.csv", toText},
         {"--to-pdb", "trip.pdb", toPdb},
     };
+    // Text of a header's length at least, which a database reader names by its creator.
+    std::string text;
+    for (int line = 0; line < 20; ++line) text += "A,1,2\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.input);
-        const std::string input = work.Write(c.input, "A,1,2\n");
+        const std::string input = work.Write(c.input, text);
         Arguments arguments = {input, work.File("out.x")};
         if (!c.option.empty()) arguments.insert(arguments.begin(), c.option);
         const Outcome run = Convert(arguments);
@@ -483,6 +486,56 @@ TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
     EXPECT_TRUE(work.Names().empty());
 }
 
+// An output that is also an input of the batch, by its path or as the same
+// file under another name, would replace waypoints not yet read: the batch
+// is refused before anything is written.
+TEST_F(ZentripConvertTest, BatchWhoseOutputIsOneOfItsInputsWritesNothing) {
+    const std::string database = WaypointDatabase(kTwoWaypoints);
+    work.Write("x.pdb", database);
+    work.Write("x.csv", "Own,1,2\n");
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    const Outcome run = Convert({"--yes", "--output-dir", ".", "x.pdb", "x.csv"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zentrip-convert: x.pdb would be converted into " + dir +
+                           "/x.csv, which is the input x.csv\n"
+                           "zentrip-convert: x.csv would be converted into " +
+                           dir + "/x.pdb, which is the input x.pdb\n" +
+                           "zentrip-convert: nothing converted\n");
+    EXPECT_EQ(ReadBytes(work.File("x.pdb")), database);
+    EXPECT_EQ(ReadBytes(work.File("x.csv")), "Own,1,2\n");
+
+#ifndef _WIN32
+    // The same file under another name: out/trip.csv is a link to the input notes.csv.
+    TempFolder out;
+    const std::string notes = work.Write("notes.csv", "Kept,1,2\n");
+    std::filesystem::create_hard_link(zentrip::PathFromUtf8(notes), out.path() / "trip.csv");
+    const std::string trip = work.Write("trip.pdb", database);
+    const std::string outDir = zentrip::Utf8FromPath(out.path());
+    const Outcome linked = Convert({"--yes", "--output-dir", outDir, trip, notes});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.err, "zentrip-convert: " + trip + " would be converted into " + outDir +
+                              "/trip.csv, which is the input " + notes + "\n" +
+                              "zentrip-convert: nothing converted\n");
+    EXPECT_EQ(ReadBytes(notes), "Kept,1,2\n");
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"trip.csv"});
+#endif
+}
+
+// Standard input read from the output file would be destroyed by the output.
+TEST_F(ZentripConvertTest, StandardInputThatIsTheOutputFileIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows gives standard input no inode to compare";
+#else
+    const std::string database = WaypointDatabase(kTwoWaypoints);
+    // Convert reads standard input from io's stdin.txt: it is the output here.
+    const std::string output = io.File("stdin.txt");
+    const Outcome run = Convert({"--yes", "--to-text", "-", output}, "", database);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zentrip-convert: <stdin> not converted: it is its own output file\n");
+    EXPECT_EQ(ReadBytes(output), database);
+#endif
+}
+
 TEST_F(ZentripConvertTest, BatchIntoAMissingFolderConvertsNothing) {
     const std::string input = work.Write("a.csv", "A,1,2\n");
     const std::string folder = work.File("absent");
@@ -597,6 +650,218 @@ TEST_F(ZentripConvertTest, MessagesCarryNoControlCharacterFromTheFile) {
         << run.err;
     EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
     EXPECT_EQ(work.Names(), std::vector<std::string>{"other.pdb"});
+}
+
+// Each input that is not waypoint text as the user meant it gets one plain
+// message naming the file, and its exit status.
+TEST_F(ZentripConvertTest, InputsAreRecognisedForWhatTheyAre) {
+    using namespace std::string_literals;
+    const std::string saveAsCsv = " Save it as CSV first.\n";
+    const std::string giveText = " Waypoints are read from text (CSV) or GPX files.\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "Zurich,47.37,8.54 E\r\nBern,46.95,7.44 E\r\n"s) utf16 += {c, '\0'};
+    utf16.resize(utf16.size() - 2);  // the string's own NUL
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    struct Case {
+        std::string input;
+        std::string bytes;
+        std::string output;
+        int status;
+        std::string err;
+        std::size_t written;  // the size of the output left, 0 for none
+    };
+    const std::vector<Case> cases = {
+        {"book.csv", "PK\x03\x04\x14\0\x06\0"s, "out.pdb", 1,
+         "zentrip-convert: book.csv is not a text file: it looks like a spreadsheet workbook "
+         "(.xlsx, .ods)." +
+             saveAsCsv + "zentrip-convert: book.csv not converted\n",
+         0},
+        {"old.csv", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s, "out.pdb", 1,
+         "zentrip-convert: old.csv is not a text file: it looks like an Excel 97-2003 workbook "
+         "(.xls)." +
+             saveAsCsv + "zentrip-convert: old.csv not converted\n",
+         0},
+        {"doc.csv", "%PDF-1.4\n"s, "out.pdb", 1,
+         "zentrip-convert: doc.csv is not a text file: it looks like a PDF document." + giveText +
+             "zentrip-convert: doc.csv not converted\n",
+         0},
+        {"image.csv", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "out.pdb", 1,
+         "zentrip-convert: image.csv is not a text file: it looks like a PNG image." + giveText +
+             "zentrip-convert: image.csv not converted\n",
+         0},
+        {"program.csv",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0"s,
+         "out.pdb", 1,
+         "zentrip-convert: program.csv is not a text file: it holds NUL bytes, as programs and "
+         "other binary files do." +
+             giveText + "zentrip-convert: program.csv not converted\n",
+         0},
+        {"unicode.txt", utf16, "out.pdb", 0, "Wrote 2 waypoints to " + dir + "/out.pdb\n",
+         pdb::FileSize(2)},
+        {"empty.csv", "", "out.pdb", 0,
+         "zentrip-convert: empty.csv holds no waypoints.\nWrote 0 waypoints to " + dir +
+             "/out.pdb\n",
+         pdb::FileSize(0)},
+        {"short.pdb", WaypointDatabase(kTwoWaypoints).substr(0, 50), "out.csv", 1,
+         "zentrip-convert: short.pdb is too short to be a waypoint database (50 bytes).\n"
+         "zentrip-convert: short.pdb not converted\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        work.Write(c.input, c.bytes);
+        const Outcome run = Convert({c.input, c.output}, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::filesystem::exists(work.path() / c.output), c.written != 0);
+        if (c.written != 0) {
+            EXPECT_EQ(ReadBytes(work.File(c.output)).size(), c.written);
+        }
+        std::filesystem::remove(work.path() / c.output);
+    }
+    const Outcome check = Convert({"--check", "empty.csv", "short.pdb", "unicode.txt"}, dir);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err,
+              "zentrip-convert: empty.csv holds no waypoints.\n"
+              "empty.csv: 0 waypoints, 0 problems, 1 warning\n"
+              "zentrip-convert: short.pdb is too short to be a waypoint database (50 bytes).\n"
+              "short.pdb: 0 waypoints, 1 problem\n"
+              "unicode.txt: 2 waypoints, 0 problems\n");
+}
+
+// No message carries a control character or more than 60 characters of what
+// the file holds, however long the name or value, and each stays short.
+TEST_F(ZentripConvertTest, MessagesQuoteTheFilesTextSafelyAndBriefly) {
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    // Past the first 4 KiB, where a NUL no longer marks the file as binary.
+    std::string controls;
+    while (controls.size() < 4096) controls += "Camp,45.5,-122.25,lake\n";
+    controls += std::string("Bad\x1B]0;owned\x07\0name", 18) + ",x,2\n";
+    work.Write("controls.csv", controls);
+    work.Write("longname.csv", std::string(100 << 10, 'N') + ",1,2\n");
+    work.Write("longvalue.csv", "A," + std::string(1 << 20, '1') + "x,2\n");
+    struct Case {
+        std::string input;
+        int status;
+        std::string shows;  // a part of the messages
+    };
+    const std::vector<Case> cases = {
+        {"controls.csv", 1, "\"Bad\\x1B]0;owned\\x07\\x00name\": Invalid data : X"},
+        {"longname.csv", 0,
+         "\"" + std::string(60, 'N') +
+             "\xE2\x80\xA6\" (102,400 characters): name cut to 29 "
+             "characters\n"},
+        {"longvalue.csv", 1,
+         "Invalid data : " + std::string(60, '1') + "\xE2\x80\xA6 (1,048,577 characters)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const Outcome run = Convert({c.input, "out.pdb"}, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.shows), std::string::npos) << run.err;
+        EXPECT_FALSE(std::any_of(run.err.begin(), run.err.end(), [](char ch) {
+            const auto byte = static_cast<unsigned char>(ch);
+            return (byte < 32 && byte != '\n') || byte == 127;
+        })) << run.err;
+        for (std::size_t start = 0; start < run.err.size();) {
+            const std::size_t end = run.err.find('\n', start);
+            EXPECT_LT(end - start, 200u) << run.err.substr(start, 300);
+            start = end + 1;
+        }
+        std::filesystem::remove(work.path() / "out.pdb");
+    }
+}
+
+// Bytes for a record or more after the last record that a database's list
+// names may be waypoints its count hides: they are left out, as before,
+// with a warning, which a check counts.
+TEST_F(ZentripConvertTest, RecordsTheCountMayHideGetAWarning) {
+    std::string hiding = WaypointDatabase(std::vector<Waypoint>(101, kTwoWaypoints[0]));
+    PutBigEndian(hiding, pdb::kNumRecordsOffset, 1, 2);
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("hiding.pdb", hiding);
+    const std::string warning =
+        "zentrip-convert: hiding.pdb: 29,600 bytes follow the last waypoint: the record count (1) "
+        "may hide further waypoints.\n";
+    const Outcome run = Convert({"hiding.pdb", "hiding.csv"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, warning + "Wrote 1 waypoint to " + dir + "/hiding.csv\n");
+    EXPECT_EQ(ReadBytes(work.File("hiding.csv")), "Home,45.000000,-122.419400,Front door\r\n");
+    const Outcome check = Convert({"--check", "hiding.pdb"}, dir);
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err, warning + "hiding.pdb: 1 waypoint, 0 problems, 1 warning\n");
+}
+
+// A file read with the wrong delimiter gets its errors, one for each line,
+// and then one line that names the delimiter to choose; a quoted decimal
+// comma under the comma is read.
+TEST_F(ZentripConvertTest, ErrorsOfTheOtherDelimiterEndWithAHint) {
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("semi.csv", "Koeln;50.94;6.95 E\nBonn;50.7;7.1 E\n");
+    work.Write("comma.csv", "Koeln,50.94,6.95 E\n");
+    work.Write("lonely.csv", "A,1,2\nLonely\n");
+    work.Write("decimal.csv", "Zurich,\"47,378177\",\"8,540192 E\",See\n");
+    const auto lineProblem = [](const std::string& file, int line) {
+        return "zentrip-convert: " + file + ":" + std::to_string(line) + ": Problem in line " +
+               std::to_string(line) + " of source data file " + file +
+               ".  Please make sure that you selected to correct delimiter in the options "
+               "setting.\n";
+    };
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"semi.csv", "out.pdb"},
+         1,
+         lineProblem("semi.csv", 1) + lineProblem("semi.csv", 2) +
+             "zentrip-convert: semi.csv: The lines hold \";\" but no \",\": choose --delimiter "
+             "semicolon (Options \xE2\x86\x92 Delimiter).\n"
+             "zentrip-convert: semi.csv not converted\n"},
+        {{"--delimiter", "semicolon", "comma.csv", "out.pdb"},
+         1,
+         lineProblem("comma.csv", 1) +
+             "zentrip-convert: comma.csv: The lines hold \",\" but no \";\": choose --delimiter "
+             "comma (Options \xE2\x86\x92 Delimiter).\n"
+             "zentrip-convert: comma.csv not converted\n"},
+        {{"--check", "semi.csv"},
+         1,
+         lineProblem("semi.csv", 1) + lineProblem("semi.csv", 2) +
+             "zentrip-convert: semi.csv: The lines hold \";\" but no \",\": choose --delimiter "
+             "semicolon (Options \xE2\x86\x92 Delimiter).\n"
+             "semi.csv: 2 waypoints, 2 problems\n"},
+        // The whole line is no longitude to complain of as well.
+        {{"--check", "lonely.csv"},
+         1,
+         lineProblem("lonely.csv", 2) + "lonely.csv: 2 waypoints, 1 problem\n"},
+        {{"decimal.csv", "out.gpx"}, 0, "Wrote 1 waypoint to " + dir + "/out.gpx\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[c.arguments.size() - 2]);
+        const Outcome run = Convert(c.arguments, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"comma.csv", "decimal.csv", "lonely.csv",
+                                                      "out.gpx", "semi.csv"}));
+    EXPECT_NE(ReadBytes(work.File("out.gpx")).find("<wpt lat=\"47.378177\" lon=\"8.540192\">"),
+              std::string::npos);
+}
+
+// Counts of 1,000 or more in the program's own texts are grouped.
+TEST_F(ZentripConvertTest, CountsInTheProgramsTextsAreGrouped) {
+    std::string text;
+    for (int k = 0; k < 1204; ++k) text += "W" + std::to_string(k) + ",1,2\n";
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("many.csv", text);
+    const Outcome run = Convert({"many.csv", "many.pdb"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Wrote 1,204 waypoints to " + dir + "/many.pdb\n");
+    const Outcome check = Convert({"--check", "many.pdb"}, dir);
+    EXPECT_EQ(check.err, "many.pdb: 1,204 waypoints, 0 problems\n");
 }
 
 // A database is never written to a terminal, where its bytes would be

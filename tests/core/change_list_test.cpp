@@ -26,6 +26,7 @@ TEST(HeadingOf, EachKindItsOwnHeading) {
         {MessageKind::LetterReplaced, "Letters replaced by \"?\":"},
         {MessageKind::Skipped, "Skipped:"},
         {MessageKind::Columns, "Columns:"},
+        {MessageKind::RecordsHidden, "Records the count may hide:"},
         {MessageKind::Other, "Other changes:"},
     };
     std::set<std::string_view> headings;
@@ -104,6 +105,28 @@ TEST(IncompleteReadQuestion, CountsTheWaypointsAndListsTheirProblems) {
               "line 4 \"Z\xC3\xBCrich HB\": Invalid data : 47,378177\r\n"
               "line 4 \"Z\xC3\xBCrich HB\": Invalid data : 8,540192\r\n"
               "line 6: Problem in line 5");
+}
+
+// The delimiter hint ends the problems, and is no change of its own.
+TEST(IncompleteReadQuestion, EndsWithTheDelimiterHint) {
+    const std::string hint =
+        "The lines hold \";\" but no \",\": choose --delimiter semicolon (Options \xE2\x86\x92 "
+        "Delimiter).";
+    const std::vector<ConversionMessage> messages = {
+        At(MessageKind::Problem, 1, "", "Problem in line 1"),
+        At(MessageKind::Problem, 2, "", "Problem in line 2"),
+        At(MessageKind::DelimiterHint, 0, "", hint),
+    };
+    EXPECT_EQ(IncompleteReadQuestion(messages),
+              "2 waypoints could not be read completely and would be stored with 0 for what "
+              "could not be read. Write the database anyway?\r\n"
+              "line 1: Problem in line 1\r\n"
+              "line 2: Problem in line 2\r\n\r\n" +
+                  hint);
+    EXPECT_EQ(
+        ChangeListText(messages),
+        "Lines read in spite of a problem:\r\nline 1: Problem in line 1\r\nline 2: Problem in "
+        "line 2");
 }
 
 TEST(IncompleteReadQuestion, NamesWhatWouldBeWritten) {

@@ -23,12 +23,14 @@ using testing::TempFolder;
 struct Reported {
     std::vector<ReadMessage> problems;
     std::vector<ReadMessage> warnings;
+    std::vector<ReadMessage> hints;
 };
 
 class RecordingReport final : public ReadReport {
   public:
     void Problem(ReadMessage message) override { reported.problems.push_back(std::move(message)); }
     void Warning(ReadMessage message) override { reported.warnings.push_back(std::move(message)); }
+    void Hint(ReadMessage message) override { reported.hints.push_back(std::move(message)); }
     Reported reported;
 };
 
@@ -140,8 +142,102 @@ TEST(TextReaderReport, KeepsWhatTheWindowKeepsAfterRetry) {
     EXPECT_EQ(ListNow(), window);
     std::vector<std::string> texts;
     for (const ReadMessage& problem : report.reported.problems) texts.push_back(problem.text);
-    EXPECT_EQ(texts, boxes.texts);
-    EXPECT_EQ(texts.size(), 4u);
+    // The line without a delimiter has its one problem: the window's second
+    // box, for the whole line read as a longitude, tells nothing more.
+    ASSERT_EQ(boxes.texts.size(), 4u);
+    EXPECT_EQ(boxes.texts[1], "Invalid data : LONELY");
+    std::vector<std::string> expected = boxes.texts;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(texts, expected);
+}
+
+// A quoted coordinate with one comma between digits, as spreadsheets under
+// European locales write it with the comma delimiter, has a decimal comma;
+// any other field is read as before.
+TEST(TextReaderReport, AQuotedCoordinateUnderTheCommaMayHaveADecimalComma) {
+    struct Case {
+        const char* what;
+        std::string line;
+        double latitude;
+        double longitude;
+        std::size_t problems;
+    };
+    const std::vector<Case> cases = {
+        {"both quoted", "Zurich,\"47,378177\",\"8,540192 E\",See", 47.378177, 8.540192, 0},
+        {"negative, with a hemisphere", "Rio,\"-22,9\",\"W 43,2\"", -22.9, -43.2, 0},
+        {"the latitude only", "Bern,\"46,95\",7.44 E", 46.95, 7.44, 0},
+        {"a point stays a point", "Bern,\"46.95\",\"7.44 E\"", 46.95, 7.44, 0},
+        {"two commas", "Odd,\"46,9,5\",7", 0, -7, 1},
+        {"no digit after the comma", "Odd,\"46,\",7", 0, -7, 1},
+        {"no digit before the comma", "Odd,\",46\",7", 0, -7, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingReport report;
+        ASSERT_EQ(ReadTextBytesReporting(c.line + "\r\n", "in.csv", report), kReadOk);
+        EXPECT_EQ(report.reported.problems.size(), c.problems);
+        ASSERT_EQ(waypoints::RecordCount(), 1u);
+        EXPECT_DOUBLE_EQ(waypoints::Latitude(1), c.latitude);
+        EXPECT_DOUBLE_EQ(waypoints::Longitude(1), c.longitude);
+    }
+    // Under the semicolon a quoted field has its decimal comma anyway; an
+    // unquoted "47,5" under the comma is two fields, as before.
+    RecordingReport semicolon;
+    ASSERT_EQ(ReadTextBytesReporting("A;\"47,5\";\"8,5 E\"\r\n", "in.csv", semicolon,
+                                     TextDialect{Delimiter::Semicolon}),
+              kReadOk);
+    EXPECT_TRUE(semicolon.reported.problems.empty());
+    EXPECT_DOUBLE_EQ(waypoints::Latitude(1), 47.5);
+    RecordingReport unquoted;
+    ASSERT_EQ(ReadTextBytesReporting("A,47,5\r\n", "in.csv", unquoted), kReadOk);
+    EXPECT_DOUBLE_EQ(waypoints::Latitude(1), 47);
+    EXPECT_DOUBLE_EQ(waypoints::Longitude(1), -5);
+}
+
+// When most lines with problems hold the other delimiter and not this one,
+// the problems end with one hint to choose it; otherwise there is none.
+TEST(TextReaderReport, ProblemsOfTheOtherDelimiterEndWithAHint) {
+    const std::string toSemicolon =
+        "The lines hold \";\" but no \",\": choose --delimiter semicolon (Options \xE2\x86\x92 "
+        "Delimiter).";
+    const std::string toComma =
+        "The lines hold \",\" but no \";\": choose --delimiter comma (Options \xE2\x86\x92 "
+        "Delimiter).";
+    struct Case {
+        const char* what;
+        Delimiter delimiter;
+        std::string bytes;
+        std::size_t problems;
+        std::vector<std::string> hints;
+    };
+    const std::vector<Case> cases = {
+        {"semicolons read with the comma",
+         Delimiter::Comma,
+         "Koeln;50.94;6.95 E;Dom\nBonn;50.7;7.1 E\nAachen;50.77;6.08 E\n",
+         3,
+         {toSemicolon}},
+        {"commas read with the semicolon", Delimiter::Semicolon, "A,1,2\nB,3,4\n", 2, {toComma}},
+        {"a bad coordinate among commas", Delimiter::Comma, "A,1,2\nB,4x,5\nC,3,4\n", 1, {}},
+        {"one line of semicolons among bad commas",
+         Delimiter::Comma,
+         "A;1;2\nB,4x,5\nC,5y,4\n",
+         3,
+         {}},
+        {"no problem", Delimiter::Semicolon, "A;1;2\n", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingReport report;
+        ASSERT_EQ(ReadTextBytesReporting(c.bytes, "in.csv", report, TextDialect{c.delimiter}),
+                  kReadOk);
+        EXPECT_EQ(report.reported.problems.size(), c.problems);
+        std::vector<std::string> hints;
+        for (const ReadMessage& hint : report.reported.hints) {
+            EXPECT_EQ(hint.line, 0u);
+            hints.push_back(hint.text);
+        }
+        EXPECT_EQ(hints, c.hints);
+    }
 }
 
 TEST(TextReaderReport, FileProblemsHaveNoLine) {

@@ -27,6 +27,8 @@ enum class MessageKind {
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
     Skipped,                 // tracks or routes left out
+    RecordsHidden,           // bytes after a database's last record: its count may hide some
+    DelimiterHint,           // after the problems: the lines hold the other delimiter; a note
     Other,                   // any other warning
     Columns,                 // how the columns a heading names are read: a note, no warning
 };
@@ -40,12 +42,15 @@ struct ConversionMessage {
     std::string name;  // the waypoint's name, UTF-8; empty when none
     std::string text;  // UTF-8
 
-    // Problems are errors; every other kind is a warning.
+    // Problems are errors; every other kind but a note is a warning.
     bool IsProblem() const {
         return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
     }
-    // A note says how the input is read; it is neither a problem nor a warning.
-    bool IsNote() const { return kind == MessageKind::Columns; }
+    // A note says how the input is read, or what may explain its problems;
+    // it is neither a problem nor a warning.
+    bool IsNote() const {
+        return kind == MessageKind::Columns || kind == MessageKind::DelimiterHint;
+    }
     friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
 };
 

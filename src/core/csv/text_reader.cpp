@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "csv/column_layout.h"
 #include "csv/coordinate_parser.h"
+#include "csv/delimiter_hint.h"
 #include "csv/read_report.h"
 #include "csv/text_fields.h"
 #include "csv/text_reader_paths.h"
@@ -42,7 +45,7 @@ Encoding EncodingOf(std::string_view bytes) {
 }
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
-    return "Problem in line " + std::to_string(n) + " of source data file " + path +
+    return "Problem in line " + std::to_string(n) + " of source data file " + ShownPath(path) +
            ".  Please make sure that you selected to correct delimiter in the options setting.";
 }
 
@@ -138,6 +141,16 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
                                   const TextDialect& dialect, std::string& scratch) {
     const double plain = PlainCoordinate(field.text, latitude, dialect);
     if (!std::isnan(plain)) return {field.text, plain};
+    // A quoted "47,378177" under the comma, as spreadsheets under European
+    // locales write it, has a decimal comma.
+    if (field.quoted && dialect.delimiter == Delimiter::Comma) {
+        if (std::optional<std::string> point = DecimalCommaAsPoint(field.text)) {
+            scratch = std::move(*point);
+            const double pointed = PlainCoordinate(scratch, latitude, dialect);
+            if (!std::isnan(pointed)) return {scratch, pointed};
+            return {Coordinate(Field{scratch, false}, encoding, scratch), pointed};
+        }
+    }
     return {Coordinate(field, encoding, scratch), plain};
 }
 
@@ -155,7 +168,11 @@ class Problems {
   public:
     Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path,
              const TextDialect& dialect)
-        : boxes_(boxes), report_(report), path_(path), dialect_(dialect) {}
+        : boxes_(boxes),
+          report_(report),
+          path_(path),
+          dialect_(dialect),
+          hint_(dialect.delimiter) {}
 
     // The dialect the text is read in.
     const TextDialect& Dialect() const { return dialect_; }
@@ -172,22 +189,34 @@ class Problems {
                               "Input file error"};
             if (boxes_->Show(problem) == Answer::Cancel) return false;
         }
-        if (report_) report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
+        if (report_) LineProblem(n, {}, LineProblemText(n, path_));
         return true;
     }
 
-    // The coordinate of `field`, a rejected one 0 after its problem.
+    // The coordinate of `field`, a rejected one 0 after its problem. A
+    // report without boxes hears nothing of a line that already has its
+    // problem (the whole line read as a longitude, when it holds no
+    // delimiter); beside boxes it learns what they showed.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
-                      Encoding encoding) {
+                      Encoding encoding, bool lineHasProblem = false) {
         if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
         std::string rejection;
         const double value = latitude ? ParseLatitude(text, rejection, dialect_)
                                       : ParseCoordinate(text, rejection, dialect_);
         if (rejection.empty()) return value;
-        if (report_) report_->Problem({PhysicalLine(n), NameShown(name, encoding), rejection});
+        if (report_ && (boxes_ || !lineHasProblem))
+            LineProblem(n, NameShown(name, encoding), rejection);
         if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
         return value;
+    }
+
+    // Ends the problems with the hint to choose the other delimiter, when
+    // most of the lines with problems hold only that one.
+    void Finish() {
+        if (!report_) return;
+        if (std::optional<std::string> hint = hint_.Text())
+            report_->Hint({0, {}, std::move(*hint)});
     }
 
     // Warns of the changes that making `text` (Windows-1252) of `field`
@@ -209,6 +238,13 @@ class Problems {
   private:
     static std::size_t PhysicalLine(std::size_t n) { return waypoints::PhysicalLine(n); }
 
+    // A problem of line n, which the delimiter hint counts once a line.
+    void LineProblem(std::size_t n, std::string name, std::string text) {
+        if (n != lastLineWithProblem_) hint_.LineWithErrors(waypoints::Line(n));
+        lastLineWithProblem_ = n;
+        report_->Problem({PhysicalLine(n), std::move(name), std::move(text)});
+    }
+
     static std::string NameShown(const Field& name, Encoding encoding) {
         std::string scratch;
         const std::string_view text = Unquoted(name, scratch);
@@ -219,6 +255,8 @@ class Problems {
     ReadReport* report_;
     const std::string& path_;
     const TextDialect& dialect_;
+    DelimiterHint hint_;
+    std::size_t lastLineWithProblem_ = 0;
 };
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
@@ -264,7 +302,8 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const FieldCoordinate longitudeField =
         CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
     const double longitude = SignedLongitude(
-        problems.Coordinate(longitudeField, false, n, name, encoding), longitudeField.text);
+        problems.Coordinate(longitudeField, false, n, name, encoding, fields.count == 1),
+        longitudeField.text);
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
@@ -377,7 +416,7 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     const std::size_t count = WaypointLineCount(problems.Dialect().FieldSeparator());
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
-    problems.FileProblem("The input file " + path + " has " + GroupedCount(count) +
+    problems.FileProblem("The input file " + ShownPath(path) + " has " + GroupedCount(count) +
                          " waypoint lines, more than the " + GroupedCount(kMaxWaypoints) +
                          " that a PDB file can hold.");
     return true;
@@ -428,6 +467,7 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+    problems.Finish();
     return kReadOk;
 }
 
@@ -460,6 +500,20 @@ std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
                           const TextDialect& dialect, ReadReport* report) {
     Problems problems(&boxes, report, InputTextFile, dialect);
     return ReadFile(InputTextFile, problems);
+}
+
+std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect, ReadReport* report) {
+    waypoints::Clear();
+    Problems problems(&boxes, report, path, dialect);
+    return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
+}
+
+std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect, ReadReport* report) {
+    waypoints::Clear();
+    Problems problems(&boxes, report, path, dialect);
+    return ReadBytes(bytes, path, problems);
 }
 
 std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report,
