@@ -19,6 +19,7 @@
 #include "pdb/pdb_layout.h"
 #include "platform/utf8_path.h"
 #include "support/generated_databases.h"
+#include "support/read_as_west.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
 
@@ -34,6 +35,7 @@
 
 namespace {
 
+using zentrip::testing::ReadAsWestText;
 using zentrip::testing::ReadBytes;
 using zentrip::testing::TempFolder;
 namespace pdb = zentrip::pdb;
@@ -294,7 +296,8 @@ TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.input);
-        const std::string input = work.Write(c.input, "A,1,2\n");
+        // West by its sign: a text brings no warning before the reader's message.
+        const std::string input = work.Write(c.input, "A,1,-2\n");
         Arguments arguments = {input, work.File("out.x")};
         if (!c.option.empty()) arguments.insert(arguments.begin(), c.option);
         const Outcome run = Convert(arguments);
@@ -397,7 +400,11 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(work.Names(),
               (std::vector<std::string>{"Zürich.pdb", "a.pdb", "db.csv", "my.trip.2024.pdb"}));
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+    // Each text with bare longitudes gets its own warning before its output.
+    EXPECT_NE(run.err.find("zentrip-convert: " + a + ": " + ReadAsWestText(1, {"line 1 \"A\": 2"}) +
+                           "\n" + "Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+                           "zentrip-convert: " + dotted + ": " +
+                           ReadAsWestText(2, {"line 1 \"B\": 2", "line 2 \"C\": 4"}) + "\n" +
                            "Wrote 2 waypoints to " + work.File("my.trip.2024.pdb") + "\n" +
                            "Wrote 1 waypoint to " + work.File("Zürich.pdb") + "\n" +
                            "Wrote 2 waypoints to " + work.File("db.csv") + "\n"),
@@ -726,6 +733,20 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
     const std::string badGpx =
         "zentrip-convert: bad.gpx:3: lat 91 is beyond \xC2\xB1"
         "90\n";
+    // The bare longitudes of the texts, each file's one warning.
+    const auto readAsWest = [](const std::string& shown, std::size_t count,
+                               const std::vector<std::string>& examples) {
+        return "zentrip-convert: " + shown + ": " + ReadAsWestText(count, examples) + "\n";
+    };
+    const auto westOfGood = [&](const std::string& shown) {
+        return readAsWest(shown, 1, {"line 4 \"Bad Ragaz\": 9.5"});
+    };
+    const std::string westOfCoord =
+        readAsWest("coord.csv", 2, {"line 1 \"A\": 2", "line 3 \"Bad Ragaz\": 9.5"});
+    const std::string westOfNodelim =
+        readAsWest("nodelim.csv", 2, {"line 1 \"A\": 2", "line 4: 12"});
+    const std::string westOfLong =
+        readAsWest("long.csv", 1, {"line 1 \"A very long waypoint name, too\": 2"});
     constexpr std::string_view kDatabase = "database:";  // out: a database of that name
 
     struct Case {
@@ -758,7 +779,7 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          0,
          "",
-         badCoordinate + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         badCoordinate + westOfCoord + "Wrote 2 waypoints to {dir}/out.pdb\n",
          "out.pdb"},
         {"strict: a line without a delimiter writes nothing",
          {"nodelim.csv", "out.pdb"},
@@ -772,14 +793,14 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          0,
          "",
-         lineProblem + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         lineProblem + westOfNodelim + "Wrote 2 waypoints to {dir}/out.pdb\n",
          "out.pdb"},
         {"a cut name is a warning",
          {"long.csv", "out.pdb"},
          "",
          0,
          "",
-         cutName + "Wrote 1 waypoint to {dir}/out.pdb\n",
+         cutName + westOfLong + "Wrote 1 waypoint to {dir}/out.pdb\n",
          "out.pdb"},
         {"GPX errors name file, line and reason",
          {"bad.gpx", "out.pdb"},
@@ -788,27 +809,27 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          badGpx + "zentrip-convert: bad.gpx not converted\n",
          ""},
-        {"--quiet leaves out the progress",
+        {"--quiet leaves out the progress, not the warnings",
          {"--quiet", "good.csv", "out.pdb"},
          "",
          0,
          "",
-         "",
+         westOfGood("good.csv"),
          "out.pdb"},
-        {"--check of a clean file",
+        {"--check of a file without problems: its bare longitude is one warning",
          {"--check", "good.csv"},
          "",
          0,
          "",
-         "good.csv: 2 waypoints, 0 problems\n",
+         westOfGood("good.csv") + "good.csv: 2 waypoints, 0 problems, 1 warning\n",
          ""},
         {"--check of files in both directions and GPX",
          {"--check", "coord.csv", "long.csv", "trip.pdb", "good.gpx"},
          "",
          1,
          "",
-         badCoordinate + "coord.csv: 2 waypoints, 1 problem\n" + cutName +
-             "long.csv: 1 waypoint, 0 problems, 1 warning\n" +
+         badCoordinate + westOfCoord + "coord.csv: 2 waypoints, 1 problem, 1 warning\n" + cutName +
+             westOfLong + "long.csv: 1 waypoint, 0 problems, 2 warnings\n" +
              "trip.pdb: 2 waypoints, 0 problems\n" + "good.gpx: 1 waypoint, 0 problems\n",
          ""},
         {"--check of a damaged database",
@@ -827,12 +848,12 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          badGpx + "bad.gpx: 0 waypoints, 1 problem\n",
          ""},
-        {"--check --quiet prints only problems",
+        {"--check --quiet prints only problems and warnings",
          {"--check", "--quiet", "coord.csv", "good.csv"},
          "",
          1,
          "",
-         badCoordinate,
+         badCoordinate + westOfCoord + westOfGood("good.csv"),
          ""},
         {"--check of standard input",
          {"--check", "-"},
@@ -846,21 +867,21 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "good.csv",
          0,
          std::string(kDatabase) + "Waypoints",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("<stdin>") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"--name names the database on standard output",
          {"--name", "Alps", "-", "-"},
          "good.csv",
          0,
          std::string(kDatabase) + "Alps",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("<stdin>") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"a file to standard output takes the file's name",
          {"good.csv", "-"},
          "",
          0,
          std::string(kDatabase) + "good",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("good.csv") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"GPX on standard input, known by its first bytes",
          {"-", "-"},

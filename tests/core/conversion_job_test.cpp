@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "gpx/gpx_reader.h"
+#include "platform/file_lookup.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
 #include "platform/utf8_path.h"
-#include "platform/file_lookup.h"
 #include "support/pdb_bytes.h"
+#include "support/read_as_west.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +20,7 @@ namespace zentrip {
 namespace {
 
 using testing::DatabaseBytes;
+using testing::ReadAsWestText;
 using testing::ReadBytes;
 using testing::RecordBytes;
 using testing::ScriptedMessageBoxes;
@@ -71,11 +73,16 @@ TEST_F(ConversionJobTest, TextIntoGpxPassesThroughTheDatabasesFieldsWithAWarning
         {MessageKind::LetterReplaced, 4, 0, "North Ridge Lookout Over The Valley",
          "notes holds characters that Windows-1252 can not hold; each became \"?\""},
         {MessageKind::NotesCut, 5, 0, "Pass", "notes cut to 249 characters"},
+        {MessageKind::ReadAsWest, 0, 0, "",
+         ReadAsWestText(
+             2, {"line 4 \"North Ridge Lookout Over The Valley\": 121.5", "line 5 \"Pass\": 121"},
+             true)},
     };
     EXPECT_EQ(result.messages, expected);
     EXPECT_EQ(told, expected);
     EXPECT_EQ(result.Problems(), 0u);
-    EXPECT_EQ(result.Warnings(), 3u);
+    EXPECT_EQ(result.Warnings(), 4u);
+    EXPECT_EQ(result.readAsWest, (std::vector<WestReading>{{2, 4}, {3, 5}}));
 
     const std::string gpx = ReadBytes(folder.File("trip.gpx"));
     EXPECT_NE(gpx.find("<name>trip</name>"), std::string::npos) << gpx;
@@ -92,7 +99,8 @@ TEST_F(ConversionJobTest, ARejectedCoordinateIsStoredAsZeroOnlyWhenLenient) {
         const ConversionResult result = Run("bad.csv", "bad.gpx", {lenient, false, {}});
         EXPECT_EQ(result.converted, lenient);
         EXPECT_EQ(Exists("bad.gpx"), lenient);
-        ASSERT_EQ(result.messages.size(), 1u);
+        ASSERT_EQ(result.messages.size(), 2u);
+        EXPECT_EQ(result.messages[1].kind, MessageKind::ReadAsWest);
         EXPECT_EQ(result.messages[0].kind, MessageKind::CoordinateStoredAsZero);
         EXPECT_EQ(result.messages[0].line, 1u);
         EXPECT_EQ(result.messages[0].name, "Camp");

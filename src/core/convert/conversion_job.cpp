@@ -15,8 +15,8 @@
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
-#include "platform/utf8_path.h"
 #include "platform/standard_output.h"
+#include "platform/utf8_path.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -139,6 +139,9 @@ class Run {
             run_.Tell({KindOfWarning(message.text), message.line, 0, std::move(message.name),
                        std::move(message.text)});
         }
+        void ReadAsWest(std::vector<WestReading> readings) override {
+            run_.result_.readAsWest = std::move(readings);
+        }
         std::size_t problems = 0;
 
       private:
@@ -172,9 +175,8 @@ class Run {
             return report.errors.empty();
         }
         Report report(*this);
-        const bool processed =
-            ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report, job_.dialect) ==
-            kReadOk;
+        const bool processed = ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
+                                                      job_.dialect) == kReadOk;
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
@@ -295,6 +297,7 @@ std::size_t ConversionResult::Warnings() const {
 }
 
 MessageKind KindOfWarning(std::string_view text) {
+    if (IsReadAsWestWarning(text)) return MessageKind::ReadAsWest;
     if (text.ends_with("became \"?\"")) return MessageKind::LetterReplaced;
     if (text.find(" cut to ") != std::string_view::npos)
         return text.starts_with("notes") ? MessageKind::NotesCut : MessageKind::NameCut;

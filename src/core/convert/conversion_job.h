@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/format_table.h"
+#include "csv/longitude_rule.h"
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/message_boxes.h"
@@ -26,6 +27,7 @@ enum class MessageKind {
     NameCut,                 // a name cut to fit the database
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
+    ReadAsWest,              // longitudes without E or W read as west, once a file
     Skipped,                 // tracks or routes left out
     Other,                   // any other warning
 };
@@ -56,6 +58,9 @@ struct ConversionResult {
     std::size_t waypoints = 0;
     // In the order met, each box the conversion showed as a problem among them.
     std::vector<ConversionMessage> messages;
+    // The waypoints of a text whose longitude the West rule moved west, in
+    // the order read; for the checks against the map.
+    std::vector<WestReading> readAsWest;
 
     std::size_t Problems() const;
     std::size_t Warnings() const;
