@@ -595,14 +595,22 @@ TEST_F(ZentripConvertTest, NoDatabaseIsWrittenToATerminal) {
 }
 
 // Databases this program wrote, taken to text and back by the program under
-// the same file names, give the same bytes, with either delimiter.
+// the same file names, give the same bytes, with either delimiter and under
+// the same --longitudes either way.
 TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
     std::mt19937 random(20240612);
-    for (const std::string delimiter : {"comma", "semicolon"}) {
-        SCOPED_TRACE(delimiter);
+    const std::pair<std::string, std::string> choices[] = {
+        {"comma", "west"}, {"semicolon", "west"}, {"comma", "signed"}, {"semicolon", "signed"}};
+    for (const auto& [delimiter, longitudes] : choices) {
+        SCOPED_TRACE(delimiter + ", " + longitudes);
         TempFolder databases, texts, back;
         std::vector<std::string> names, originals;
-        Arguments toText = {"--to-text", "--delimiter", delimiter, "--output-dir",
+        Arguments toText = {"--to-text",
+                            "--delimiter",
+                            delimiter,
+                            "--longitudes",
+                            longitudes,
+                            "--output-dir",
                             zentrip::Utf8FromPath(texts.path())};
         for (int k = 0; k < 150; ++k) {
             names.push_back("case" + std::to_string(k));
@@ -610,8 +618,8 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
             toText.push_back(databases.Write(names.back() + ".pdb", originals.back()));
         }
         ASSERT_EQ(Convert(toText).status, 0);
-        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--output-dir",
-                           zentrip::Utf8FromPath(back.path())};
+        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--longitudes=" + longitudes,
+                           "--output-dir", zentrip::Utf8FromPath(back.path())};
         for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
         const Outcome run = Convert(toPdb);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -654,6 +662,70 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
+}
+
+// A spreadsheet of signed degrees, as maps and GPS give them: the default
+// reads its bare longitudes as west and says so in one warning a file, exit
+// status and all else unchanged; --longitudes signed keeps both places east.
+TEST_F(ZentripConvertTest, TheLongitudesOptionChoosesTheSideOfABareLongitude) {
+    const std::string input = work.Write("trip.csv",
+                                         "Name,Latitude,Longitude\r\n"
+                                         "Z\xC3\xBCrich HB,47.378177,8.540192\r\n"
+                                         "Sydney,-33.8568,151.2153\r\n");
+    const std::string warning = "zentrip-convert: " + input + ": " +
+                                ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
+                                                   "line 3 \"Sydney\": 151.2153"}) +
+                                "\n";
+    const std::string database = work.File("trip.pdb");
+    const auto backAsText = [&](const std::string& longitudes) {
+        const std::string text = work.File("back.csv");
+        std::filesystem::remove(zentrip::PathFromUtf8(text));
+        const Outcome run = Convert({"--longitudes", longitudes, database, text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadBytes(text);
+    };
+
+    const Outcome west = Convert({input, database});
+    EXPECT_EQ(west.status, 0);
+    EXPECT_EQ(west.err, warning + "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(backAsText("west"),
+              "Z\xC3\xBCrich HB,47.378177,-8.540192,\r\nSydney,-33.856800,-151.215300,\r\n");
+    const Outcome check = Convert({"--check", input});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err, warning + input + ": 2 waypoints, 0 problems, 1 warning\n");
+    const Outcome explicitWest = Convert({"--check", "--longitudes=west", input});
+    EXPECT_EQ(explicitWest.err, check.err);
+
+    std::filesystem::remove(zentrip::PathFromUtf8(database));
+    const Outcome signedRun = Convert({"--longitudes", "signed", input, database});
+    EXPECT_EQ(signedRun.status, 0);
+    EXPECT_EQ(signedRun.err, "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(backAsText("signed"),
+              "Z\xC3\xBCrich HB,47.378177,8.540192,\r\nSydney,-33.856800,151.215300,\r\n");
+    EXPECT_EQ(backAsText("west"),
+              "Z\xC3\xBCrich HB,47.378177,8.540192 E,\r\nSydney,-33.856800,151.215300 E,\r\n");
+    const Outcome signedCheck = Convert({"--check", "--longitudes=signed", input});
+    EXPECT_EQ(signedCheck.status, 0);
+    EXPECT_EQ(signedCheck.err, input + ": 2 waypoints, 0 problems\n");
+
+    const struct {
+        Arguments arguments;
+        std::string complaint;
+    } usage[] = {
+        {{"--longitudes", "east", input, work.File("x.pdb")},
+         "--longitudes takes west or signed, not 'east'"},
+        {{"--longitudes=West", input, work.File("x.pdb")},
+         "--longitudes takes west or signed, not 'West'"},
+        {{input, work.File("x.pdb"), "--longitudes"}, "--longitudes needs west or signed"},
+    };
+    for (const auto& c : usage) {
+        SCOPED_TRACE(c.complaint);
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint + "\n"), std::string::npos)
+            << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
 }
