@@ -58,7 +58,7 @@ void SetCounters(benchmark::State& state, std::uintmax_t textBytes) {
 class CountingOutput final : public FileOutput {
   public:
     std::uintmax_t bytes = 0;
-    std::error_code Create(const fs::path&) override {
+    std::error_code Create(const fs::path&, Replacing) override {
         bytes = 0;
         return {};
     }

@@ -48,6 +48,8 @@ struct LabelPlace {
     const char* caption;
     int left, top, width, height;
     bool bold;
+    // The caption while the semicolon is the delimiter; none: the same.
+    const char* semicolonCaption = nullptr;
 };
 
 // Kept word for word, misspellings included: users and their documents know them.
@@ -62,16 +64,23 @@ constexpr LabelPlace kLabels[] = {
     {"Label5",
      "The input can be either an existing PDB waypoint database, or a comma delimited text "
      "(CSV) file.",
-     1800, 720, 7455, 255, false},
+     1800, 720, 7455, 255, false,
+     "The input can be either an existing PDB waypoint database, or a semicolon delimited text "
+     "(CSV) file."},
     {"Label6_0",
      "The output can also be either a PDB waypoint database, or a comma delimited text (CSV) "
      "file.",
-     1800, 960, 7575, 255, false},
+     1800, 960, 7575, 255, false,
+     "The output can also be either a PDB waypoint database, or a semicolon delimited text (CSV) "
+     "file."},
     {"Label6_1", "The format of the text source file is as follows:", 1800, 1200, 7455, 255, false},
-    {"Label9_1", "<WaypointName>, <Latitude>, <Longitude>,<Notes>", 2760, 1440, 4815, 255, false},
+    {"Label9_1", "<WaypointName>, <Latitude>, <Longitude>,<Notes>", 2760, 1440, 4815, 255, false,
+     "<WaypointName>; <Latitude>; <Longitude>;<Notes>"},
     {"Label11", "Example :", 1920, 1680, 735, 375, false},
-    {"Label9_0", "San Francisco CA,37.75,-122.68,Some notes", 2760, 1680, 4815, 255, false},
-    {"Label10", "Cairo Egypt,30 03 N,31 15 E,More notes", 2760, 1920, 4815, 255, false},
+    {"Label9_0", "San Francisco CA,37.75,-122.68,Some notes", 2760, 1680, 4815, 255, false,
+     "San Francisco CA;37,75;-122,68;Some notes"},
+    {"Label10", "Cairo Egypt,30 03 N,31 15 E,More notes", 2760, 1920, 4815, 255, false,
+     "Cairo Egypt;30 03 N;31 15 E;More notes"},
     {"Label6_2",
      "Waypoint PDB databases that you created on the Palm is backed up on the PC after a "
      "Hotsync, and ",
@@ -170,8 +179,8 @@ void MainForm::BuildControls() {
         // Plain text: "<WaypointName>" must show as typed, not as a tag.
         label.setTextFormat(Qt::PlainText);
         label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label.setText(QString::fromUtf8(layout.caption));
     }
+    ShowInstructionsFor(Delimiter::Comma);
 
     Place(inputFile_, client_, "TB_InputFile", TwipRect(240, 3480, 8775, 375));
     Place(browseInput_, client_, "CB_BrowseInput", TwipRect(9120, 3480, 735, 375));
@@ -203,6 +212,16 @@ void MainForm::BuildControls() {
         button->setAutoDefault(true);
     }
     convertNow_.setDefault(true);
+}
+
+// The instructions speak of the delimiter chosen and show it in the format
+// and the examples.
+void MainForm::ShowInstructionsFor(Delimiter delimiter) {
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const LabelPlace& layout = kLabels[i];
+        const bool semicolon = delimiter == Delimiter::Semicolon && layout.semicolonCaption;
+        labels_[i].setText(QString::fromUtf8(semicolon ? layout.semicolonCaption : layout.caption));
+    }
 }
 
 void MainForm::BuildMenu() {
@@ -303,6 +322,7 @@ void MainForm::StartUp() {
                       ? Delimiter::Semicolon
                       : Delimiter::Comma;
     (G_Delimiter == Delimiter::Semicolon ? semicolon_ : comma_)->setChecked(true);
+    ShowInstructionsFor(G_Delimiter);
 }
 
 void MainForm::ChangeMode(ConversionMode clicked) {
@@ -403,6 +423,7 @@ void MainForm::SelectEditor() {
 
 void MainForm::ChooseDelimiter(Delimiter delimiter) {
     G_Delimiter = delimiter;
+    ShowInstructionsFor(delimiter);
     context_.settings.Write(kMainFormSection, kDelimiterKey,
                             delimiter == Delimiter::Semicolon ? kSemicolonText : kCommaText);
 }

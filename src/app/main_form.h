@@ -87,6 +87,7 @@ class MainForm final : public QMainWindow {
 
   private:
     void BuildControls();
+    void ShowInstructionsFor(Delimiter delimiter);
     void BuildMenu();
     void SetFocusOrder();
     void KeepTabStopAtSelectedOption();

@@ -56,8 +56,9 @@ std::string ConsoleText(std::string_view text) {
 constexpr std::string_view kAroundAnswers = " \t\r";
 
 // Asks until the user gives one of the two answers, as its key or its word;
-// the end of the input counts as the negative one.
-Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
+// the end of the input counts as the negative one, and an empty answer as
+// the box's default when that is the negative one.
+Answer AskUser(const Choice& choice, const Box& box, std::istream& in, std::ostream& out) {
     const std::string yesWord = AsciiLowered(NameOf(choice.yes));
     const std::string noWord = AsciiLowered(NameOf(choice.no));
     for (;;) {
@@ -68,6 +69,7 @@ Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
             return choice.no;
         }
         const std::string typed = AsciiLowered(Trim(line, kAroundAnswers));
+        if (typed.empty() && DefaultAnswer(box) == choice.no) return choice.no;
         if (typed == std::string(1, choice.yesKey) || typed == yesWord) return choice.yes;
         if (typed == std::string(1, choice.noKey) || typed == noWord) return choice.no;
     }
@@ -98,7 +100,7 @@ Answer ConsoleMessageBoxes::Show(const Box& box) {
                  << std::flush;
             return choice.no;
         case Answering::AskUser:
-            return AskUser(choice, in_, out_);
+            return AskUser(choice, box, in_, out_);
     }
     return choice.no;
 }

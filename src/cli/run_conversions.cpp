@@ -81,13 +81,21 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         job.input.shown,
         CoreDirection(line.direction),
         TextDialect{line.delimiter, line.longitudes},
-        ConversionOptions{line.lenient, line.routes, line.name},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes},
         Telling::Messages,
     };
     SystemFileLookup files;
     const ConversionPorts ports{
         boxes, files,
-        [&](const ConversionMessage& message) { Print(message, job.input.shown, err); },
+        [&](const ConversionMessage& message) {
+            // How the columns are read is shown by a check, and not when quiet.
+            if (message.IsNote()) {
+                if (line.action == CommandLine::Action::Check && !line.quiet)
+                    err << job.input.shown << ": " << message.text << "\n" << std::flush;
+                return;
+            }
+            Print(message, job.input.shown, err);
+        },
         [&](bool atOutput) { boxes.SetPlace(atOutput ? job.output->shown : job.input.shown); }};
     return RunConversion(conversion, ports);
 }

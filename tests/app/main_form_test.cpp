@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -86,6 +87,52 @@ class MainFormTest : public QObject {
         QCOMPARE(form->findChild<QAction*>(QStringLiteral("Menu_DelimiterSemicolon"))->isChecked(),
                  semicolon);
         QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), stored);  // reading writes nothing
+    }
+
+    // The instructions follow the delimiter at once, at start-up and on each
+    // change; under the comma every caption is as it always was.
+    void instructionsFollowTheDelimiter() {
+        const QStringList names = {QStringLiteral("Label5"),   QStringLiteral("Label6_0"),
+                                   QStringLiteral("Label9_1"), QStringLiteral("Label9_0"),
+                                   QStringLiteral("Label10"),  QStringLiteral("Label4"),
+                                   QStringLiteral("Label6_1")};
+        const QStringList comma = {
+            "The input can be either an existing PDB waypoint database, or a comma delimited "
+            "text (CSV) file.",
+            "The output can also be either a PDB waypoint database, or a comma delimited text "
+            "(CSV) file.",
+            "<WaypointName>, <Latitude>, <Longitude>,<Notes>",
+            "San Francisco CA,37.75,-122.68,Some notes",
+            "Cairo Egypt,30 03 N,31 15 E,More notes",
+            "This application creates waypoint databases for the PalmOS application called "
+            "Zentrip!",
+            "The format of the text source file is as follows:"};
+        const QStringList semicolon = {
+            "The input can be either an existing PDB waypoint database, or a semicolon "
+            "delimited text (CSV) file.",
+            "The output can also be either a PDB waypoint database, or a semicolon delimited "
+            "text (CSV) file.",
+            "<WaypointName>; <Latitude>; <Longitude>;<Notes>",
+            "San Francisco CA;37,75;-122,68;Some notes",
+            "Cairo Egypt;30 03 N;31 15 E;More notes",
+            comma[5],
+            comma[6]};
+        const auto captions = [&names](QWidget& form) {
+            QStringList shown;
+            for (const QString& name : names)
+                shown << Find<QLabel>(form, name.toLatin1().constData()).text();
+            return shown;
+        };
+        Harness harness;
+        auto form = harness.Open();
+        QCOMPARE(captions(*form), comma);
+        Find<QAction>(*form, "Menu_DelimiterSemicolon").trigger();
+        QCOMPARE(captions(*form), semicolon);
+        form.reset();
+        auto restarted = harness.Open();  // the semicolon stored
+        QCOMPARE(captions(*restarted), semicolon);
+        Find<QAction>(*restarted, "Menu_DelimiterComma").trigger();
+        QCOMPARE(captions(*restarted), comma);
     }
 
     void firstStartOnAnEmptyStore() {
@@ -256,9 +303,9 @@ class MainFormTest : public QObject {
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&Input(*form), &drop);
-        QCOMPARE(Input(*form).text(), QStringLiteral("/data/dropped trip.pdb"));
+        QCOMPARE(Input(*form).text(), Native(QStringLiteral("/data/dropped trip.pdb")));
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")),
-                 QStringLiteral("/data/dropped trip.pdb"));
+                 Native(QStringLiteral("/data/dropped trip.pdb")));
     }
 
     void browseInputDerivesTheOutputPath_data() {
@@ -275,6 +322,7 @@ class MainFormTest : public QObject {
                                                   << "/Trip.Way.pdb"
                                                   << "Trip.Way.pdb"
                                                   << "/Trip.csv";
+#ifdef _WIN32
         QTest::newRow("input on a drive root") << kPdbToText << "D:\\"
                                                << "D:\\Trip.Way.pdb"
                                                << "Trip.Way.pdb"
@@ -283,6 +331,17 @@ class MainFormTest : public QObject {
                                                  << "D:\\Backup\\trip.csv"
                                                  << "trip.csv"
                                                  << "D:\\Backup\\trip.pdb";
+#else
+        // "\" is part of a name here: the input's folder is the one before it.
+        QTest::newRow("backslash in a name") << kPdbToText << "/backup/"
+                                             << "/backup/D:\\Trip.Way.pdb"
+                                             << "D:\\Trip.Way.pdb"
+                                             << "/backup/D:\\Trip.csv";
+        QTest::newRow("backslash in a folder's name") << kTextToPdb << "/data\\Backup/"
+                                                      << "/data\\Backup/trip.csv"
+                                                      << "trip.csv"
+                                                      << "/data\\Backup/trip.pdb";
+#endif
         QTest::newRow("name without full stop") << kTextToPdb << "/data/"
                                                 << "/data/waypoints"
                                                 << "waypoints"
@@ -319,8 +378,12 @@ class MainFormTest : public QObject {
         QFETCH(QString, chosen);
         QFETCH(QString, foundName);
         QFETCH(QString, output);
+        writableFolder = Native(writableFolder);
+        chosen = Native(chosen);
+        output = Native(output);
+        const QString stored = Native(QStringLiteral("/old/in.pdb"));
         StoreMode(mode);
-        StorePaths(QStringLiteral("/old/in.pdb"), QStringLiteral("/keep/this.csv"));
+        StorePaths(stored, Native(QStringLiteral("/keep/this.csv")));
         Harness harness;
         harness.writableFolders = {writableFolder.toStdString()};
         if (!foundName.isEmpty())
@@ -335,7 +398,8 @@ class MainFormTest : public QObject {
                                        ? "Text file (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"
                                        : "PDB file (*.pdb)|*.pdb|";
         QCOMPARE(harness.dialogs.requests.size(), std::size_t{1});
-        QVERIFY(harness.dialogs.requests[0] == (FileDialogRequest{filter, "/old/in.pdb", "", ""}));
+        QVERIFY(harness.dialogs.requests[0] ==
+                (FileDialogRequest{filter, stored.toStdString(), "", ""}));
         QCOMPARE(Input(*form).text(), chosen);
         QCOMPARE(Output(*form).text(), output);
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), chosen);
@@ -344,7 +408,7 @@ class MainFormTest : public QObject {
 
     void derivedOutputOnTheRealFileSystem() {
         QTemporaryDir input;
-        const QString trip = input.filePath(QStringLiteral("Trip.Way.pdb"));
+        const QString trip = Native(input.filePath(QStringLiteral("Trip.Way.pdb")));
         QVERIFY(QFile(trip).open(QIODevice::WriteOnly));
         StoreMode(kPdbToText);
         Harness harness;
@@ -354,7 +418,7 @@ class MainFormTest : public QObject {
         auto form = harness.Open();
 
         Find<QPushButton>(*form, "CB_BrowseInput").click();
-        QCOMPARE(Output(*form).text(), input.filePath(QStringLiteral("Trip.csv")));
+        QCOMPARE(Output(*form).text(), Native(input.filePath(QStringLiteral("Trip.csv"))));
 
         const OutputFolders system = SystemOutputFolders();
         QVERIFY(system.isWritable(input.path().toStdString() + "/"));
@@ -378,12 +442,24 @@ class MainFormTest : public QObject {
         QTest::addColumn<bool>("inputExists");
         QTest::addColumn<QString>("initialFolder");
         QTest::addColumn<QString>("preset");
+#ifdef _WIN32
         QTest::newRow("no output file, to pdb")
             << kTextToPdb << "/b/missing.pdb" << false << "C:\\data\\trip.csv" << true << "/b/"
             << "trip.pdb";
         QTest::newRow("output file exists")
             << kPdbToText << "C:\\b\\old.csv" << true << "/a/trip.pdb" << true << "C:\\b\\"
             << "old.csv";
+#else
+        QTest::newRow("no output file, to pdb")
+            << kTextToPdb << "/b/missing.pdb" << false << "/data/trip.csv" << true << "/b/"
+            << "trip.pdb";
+        QTest::newRow("output file exists")
+            << kPdbToText << "/b\\c/old.csv" << true << "/a/trip.pdb" << true << "/b\\c/"
+            << "old.csv";
+        QTest::newRow("output file with a backslash in its name")
+            << kPdbToText << "/b/c\\old.csv" << true << "/a/trip.pdb" << true << "/b/"
+            << "c\\old.csv";
+#endif
         QTest::newRow("empty output box")
             << kPdbToText << "" << false << "/a/Trip.Way.pdb" << true << ""
             << "Trip.csv";
@@ -400,6 +476,9 @@ class MainFormTest : public QObject {
         QFETCH(bool, inputExists);
         QFETCH(QString, initialFolder);
         QFETCH(QString, preset);
+        output = Native(output);
+        input = Native(input);
+        initialFolder = Native(initialFolder);
         StoreMode(mode);
         StorePaths(input, output);
         Harness harness;
@@ -610,7 +689,7 @@ class MainFormTest : public QObject {
         Harness harness;
         harness.realCommands = true;
         const Box question{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                           Icon::None, "Confirmation"};
+                           Icon::None, "Confirmation", Answer::No};
         harness.boxes.Expect(question, Answer::No);
         auto form = harness.Open();
         Find<QPushButton>(*form, "CB_ConvertNow").click();
@@ -678,10 +757,15 @@ class MainFormTest : public QObject {
     void folderPrefixOfPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("prefix");
+#ifdef _WIN32
         QTest::newRow("folders") << "C:\\Palm\\backup\\trip.csv"
                                  << "C:\\Palm\\backup\\";
         QTest::newRow("drive root") << "C:\\"
                                     << "C:\\";
+#else
+        QTest::newRow("backslash is part of a name") << "C:\\Palm\\backup\\trip.csv"
+                                                     << "";
+#endif
         QTest::newRow("bare name") << "trip.csv"
                                    << "";
         QTest::newRow("empty") << ""
@@ -692,8 +776,10 @@ class MainFormTest : public QObject {
 #else
         QTest::newRow("slash separates") << "/home/user/trip.csv"
                                          << "/home/user/";
-        QTest::newRow("mixed, last one counts") << "/data\\palm/trip.csv"
-                                                << "/data\\palm/";
+        QTest::newRow("backslash in a folder's name") << "/data\\palm/trip.csv"
+                                                      << "/data\\palm/";
+        QTest::newRow("backslash at the end") << "/data/palm\\"
+                                              << "/data/";
 #endif
     }
 
@@ -704,9 +790,9 @@ class MainFormTest : public QObject {
     }
 
   private:
+    // The bare name a file lookup gives, by the system's separators.
     static std::string FileNameWithoutFolder(const std::string& path) {
-        const std::size_t separator = path.find_last_of("\\/");
-        return separator == std::string::npos ? path : path.substr(separator + 1);
+        return FileNameOfPath(path);
     }
 
     TemporarySettingsFolder settingsFolder_;

@@ -426,6 +426,56 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(texts.Names(), std::vector<std::string>{"backup.csv"});
 }
 
+#ifndef _WIN32
+// Outside Windows "\" is an ordinary character of a name: in an output's
+// name, in an input's, both ways and in a batch.
+TEST_F(ZentripConvertTest, ABackslashIsPartOfANameOutsideWindows) {
+    work.Write("small.csv", "A,1,2\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const Outcome toPdb = Convert({"small.csv", "b\\.pdb"}, folder);
+    EXPECT_EQ(toPdb.status, 0) << toPdb.err;
+    const Outcome toText = Convert({"b\\.pdb", "c\\.csv"}, folder);
+    EXPECT_EQ(toText.status, 0) << toText.err;
+    EXPECT_EQ(ReadBytes(work.File("b\\.pdb")).size(), 80u + 304u);
+    EXPECT_EQ(ReadBytes(work.File("c\\.csv")).substr(0, 2), "A,");
+
+    TempFolder sources;
+    const std::string input = sources.Write("in\\x.csv", "A,1,2\n");
+    TempFolder batch;
+    const Outcome run = Convert({"--output-dir", zentrip::Utf8FromPath(batch.path()), input});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(batch.Names(), std::vector<std::string>{"in\\x.pdb"});
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"b\\.pdb", "c\\.csv", "small.csv"}));
+}
+#endif
+
+#ifndef _WIN32
+// Two conversions started together into one new output, without --yes and
+// without a terminal: the answer to the question is No, so exactly one of
+// them writes the output and the other leaves it, every time.
+TEST_F(ZentripConvertTest, OfTwoRunsIntoOneNewOutputWithoutYesExactlyOneWritesIt) {
+    work.Write("a.csv", "A,1,2\n");
+    work.Write("b.csv", "B,3,4\nC,5,6\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const std::string program = Quoted(ZENTRIP_CONVERT_EXE);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const std::string output = "out" + std::to_string(run) + ".pdb";
+        // Each run's exit status goes to a file of its own.
+        const std::string both = "cd " + Quoted(folder) + " || exit 9; { " + program + " a.csv " +
+                                 output + " </dev/null >/dev/null 2>&1; echo $? >a.status; } & " +
+                                 "{ " + program + " b.csv " + output +
+                                 " </dev/null >/dev/null 2>&1; echo $? >b.status; } & wait";
+        ASSERT_EQ(ExitStatus(RunInShell(both)), 0);
+        const std::string a = ReadBytes(work.File("a.status"));
+        const std::string b = ReadBytes(work.File("b.status"));
+        EXPECT_TRUE((a == "0\n" && b == "1\n") || (a == "1\n" && b == "0\n")) << a << b;
+        const std::size_t records = a == "0\n" ? 1 : 2;
+        EXPECT_EQ(ReadBytes(work.File(output)).size(), 80 + 304 * records);
+    }
+}
+#endif
+
 // Two inputs of one output name would replace each other's output: the
 // batch is refused before anything is written.
 TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
@@ -518,8 +568,9 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
         bool replaced;
     };
     const std::vector<Case> cases = {
-        {"y\n", 1, true},      {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
-        {"\n n \n", 2, false}, {"", 1, false},  // the end of the input counts as No
+        {"y\n", 1, true},    {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
+        {" n \n", 1, false}, {"\n", 1, false},  // an empty answer is the default, No
+        {"", 1, false},                         // the end of the input counts as No
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
@@ -748,6 +799,31 @@ TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
         gps.err.find("zentrip-convert: " + gpsExport + ": ignored columns: \"ele\", \"time\"\n"),
         std::string::npos)
         << gps.err;
+}
+
+// A check names how the heading's columns are read, once, and not as a
+// warning; --quiet leaves that line out. A classic heading gets none.
+TEST_F(ZentripConvertTest, ACheckNamesTheColumnsItReadsByTheirHeading) {
+    const std::string gpsExport =
+        std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/columns_gps_export_utf8.csv";
+    const Outcome check = Convert({"--check", gpsExport});
+    EXPECT_EQ(check.status, 0) << check.err;
+    const std::string mapping = gpsExport +
+                                ": columns: name = \"name\", latitude = \"lat\", longitude = "
+                                "\"lon\"; ignored: \"ele\", \"time\"\n";
+    EXPECT_NE(check.err.find(mapping), std::string::npos) << check.err;
+    // The ignored columns and the bare longitudes are warnings; the columns' line is none.
+    EXPECT_NE(check.err.find("2 longitudes without E or W were read as west"), std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find(": 2 waypoints, 0 problems, 2 warnings\n"), std::string::npos)
+        << check.err;
+
+    const Outcome quiet = Convert({"--check", "--quiet", gpsExport});
+    EXPECT_EQ(quiet.err.find("columns: name"), std::string::npos) << quiet.err;
+
+    work.Write("classic.csv", "Name,Latitude,Longitude,Notes\r\nCamp,45.5,-122.25,lake\r\n");
+    const Outcome classic = Convert({"--check", work.File("classic.csv")});
+    EXPECT_EQ(classic.err.find("columns:"), std::string::npos) << classic.err;
 }
 
 }  // namespace

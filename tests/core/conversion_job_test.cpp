@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gpx/gpx_reader.h"
@@ -140,7 +142,7 @@ TEST_F(ConversionJobTest, ADeclinedQuestionKeepsTheOldFile) {
     folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n");
     const std::string old = folder.Write("trip.gpx", "old");
     boxes.Expect(Box{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::No);
     const ConversionResult result = Run("trip.csv", "trip.gpx");
     EXPECT_FALSE(result.converted);
@@ -172,6 +174,151 @@ TEST_F(ConversionJobTest, AnInputThatDoesNotOpenIsAProblemShownInABox) {
     EXPECT_FALSE(Exists("missing.csv"));
 }
 
+// Finds no file at the output and then makes one there, as another program
+// would just after the question; every other path is looked up on the system.
+class FileAppearingAfterTheQuestion final : public FileLookup {
+  public:
+    FileAppearingAfterTheQuestion(const TempFolder& folder, std::string name)
+        : folder_(folder), name_(std::move(name)) {}
+    std::optional<std::string> NameOfFileAt(const std::string& path) override {
+        if (path != folder_.File(name_)) return system_.NameOfFileAt(path);
+        folder_.Write(name_, "theirs");
+        ++appeared;
+        return std::nullopt;
+    }
+    bool NonFileAt(const std::string& path) override { return system_.NonFileAt(path); }
+    int appeared = 0;
+
+  private:
+    const TempFolder& folder_;
+    std::string name_;
+    SystemFileLookup system_;
+};
+
+// From both front ends and in each direction, a file that appears at the
+// output after the question found none is kept and named, and nothing else
+// stays; only replacing agreed beforehand (--yes) replaces it.
+TEST(ConversionJobRace, AFileThatAppearsAfterTheQuestionIsReplacedOnlyWhenAgreed) {
+    struct Case {
+        const char* input;
+        const char* output;
+        Telling telling;
+        bool agreed;
+    };
+    const Case cases[] = {
+        {"trip.csv", "out.pdb", Telling::Messages, false},
+        {"trip.pdb", "out.csv", Telling::Messages, false},
+        {"trip.csv", "out.gpx", Telling::Messages, false},
+        {"trip.pdb", "out.csv", Telling::Boxes, false},
+        {"trip.csv", "out.gpx", Telling::Boxes, false},
+        {"trip.csv", "out.pdb", Telling::Messages, true},
+        {"trip.pdb", "out.csv", Telling::Messages, true},
+        {"trip.csv", "out.gpx", Telling::Messages, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.input) + " into " + test.output +
+                     (test.telling == Telling::Boxes ? " in boxes" : " in messages") +
+                     (test.agreed ? ", agreed" : ""));
+        TempFolder folder;
+        folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n");
+        folder.Write("trip.pdb", DatabaseBytes({RecordBytes("Camp", 45.5, -122.25, "lake")}));
+        FileAppearingAfterTheQuestion files(folder, test.output);
+        ScriptedMessageBoxes boxes;
+        const std::string appeared = "Destination file " + std::string(test.output) +
+                                     " appeared while converting; it was not replaced.";
+        if (!test.agreed) boxes.Expect(InfoBox(appeared));
+        ConversionOptions options;
+        options.replaceAgreed = test.agreed;
+        const ConversionJob job{folder.File(test.input),
+                                folder.File(test.output),
+                                test.input,
+                                Direction::Guess,
+                                {},
+                                options,
+                                test.telling};
+        const ConversionResult result = RunConversion(job, {boxes, files, {}, {}});
+
+        EXPECT_EQ(files.appeared, 1);
+        EXPECT_EQ(result.converted, test.agreed);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{test.output, "trip.csv", "trip.pdb"}));
+        if (!test.agreed) {
+            EXPECT_EQ(ReadBytes(folder.File(test.output)), "theirs");
+            ASSERT_EQ(result.messages.size(), 1u);
+            EXPECT_EQ(result.messages[0].text, appeared);
+            continue;
+        }
+        // The same output as a conversion that met no other program.
+        TempFolder quiet;
+        quiet.Write("trip.csv", ReadBytes(folder.File("trip.csv")));
+        quiet.Write("trip.pdb", ReadBytes(folder.File("trip.pdb")));
+        SystemFileLookup system;
+        ConversionJob alone = job;
+        alone.input = quiet.File(test.input);
+        alone.output = quiet.File(test.output);
+        ASSERT_TRUE(RunConversion(alone, {boxes, system, {}, {}}).converted);
+        EXPECT_EQ(ReadBytes(folder.File(test.output)), ReadBytes(quiet.File(test.output)));
+    }
+}
+
+// The window's way: the readers' boxes ask, and the result learns what they
+// showed with its line and waypoint, and the warnings no box shows.
+class AskingConversionTest : public ConversionJobTest {
+  protected:
+    ConversionResult RunAsking(const std::string& input, const std::string& output) {
+        const ConversionJob job{folder.File(input),
+                                folder.File(output),
+                                folder.File(input),
+                                Direction::FromText,
+                                {},
+                                {},
+                                Telling::Boxes};
+        return RunConversion(job, {boxes, files, {}, {}});
+    }
+};
+
+TEST_F(AskingConversionTest, ARejectedCoordinateIsAskedAboutWithItsLineBeforeAnythingIsWritten) {
+    folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\n\r\nBern,abc,7.44,\r\n");
+    const std::string old = folder.Write("trip.pdb", "old");
+    const Box question{
+        "1 waypoint could not be read completely and would be stored with 0 for what could not "
+        "be read. Write the database anyway?\r\nline 3 \"Bern\": Invalid data : ABC",
+        Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(NameOf(answer));
+        boxes.AnswerNext(Answer::No).Expect(question, answer);
+        if (answer == Answer::Yes)
+            boxes.Expect(Box{"Destination file trip.pdb already exist!  Overwrite?", Buttons::YesNo,
+                             Icon::None, "Confirmation", Answer::No},
+                         Answer::Yes);
+        const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
+        EXPECT_EQ(result.converted, answer == Answer::Yes);
+        ASSERT_EQ(result.messages.size(), 2u);
+        EXPECT_EQ(result.messages[0], (ConversionMessage{MessageKind::CoordinateStoredAsZero, 3, 0,
+                                                         "Bern", "Invalid data : ABC"}));
+        // The window's way learns the longitudes read as west as well.
+        EXPECT_EQ(result.messages[1],
+                  (ConversionMessage{MessageKind::ReadAsWest, 0, 0, "",
+                                     ReadAsWestText(1, {"line 3 \"Bern\": 7.44"}, true)}));
+        EXPECT_EQ(result.readAsWest, (std::vector<WestReading>{{2, 3}}));
+        if (answer == Answer::No)
+            EXPECT_EQ(ReadBytes(old), "old");
+        else
+            EXPECT_EQ(ReadBytes(old).size(), 78u + 2 + 2 * (8 + 296));
+    }
+}
+
+TEST_F(AskingConversionTest, TheWarningsNoBoxShowsAreInTheResult) {
+    const std::string longName(40, 'N');
+    folder.Write("trip.csv", longName + ",45.5,-122.25,lake\r\n");
+    const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
+    EXPECT_TRUE(result.converted);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_EQ(result.messages[0].kind, MessageKind::NameCut);
+    EXPECT_EQ(result.messages[0].line, 1u);
+    EXPECT_EQ(result.messages[0].name, longName);
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(KindOfWarning, ToldByTheReadersTexts) {
     struct Case {
         const char* text;
@@ -185,6 +332,11 @@ TEST(KindOfWarning, ToldByTheReadersTexts) {
          MessageKind::LetterReplaced},
         {"2 tracks skipped: a PDB file holds waypoints only", MessageKind::Skipped},
         {"1 route skipped (--routes adds their points)", MessageKind::Skipped},
+        {"1 longitude without E or W was read as west: line 1 \"A\": 2. Write E after eastern "
+         "longitudes",
+         MessageKind::ReadAsWest},
+        {"12 longitudes without E or W were read as west: line 1: 1; line 2: 2 cut to 3",
+         MessageKind::ReadAsWest},
         {"something else", MessageKind::Other},
     };
     for (const Case& c : cases) {

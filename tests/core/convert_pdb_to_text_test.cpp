@@ -96,7 +96,7 @@ TEST_F(ConvertPdbToTextTest, AFailedOrDeclinedConversionShowsNothingMore) {
     input = folder.Write("trip.pdb", "");
     folder.Write("My Waypoints/trip.csv", "old");
     boxes.Expect(Box{"Destination file trip.csv already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::No);
     EXPECT_FALSE(Convert("notepad", launcher));
     EXPECT_TRUE(launcher.commandLines.empty());

@@ -88,7 +88,7 @@ void ExpectTheOldTextKept(const std::string& database, const FaultCase& c, const
     ScriptedMessageBoxes boxes;
     boxes
         .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
-                    Icon::None, "Confirmation"},
+                    Icon::None, "Confirmation", Answer::No},
                 Answer::Yes)
         .Expect(why);
     EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);

@@ -60,8 +60,8 @@ class PausingFileOutput final : public FileOutput {
     enum class Step { Created, Written, Synced };
     PausingFileOutput(Temporary kind, Step step, int ready)
         : real_(kind), step_(step), ready_(ready) {}
-    std::error_code Create(const std::filesystem::path& destination) override {
-        const auto error = real_.Create(destination);
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override {
+        const auto error = real_.Create(destination, replacing);
         PauseAfter(Step::Created);
         return error;
     }

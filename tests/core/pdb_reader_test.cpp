@@ -65,7 +65,7 @@ Box NotANumberBox(int waypoint, const std::string& coordinate) {
 
 Box OverwriteQuestion(const std::string& name) {
     return Box{"Destination file " + name + " already exist!  Overwrite?", Buttons::YesNo,
-               Icon::None, "Confirmation"};
+               Icon::None, "Confirmation", Answer::No};
 }
 
 class PdbReaderTest : public ::testing::Test {

@@ -63,6 +63,31 @@ struct RemovedAtEnd {
     }
 };
 
+// On Windows both "\" and "/" separate folders.
+TEST(WindowsPaths, PathsSplitAtTheLastSeparatorOfEitherKind) {
+    struct PathCase {
+        const char* path;
+        const char* fileName;
+        const char* folder;
+    };
+    const PathCase cases[] = {
+        {R"(C:\Waypoints\Trip.PDB)", "Trip.PDB", R"(C:\Waypoints)"},
+        {R"(C:/Palm\backup/trip.pdb)", "trip.pdb", R"(C:/Palm\backup)"},
+        {R"(C:\trip.pdb)", "trip.pdb", "C:"},
+        {R"(C:\trip.pdb\trip.pdb)", "trip.pdb", R"(C:\trip.pdb)"},
+        {R"(C:\Backup.pdb\)", "", R"(C:\Backup.pdb)"},
+        {R"(\trip.pdb)", "trip.pdb", ""},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileNameOfPath(c.path), c.fileName);
+        EXPECT_EQ(FolderOfPath(c.path), c.folder);
+    }
+    EXPECT_TRUE(IsPathSeparator('\\'));
+    EXPECT_TRUE(IsPathSeparator('/'));
+    EXPECT_EQ(PathInFolder("docs\\", "trip.pdb"), "docs\\trip.pdb");
+}
+
 TEST(WindowsPaths, DriveLetterPathsAreSplitCheckedAndWrittenWhereTheyPoint) {
     RemovedAtEnd made{{L"C:\\Waypoints", L"C:\\trip.pdb"}};
     fs::create_directory(L"C:\\Waypoints");

@@ -6,6 +6,7 @@
 #include <streambuf>
 #include <utility>
 
+#include "convert/change_list.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
@@ -26,7 +27,7 @@ namespace {
 // Holds what is written, for a database on its way into text or GPX.
 class MemoryOutput final : public FileOutput {
   public:
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view bytes) override {
         this->bytes.append(bytes);
         return {};
@@ -40,7 +41,7 @@ class MemoryOutput final : public FileOutput {
 // A check's output: everything is made and nothing kept.
 class DiscardedOutput final : public FileOutput {
   public:
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view) override { return {}; }
     std::error_code Sync() override { return {}; }
     std::error_code Commit() override { return {}; }
@@ -142,6 +143,9 @@ class Run {
         void ReadAsWest(std::vector<WestReading> readings) override {
             run_.result_.readAsWest = std::move(readings);
         }
+        void Columns(std::string description) override {
+            run_.Tell({MessageKind::Columns, 0, 0, {}, std::move(description)});
+        }
         std::size_t problems = 0;
 
       private:
@@ -180,20 +184,41 @@ class Run {
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
+    // Reads the text or GPX with the readers' own boxes; the result learns
+    // what they showed, with its place, and the warnings, which no box shows.
     bool ReadWaypointsAsking() {
-        if (result_.formats.input == FormatKind::Gpx)
-            return ReadGpxFile(job_.input, boxes_, {job_.options.routes, nullptr}) == kReadOk;
-        return ReadTextFile(job_.input, boxes_, job_.dialect) == kReadOk;
+        if (result_.formats.input == FormatKind::Gpx) {
+            std::vector<SourceMessage> warnings;
+            const bool read =
+                ReadGpxFile(job_.input, boxes_, {job_.options.routes, &warnings}) == kReadOk;
+            TellGpx(warnings, false);
+            return read;
+        }
+        Report report(*this);
+        return ReadTextFile(job_.input, ports_.boxes, job_.dialect, &report) == kReadOk;
+    }
+
+    // Asks before writing waypoints that could not be read completely; true
+    // when none or the user agreed.
+    bool MayWriteIncomplete() {
+        const std::string question = IncompleteReadQuestion(
+            result_.messages, result_.formats.output == FormatKind::Database ? "database" : "file");
+        if (question.empty()) return true;
+        const Box box{question, Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+        return ports_.boxes.Show(box) == Answer::Yes;
     }
 
     // --- Writing ---------------------------------------------------------------
 
-    bool MayReplace() {
-        if (ToStandardOutput()) return true;
+    // Asks before the output file is replaced; nothing after a No, else how
+    // the output may replace what is at its place when it is committed.
+    std::optional<Replacing> MayReplace() {
+        if (ToStandardOutput()) return Replacing::Agreed;
         if (ports_.placeChanged) ports_.placeChanged(true);
-        const bool may = MayReplaceDestination(*job_.output, boxes_, ports_.files);
+        const std::optional<Replacing> replacing = AskToReplace(*job_.output, boxes_, ports_.files);
         if (ports_.placeChanged) ports_.placeChanged(false);
-        return may;
+        if (replacing && job_.options.replaceAgreed) return Replacing::Agreed;
+        return replacing;
     }
 
     // The database's name: the one given, else the input's file name up to
@@ -208,17 +233,19 @@ class Run {
         return stem.empty() ? std::string(kDefaultDatabaseName) : stem;
     }
 
-    bool WriteDatabase() {
+    bool WriteDatabase(Replacing replacing) {
         if (ToStandardOutput()) {
             StandardOutput output;
             return WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, output) ==
                    kPdbWritten;
         }
-        return WritePdbFile(*job_.output, job_.creatorCode, boxes_) == kPdbWritten;
+        FileReplacement output;
+        return WritePdbFileThrough(*job_.output, job_.creatorCode, boxes_, output, replacing) ==
+               kPdbWritten;
     }
 
     // Text or GPX out of the database `database`, read whole.
-    bool Export(std::string_view database) {
+    bool Export(std::string_view database, Replacing replacing) {
         const RecordExport* format = OutputFormat().exportAs;
         if (ToStandardOutput()) {
             StandardOutput output;
@@ -227,23 +254,29 @@ class Run {
         }
         FileReplacement output;
         return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format, job_.dialect) == kReadOk;
+                              &result_.waypoints, format, job_.dialect, replacing) == kReadOk;
     }
 
     // The waypoint list into text or GPX through the database's fields, so
     // that what is cut and replaced is what a database would hold.
-    bool ExportWaypoints() {
+    bool ExportWaypoints(Replacing replacing) {
         MemoryOutput database;
         if (WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, database) != kPdbWritten)
             return false;
-        return Export(database.bytes);
+        return Export(database.bytes, replacing);
     }
 
-    bool WriteWaypoints() {
-        if (result_.formats.output != FormatKind::Database) return ExportWaypoints();
-        if (!WriteDatabase()) return false;
+    bool WriteWaypoints(Replacing replacing) {
+        if (result_.formats.output != FormatKind::Database) return ExportWaypoints(replacing);
+        if (!WriteDatabase(replacing)) return false;
         result_.waypoints = waypoints::RecordCount();
         return true;
+    }
+
+    // Asks before replacing the output, then writes the waypoint list.
+    bool AskAndWriteWaypoints() {
+        const std::optional<Replacing> replacing = MayReplace();
+        return replacing && WriteWaypoints(*replacing);
     }
 
     // --- The two ways through ----------------------------------------------------
@@ -256,26 +289,25 @@ class Run {
                 return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
                                       &result_.waypoints, nullptr, job_.dialect) == kReadOk;
             }
-            return MayReplace() && Export(bytes_);
+            const std::optional<Replacing> replacing = MayReplace();
+            return replacing && Export(bytes_, *replacing);
         }
         const bool read = ReadWaypointsTelling();
         if (Check()) {
             result_.waypoints = waypoints::RecordCount();
             return read;
         }
-        return read && MayReplace() && WriteWaypoints();
+        return read && AskAndWriteWaypoints();
     }
 
-    // The window's way: the readers ask in boxes; a database is written
-    // without a question, as it always was.
+    // The window's way: the readers ask in boxes; waypoints read
+    // incompletely are written only after a Yes, as is an old output replaced.
     bool ConvertAsking() {
         if (result_.formats.input == FormatKind::Database)
             return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
                                &result_.waypoints, OutputFormat().exportAs,
                                job_.dialect) == kReadOk;
-        if (!ReadWaypointsAsking()) return false;
-        if (result_.formats.output == FormatKind::Database) return WriteWaypoints();
-        return MayReplace() && WriteWaypoints();
+        return ReadWaypointsAsking() && MayWriteIncomplete() && AskAndWriteWaypoints();
     }
 
     const ConversionJob& job_;
@@ -293,7 +325,10 @@ std::size_t ConversionResult::Problems() const {
 }
 
 std::size_t ConversionResult::Warnings() const {
-    return messages.size() - Problems();
+    return static_cast<std::size_t>(
+        std::ranges::count_if(messages, [](const ConversionMessage& message) {
+            return !message.IsProblem() && !message.IsNote();
+        }));
 }
 
 MessageKind KindOfWarning(std::string_view text) {

@@ -30,6 +30,7 @@ enum class MessageKind {
     ReadAsWest,              // longitudes without E or W read as west, once a file
     Skipped,                 // tracks or routes left out
     Other,                   // any other warning
+    Columns,                 // how the columns a heading names are read: a note, no warning
 };
 
 struct ConversionMessage {
@@ -45,6 +46,8 @@ struct ConversionMessage {
     bool IsProblem() const {
         return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
     }
+    // A note says how the input is read; it is neither a problem nor a warning.
+    bool IsNote() const { return kind == MessageKind::Columns; }
     friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
 };
 
@@ -56,7 +59,9 @@ struct ConversionResult {
     ChosenFormats formats{FormatKind::Text, FormatKind::Database};
     // The waypoints written, or for a check read.
     std::size_t waypoints = 0;
-    // In the order met, each box the conversion showed as a problem among them.
+    // In the order met, each box the conversion showed as a problem among
+    // them; with Telling::Boxes also what the readers' boxes asked about,
+    // with its line and waypoint, and the warnings no box shows.
     std::vector<ConversionMessage> messages;
     // The waypoints of a text whose longitude the West rule moved west, in
     // the order read; for the checks against the map.
@@ -75,6 +80,11 @@ struct ConversionOptions {
     // standard output, or on its way into text or GPX); when none, the
     // input's file name up to its first ".", else kDefaultDatabaseName.
     std::optional<std::string> databaseName;
+    // Replacing is agreed before the question (--yes): whatever is at the
+    // output when it is committed is replaced, a file that appeared since
+    // the question among them. Without it, a file that was not there when
+    // the question would have been asked is never replaced.
+    bool replaceAgreed = false;
 };
 
 // The database name when neither the options nor the input give one.
@@ -82,7 +92,8 @@ inline constexpr std::string_view kDefaultDatabaseName = "Waypoints";
 
 // How the readers tell what they meet in the input.
 enum class Telling {
-    // In boxes that ask, as the window does: Retry, Cancel.
+    // In boxes that ask, as the window does: Retry, Cancel; before writing
+    // what could not be read completely, one more question.
     Boxes,
     // As messages of the result, each told as it comes; the input is read
     // whole first (standard input among the inputs).
@@ -105,7 +116,9 @@ struct ConversionJob {
 };
 
 struct ConversionPorts {
-    // The readers' and writers' boxes, and the question before an output is replaced.
+    // The readers' and writers' boxes, the question before an output is
+    // replaced and, with Telling::Boxes, the one before waypoints read
+    // incompletely are written.
     MessageBoxes& boxes;
     FileLookup& files;
     // Receives each message of Telling::Messages as it comes, when given.

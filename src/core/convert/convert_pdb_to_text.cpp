@@ -1,5 +1,6 @@
 #include "convert/convert_pdb_to_text.h"
 
+#include "convert/change_list.h"
 #include "convert/conversion_job.h"
 #include "csv/text_dialect.h"
 #include "shared_values.h"
@@ -12,16 +13,23 @@ bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPat
     const ConversionJob job{
         inputPath, outputPath,     inputPath,  Direction::FromDatabase, CurrentTextDialect(),
         {},        Telling::Boxes, creatorCode};
-    if (!RunConversion(job, {platform.boxes, platform.files, {}, {}}).converted) return false;
-    OfferToView(outputPath, editorCommand, platform);
+    const ConversionResult result = RunConversion(job, {platform.boxes, platform.files, {}, {}});
+    if (!result.converted) return false;
+    OfferToView(outputPath, editorCommand, platform, ChangeListText(result.messages));
     return true;
 }
 
+std::string WithChanges(std::string text, const std::string& changes) {
+    if (!changes.empty()) text += "\r\n\r\n" + changes;
+    return text;
+}
+
 void OfferToView(const std::string& outputPath, const std::string& editorCommand,
-                 Platform& platform) {
+                 Platform& platform, const std::string& changes) {
     // Kept word for word, misspellings included: users and their documents know them.
-    const Box question{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,
-                       Icon::None, std::string(kApplicationTitle)};
+    const Box question{
+        WithChanges("Conversion Successfull.  Would you like to view the file?", changes),
+        Buttons::YesNo, Icon::None, std::string(kApplicationTitle)};
     if (platform.boxes.Show(question) != Answer::Yes) return;
 
     if (!platform.launcher.Launch(editorCommand, outputPath))

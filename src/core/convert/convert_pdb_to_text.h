@@ -15,8 +15,12 @@ bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPat
                       Platform& platform);
 
 // Asks whether the user would like to view the file at `outputPath`, just
-// written, and on Yes opens it with `editorCommand`.
+// written, and on Yes opens it with `editorCommand`. The question lists
+// `changes` (see ChangeListText) after an empty line, when there are any.
 void OfferToView(const std::string& outputPath, const std::string& editorCommand,
-                 Platform& platform);
+                 Platform& platform, const std::string& changes = {});
+
+// `text` and then, after an empty line, `changes` when there are any.
+std::string WithChanges(std::string text, const std::string& changes);
 
 }  // namespace zentrip

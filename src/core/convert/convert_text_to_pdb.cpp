@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "convert/change_list.h"
 #include "convert/conversion_job.h"
 #include "convert/convert_pdb_to_text.h"
 #include "convert/text_to_pdb_steps.h"
@@ -15,15 +16,18 @@ namespace {
 
 constexpr const char* kNotepad = "notepad";
 
-// Shows whether the database at `outputPath` is there to install.
-bool ReportDatabaseCreated(const std::string& outputPath, Platform& platform) {
+// Shows whether the database at `outputPath` is there to install, and
+// `changes` (see ChangeListText) made on the way.
+bool ReportDatabaseCreated(const std::string& outputPath, Platform& platform,
+                           const std::string& changes = {}) {
     const std::optional<std::string> name = platform.files.NameOfFileAt(outputPath);
     if (!name) {
         platform.boxes.Show(Box{"PDB file not created", Buttons::Ok, Icon::None, "Error"});
         return false;
     }
-    platform.boxes.Show(Box{"PDB file successfully created.\r\nYou can now install " + *name +
-                                " on your PDA and use it in Zentrip!",
+    platform.boxes.Show(Box{WithChanges("PDB file successfully created.\r\nYou can now install " +
+                                            *name + " on your PDA and use it in Zentrip!",
+                                        changes),
                             Buttons::Ok, Icon::None, "Success"});
     return true;
 }
@@ -52,9 +56,10 @@ bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPat
     // The reader and the writer have shown why they stopped.
     const ConversionResult result = RunConversion(job, {platform.boxes, platform.files, {}, {}});
     if (!result.converted) return false;
+    const std::string changes = ChangeListText(result.messages);
     if (result.formats.output == FormatKind::Database)
-        return ReportDatabaseCreated(outputPath, platform);
-    OfferToView(outputPath, editorCommand, platform);
+        return ReportDatabaseCreated(outputPath, platform, changes);
+    OfferToView(outputPath, editorCommand, platform, changes);
     return true;
 }
 

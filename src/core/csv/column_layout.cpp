@@ -8,6 +8,7 @@
 
 #include "shared_values.h"
 #include "text/ascii.h"
+#include "text/message_text.h"
 #include "text/windows1252.h"
 #include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
@@ -316,12 +317,12 @@ void ColumnProblems::Columns(const ColumnLayout& layout) {
         report_->Warning({0, {}, std::move(warning)});
 }
 
+// With boxes the user is asked, and a report given beside them learns what
+// the boxes showed; with a report alone, reading goes on as after Retry.
 bool ColumnProblems::LineProblem(std::size_t line, std::string name, std::string text) {
-    if (report_) {
-        report_->Problem({line, std::move(name), std::move(text)});
-        return true;
-    }
-    const std::string named = name.empty() ? "" : "\"" + name + "\": ";
+    if (report_) report_->Problem({line, name, text});
+    if (!boxes_) return true;
+    const std::string named = name.empty() ? "" : QuotedText(name) + ": ";
     const Box problem{"Problem in line " + std::to_string(line) + " of source data file " + path_ +
                           ": " + named + text,
                       Buttons::RetryCancel, Icon::None, "Input file error"};
@@ -329,14 +330,15 @@ bool ColumnProblems::LineProblem(std::size_t line, std::string name, std::string
 }
 
 void ColumnProblems::CoordinateProblem(std::size_t line, std::string name, std::string text) {
-    if (report_) return report_->Problem({line, std::move(name), std::move(text)});
-    ShowInputFormatHelp(text, *boxes_);
+    if (report_) report_->Problem({line, std::move(name), text});
+    if (boxes_) ShowInputFormatHelp(text, *boxes_);
 }
 
 void ColumnProblems::PointProblem(std::size_t line, std::string name, std::string text) {
-    if (report_) return report_->Problem({line, std::move(name), std::move(text)});
-    boxes_->Show(InfoBox("Problem in line " + std::to_string(line) + " of source data file " +
-                         path_ + ": " + text));
+    if (report_) report_->Problem({line, std::move(name), text});
+    if (boxes_)
+        boxes_->Show(InfoBox("Problem in line " + std::to_string(line) + " of source data file " +
+                             path_ + ": " + text));
 }
 
 void ColumnProblems::Warning(std::size_t line, std::string name, std::string text) {

@@ -159,7 +159,8 @@ bool GainedMarks(const Field& field, std::string_view text) {
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
-// them, or a report that learns each problem's place.
+// them, a report that learns each problem's place, or both: the boxes ask,
+// and the report learns what they showed.
 class Problems {
   public:
     Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path,
@@ -177,7 +178,7 @@ class Problems {
     LongitudeReadings& Longitudes() { return longitudes_; }
 
     // Warns of the longitudes the rule moved west, once the file is read;
-    // nothing for boxes.
+    // the boxes show no warning.
     void WarnOfLongitudes() {
         if (!report_ || longitudes_.ReadAsWest().empty()) return;
         report_->Warning({0, {}, longitudes_.Warning()});
@@ -185,19 +186,19 @@ class Problems {
     }
 
     void FileProblem(std::string text) {
-        if (report_) return report_->Problem({0, {}, std::move(text)});
-        boxes_->Show(InfoBox(std::move(text)));
+        if (report_) report_->Problem({0, {}, text});
+        if (boxes_) boxes_->Show(InfoBox(std::move(text)));
     }
 
     // Line n holds no delimiter; false when the user cancelled.
     bool NoDelimiter(std::size_t n) {
-        if (report_) {
-            report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
-            return true;
+        if (boxes_) {
+            const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
+                              "Input file error"};
+            if (boxes_->Show(problem) == Answer::Cancel) return false;
         }
-        const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
-                          "Input file error"};
-        return boxes_->Show(problem) != Answer::Cancel;
+        if (report_) report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
+        return true;
     }
 
     // The coordinate of `field`, a rejected one 0 after its problem.
@@ -205,19 +206,17 @@ class Problems {
                       Encoding encoding) {
         if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
-        if (!report_)
-            return latitude ? ParseLatitude(text, *boxes_, dialect_)
-                            : ParseCoordinate(text, *boxes_, dialect_);
         std::string rejection;
         const double value = latitude ? ParseLatitude(text, rejection, dialect_)
                                       : ParseCoordinate(text, rejection, dialect_);
-        if (!rejection.empty())
-            report_->Problem({PhysicalLine(n), NameShown(name, encoding), std::move(rejection)});
+        if (rejection.empty()) return value;
+        if (report_) report_->Problem({PhysicalLine(n), NameShown(name, encoding), rejection});
+        if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
         return value;
     }
 
     // Warns of the changes that making `text` (Windows-1252) of `field`
-    // fixed-width and single-byte brought; nothing for boxes.
+    // fixed-width and single-byte brought; the boxes show none.
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
@@ -488,8 +487,8 @@ void SetQuietRecords(bool on) {
 }  // namespace text_reading
 
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
-                          const TextDialect& dialect) {
-    Problems problems(&boxes, nullptr, InputTextFile, dialect);
+                          const TextDialect& dialect, ReadReport* report) {
+    Problems problems(&boxes, report, InputTextFile, dialect);
     return ReadFile(InputTextFile, problems);
 }
 

@@ -17,9 +17,12 @@ namespace zentrip {
 // empty rows make none. Fields are split at the dialect's field separator, and
 // numbers take its decimal separator. Returns 0 when every line was
 // processed, 1 when the file did not open, was refused, or the user cancelled.
-// A dialect left out is the user's current choice (CurrentTextDialect).
+// A dialect left out is the user's current choice (CurrentTextDialect). When
+// given, `report` also learns each problem the boxes showed, with its place,
+// and the warnings, which no box shows.
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
-                          const TextDialect& dialect = CurrentTextDialect());
+                          const TextDialect& dialect = CurrentTextDialect(),
+                          ReadReport* report = nullptr);
 
 // ReadTextFile with every problem and warning told to `report`, with its
 // place, instead of a box: reading goes on past a problem of a line as after

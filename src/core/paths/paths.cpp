@@ -8,16 +8,23 @@ namespace zentrip {
 
 namespace {
 
+#ifdef _WIN32
 constexpr std::string_view kSeparators = "\\/";
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
 constexpr std::string_view kPdbSuffix = ".pdb";
 constexpr std::string_view kGpxSuffix = ".gpx";
 
 }  // namespace
 
+bool IsPathSeparator(char c) {
+    return kSeparators.find(c) != std::string_view::npos;
+}
+
 std::string FileNameOfPath(std::string_view path) {
-    const std::string unified = ReplaceAll(path, "/", "\\");
-    const std::size_t last = unified.rfind('\\');
-    return last == std::string::npos ? unified : unified.substr(last + 1);
+    const std::size_t last = path.find_last_of(kSeparators);
+    return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
 std::string FolderOfPath(std::string_view path) {
@@ -26,11 +33,7 @@ std::string FolderOfPath(std::string_view path) {
 }
 
 bool IsWindowPathSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\';
-#else
-    return c == '\\' || c == '/';
-#endif
+    return c == kNativeSeparator;
 }
 
 std::string FolderPrefixOfPath(std::string_view path) {

@@ -220,12 +220,12 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
 // whole check, as when that came before the output was made, else why the
 // output failed. An input cut while it was read is named as such, whatever
 // its zero bytes look like.
-std::string WhyNotExported(std::string_view file, std::size_t count, const std::string& outputPath,
-                           std::error_code error) {
+std::string WhyNotExported(const FileOutput& output, std::string_view file, std::size_t count,
+                           const std::string& outputPath, std::error_code error) {
     if (error != FileError::input_cut) {
         if (auto damaged = CheckDatabase(file, count, Coordinates::kChecked)) return *damaged;
     }
-    return OutputFailureMessage(outputPath, error);
+    return FailedOutputMessage(output, error, outputPath, OutputFailureMessage(outputPath, error));
 }
 
 }  // namespace
@@ -236,12 +236,19 @@ std::string TooShortDatabaseMessage(std::string_view file, std::size_t size) {
 }
 
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
+    return AskToReplace(outputPath, boxes, files).has_value();
+}
+
+std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxes& boxes,
+                                      FileLookup& files) {
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
-    if (!name) return true;
+    if (!name) return Replacing::NewOnly;
     // Kept word for word, misspellings included: users and their documents know them.
+    // No is the default: Enter must not destroy the old file.
     const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
-                       Icon::None, "Confirmation"};
-    return boxes.Show(question) == Answer::Yes;
+                       Icon::None, "Confirmation", Answer::No};
+    if (boxes.Show(question) != Answer::Yes) return std::nullopt;
+    return Replacing::Agreed;
 }
 
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
@@ -263,7 +270,8 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
                                                       : "Could not find the input PDB file");
         return kReadFailed;
     }
-    if (!MayReplaceDestination(outputPath, boxes, files)) return kReadFailed;
+    const std::optional<Replacing> replacing = AskToReplace(outputPath, boxes, files);
+    if (!replacing) return kReadFailed;
 
     InputBytes file;
     if (const auto failed = ReadInputFile(inputPath, file)) {
@@ -275,13 +283,13 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
         return kReadFailed;
     }
     return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport,
-                          dialect);
+                          dialect, *replacing);
 }
 
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
                             std::size_t* recordsRead, const RecordExport* recordExport,
-                            const TextDialect& dialect) {
+                            const TextDialect& dialect, Replacing replacing) {
     if (recordsRead) *recordsRead = 0;
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
@@ -301,8 +309,9 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
     const auto records = [&](PieceWriter& out) {
         return ExportRecords(out, file, count, recordExport, dialect);
     };
-    if (const std::error_code error = StreamWholeFile(output, outputPath, file, records)) {
-        ShowMessage(boxes, WhyNotExported(file, count, outputPath, error));
+    if (const std::error_code error =
+            StreamWholeFile(output, outputPath, replacing, file, records)) {
+        ShowMessage(boxes, WhyNotExported(output, file, count, outputPath, error));
         return kReadFailed;
     }
     if (recordsRead) *recordsRead = count;

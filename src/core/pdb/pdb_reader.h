@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ struct RecordExport {
 // Asks before the file at `outputPath` is replaced, when there is one; true
 // when the conversion may go on. The old file stays until a new one replaces it whole.
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files);
+// The same question, its answer for the output: Replacing::Agreed after a
+// Yes, Replacing::NewOnly when there was no file to ask about, nothing after a No.
+std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxes& boxes,
+                                      FileLookup& files);
 
 // The message for a file given as a database that is shorter than a
 // database header: "FILE is too short to be a waypoint database (N bytes)."
@@ -52,11 +57,14 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
                                 const TextDialect& dialect = CurrentTextDialect());
 
 // ReadPdbFileThrough of a database already read, `file`, without a question:
-// checks the creator code, decodes the records and writes the output.
+// checks the creator code, decodes the records and writes the output, which
+// replaces a file at `outputPath` as `replacing` allows (the answer of the
+// question asked before, AskToReplace).
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
                             std::size_t* recordsRead = nullptr,
                             const RecordExport* recordExport = nullptr,
-                            const TextDialect& dialect = CurrentTextDialect());
+                            const TextDialect& dialect = CurrentTextDialect(),
+                            Replacing replacing = Replacing::Agreed);
 
 }  // namespace zentrip

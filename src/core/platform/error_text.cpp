@@ -70,6 +70,9 @@ class FileErrorCategoryImpl final : public std::error_category {
                 return "The file is larger than 256 MiB.";
             case FileError::input_cut:
                 return "The input file was shortened by another program while it was read.";
+            case FileError::destination_appeared:
+                return "A file appeared at the destination while converting; it was not "
+                       "replaced.";
         }
         return "Unknown file error";
     }

@@ -15,6 +15,7 @@ enum class FileError {
     hard_linked,           // a destination that shares its content with other names
     too_large,             // an input beyond kLargestInput
     input_cut,             // an input shortened by another program while it was read
+    destination_appeared,  // a file that appeared at a destination not to be replaced
 };
 const std::error_category& FileErrorCategory();
 std::error_code make_error_code(FileError error);

@@ -79,23 +79,27 @@ std::filesystem::path TemporaryNameIn(const std::filesystem::path& folder) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::filesystem::path& destination) {
-    Create(destination);
+FileReplacement::FileReplacement(const std::filesystem::path& destination, Replacing replacing) {
+    Create(destination, replacing);
 }
 
 FileReplacement::~FileReplacement() {
     Abandon();
 }
 
-std::error_code FileReplacement::Create(const std::filesystem::path& destination) {
+std::error_code FileReplacement::Create(const std::filesystem::path& destination,
+                                        Replacing replacing) {
     if (error_) return error_;
     if (fd_ >= 0) return error_ = std::make_error_code(std::errc::device_or_resource_busy);
     destination_ = destination;
+    replacing_ = replacing;
     error_ = FollowLinks(destination_);
     if (!error_ && destination_.filename().empty())
         error_ = std::make_error_code(std::errc::is_a_directory);
     OldFile old;
     if (!error_) error_ = CheckReplaceable(destination_, old);
+    if (!error_ && old.exists && replacing == Replacing::NewOnly)
+        error_ = FileError::destination_appeared;
     if (error_) return error_;
     replacesOld_ = old.exists;
     IgnoreFileSizeSignal();
@@ -130,12 +134,11 @@ std::error_code FileReplacement::Commit() {
     return error_;
 }
 
+// A temporary name that the system will not remove (an append-only folder)
+// is kept in LeftBehind, for the message to name it.
 void FileReplacement::Abandon() {
     CloseDescriptor(fd_);
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
+    if (!temporary_.empty() && RemoveFile(temporary_)) leftBehind_ = temporary_;
     ForgetTemporary();
 }
 
@@ -164,11 +167,13 @@ std::error_code FileReplacement::CreateNamed() {
 }
 
 // An unnamed file takes the destination's name at once when there is no old
-// file; otherwise it gets a short name and is renamed over the old one.
+// file, which fails if one has appeared; otherwise it gets a short name and
+// is renamed over the old one.
 std::error_code FileReplacement::LinkIntoPlace() {
     if (!replacesOld_) {
         const std::error_code error = LinkUnnamed(fd_, destination_);
         if (error != std::errc::file_exists) return error;  // linked, or failed
+        if (replacing_ == Replacing::NewOnly) return FileError::destination_appeared;
     }
     const std::filesystem::path folder = FolderOf(destination_);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -187,8 +192,19 @@ std::error_code FileReplacement::LinkIntoPlace() {
 std::error_code FileReplacement::RenameIntoPlace() {
     // Windows renames only closed files.
     if (const std::error_code error = CloseDescriptor(fd_)) return error;
+    if (replacing_ == Replacing::NewOnly) return RenameIntoNewPlace();
     if (const std::error_code error = RenameOver(temporary_, destination_)) return error;
     ForgetTemporary();  // it is the destination now
+    return {};
+}
+
+// A linked destination leaves the temporary name to Abandon, which removes it.
+std::error_code FileReplacement::RenameIntoNewPlace() {
+    Placed placed = Placed::Moved;
+    const std::error_code error = RenameNoReplace(temporary_, destination_, placed);
+    if (error == std::errc::file_exists) return FileError::destination_appeared;
+    if (error) return error;
+    if (placed == Placed::Moved) ForgetTemporary();  // it is the destination now
     return {};
 }
 
@@ -201,7 +217,7 @@ void FileReplacement::ForgetTemporary() {
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
                                       std::string_view bytes) {
     FileReplacement file;
-    return WriteWholeFile(file, destination, bytes);
+    return WriteWholeFile(file, destination, bytes, Replacing::Agreed);
 }
 
 }  // namespace zentrip

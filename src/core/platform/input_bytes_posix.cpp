@@ -58,15 +58,17 @@ void InstallBusHandler() {
     (void)installed;
 }
 
-// A free slot for the mapping, or -1 when all are taken (the file is then read).
+// A free slot for the mapping, or -1 when all are taken (the file is then
+// read). Only the slot taken changes: the others belong to mappings held.
+// A free slot's size is 0 (Unguard), so the handler finds no match in it
+// until its size is stored, after its cut flag is cleared.
 int Guard(const void* mapping, std::size_t size) {
     InstallBusHandler();
     for (int i = 0; i < kGuardedMappings; ++i) {
         const char* expected = nullptr;
         GuardedMapping& guarded = G_Guarded[i];
-        guarded.size.store(0);
-        guarded.cut.store(false);
         if (guarded.begin.compare_exchange_strong(expected, static_cast<const char*>(mapping))) {
+            guarded.cut.store(false);
             guarded.size.store(size);
             return i;
         }

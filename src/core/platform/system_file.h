@@ -76,5 +76,18 @@ int CreateUnnamedIn(const std::filesystem::path& folder, bool& unsupported);
 std::error_code LinkUnnamed(int fd, const std::filesystem::path& path);
 // Renames the closed file `from` to `to`, replacing a file there.
 std::error_code RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+// How RenameNoReplace put the file in place.
+enum class Placed { Moved, Linked };
+// Gives the closed file `from` the name `to` unless a file is there, which
+// it never replaces: it fails with errc::file_exists then. Where the system
+// can, the check and the rename are one step (renameat2 RENAME_NOREPLACE,
+// or link, which leaves `from` for the caller to remove: Placed::Linked;
+// on Windows MoveFileExW without MOVEFILE_REPLACE_EXISTING). A file system
+// with neither (FAT, exFAT) is checked just before the rename, so a file
+// that appears between the two is replaced.
+std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                                Placed& placed);
+// Removes the file `path`; the system's error when it stays (ENOENT counts as removed).
+std::error_code RemoveFile(const std::filesystem::path& path);
 
 }  // namespace zentrip::system_file

@@ -151,5 +151,37 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
     return error;
 }
 
+namespace {
+
+// Whether a failed link says that the file system has no hard links.
+bool NoHardLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+}  // namespace
+
+std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                                Placed& placed) {
+    placed = Placed::Moved;
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    // File systems without the flag say so with EINVAL, older kernels with ENOSYS.
+    if (errno != EINVAL && errno != ENOSYS) return LastError();
+#endif
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        placed = Placed::Linked;
+        return {};
+    }
+    if (!NoHardLinks(errno)) return LastError();
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0) return std::make_error_code(std::errc::file_exists);
+    return RenameOver(from, to);
+}
+
+std::error_code RemoveFile(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+    return LastError();
+}
+
 }  // namespace zentrip::system_file
 #endif

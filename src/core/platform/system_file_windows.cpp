@@ -117,5 +117,22 @@ std::error_code RenameOver(const std::filesystem::path& from, const std::filesys
     return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
 }
 
+std::error_code RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                                Placed& placed) {
+    placed = Placed::Moved;
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0) return {};
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return std::make_error_code(std::errc::file_exists);
+    return std::error_code(static_cast<int>(error), std::system_category());
+}
+
+std::error_code RemoveFile(const std::filesystem::path& path) {
+    if (::DeleteFileW(path.c_str()) != 0) return {};
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return {};
+    return std::error_code(static_cast<int>(error), std::system_category());
+}
+
 }  // namespace zentrip::system_file
 #endif
