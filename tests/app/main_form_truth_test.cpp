@@ -9,6 +9,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "main_form_harness.h"
+#include "support/pdb_bytes.h"
 #include "support/read_as_west.h"
 
 namespace zentrip::testing {
@@ -280,6 +281,54 @@ class MainFormTruthTest : public QObject {
         }
         // Nothing stray beside the input and the output.
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).size() <= 2);
+    }
+
+    // A spreadsheet of signed degrees, as maps and GPS give them: under West
+    // the success box lists its longitudes under "Read as west:" and the
+    // database holds them west; under Signed nothing is listed and both
+    // places stay east.
+    void zurichAndSydneyUnderEitherRule_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("east");
+        QTest::newRow("West, the default") << QString() << false;
+        QTest::newRow("Signed") << QStringLiteral("Signed") << true;
+    }
+
+    void zurichAndSydneyUnderEitherRule() {
+        QFETCH(QString, stored);
+        QFETCH(bool, east);
+        QTemporaryDir folder;
+        const QString input = folder.filePath(QStringLiteral("trip.csv"));
+        const QString output = folder.filePath(QStringLiteral("trip.pdb"));
+        QFile sheet(input);
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.write(
+            "Name,Latitude,Longitude\r\nZ\xC3\xBCrich HB,47.378177,8.540192\r\n"
+            "Sydney,-33.8568,151.2153\r\n");
+        sheet.close();
+        StoreMode(kTextToPdb);
+        StorePaths(input, output);
+        if (!stored.isEmpty()) Store(QStringLiteral("MainForm/Longitudes"), stored);
+        Harness harness;
+        harness.realCommands = true;
+        harness.boxes.Expect(
+            Success(east ? std::string()
+                         : "Read as west:\r\n" +
+                               ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
+                                                  "line 3 \"Sydney\": 151.2153"})),
+            Answer::Ok);
+        auto form = harness.Open();
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        QCOMPARE(harness.boxes.count(), 1u);
+
+        QFile database(output);
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        const QByteArray bytes = database.readAll();
+        const double sign = east ? 1 : -1;
+        for (const double longitude : {8.540192, 151.2153}) {
+            QVERIFY(bytes.contains(QByteArray::fromStdString(DoubleBytes(sign * longitude))));
+            QVERIFY(!bytes.contains(QByteArray::fromStdString(DoubleBytes(-sign * longitude))));
+        }
     }
 
   private:
