@@ -152,7 +152,8 @@ TEST(LongitudeRule, TheWarningShowsTheFirstThreeAndTellsWhatToDo) {
          "line 3 \"Sydney\": 151.2153. Write E after eastern longitudes, or choose signed "
          "longitudes (Options \xE2\x86\x92 Longitudes without E or W, --longitudes signed). This "
          "file also has longitudes with a minus sign, so it is probably signed."},
-        {"the minus sign before the first bare longitude counts too", "A,1,-2\nB,1,3\n",
+        {"the minus sign before the first bare longitude counts too; blanks are not shown",
+         "A,1,-2\nB,1,  3 \n",
          "1 longitude without E or W was read as west: line 2 \"B\": 3. Write E after eastern "
          "longitudes, or choose signed longitudes (Options \xE2\x86\x92 Longitudes without E or "
          "W, --longitudes signed). This file also has longitudes with a minus sign, so it is "

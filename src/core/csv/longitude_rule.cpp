@@ -34,7 +34,7 @@ bool IsHemisphereLetter(char c) {
 std::string ExampleText(const WestReading& reading, const WestExample& example) {
     std::string text = "line " + std::to_string(reading.line);
     if (!example.name.empty()) text += " " + QuotedText(example.name);
-    return text + ": " + ShownText(example.text);
+    return text + ": " + ShownText(TrimBlanks(example.text));
 }
 
 }  // namespace
