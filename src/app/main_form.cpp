@@ -100,9 +100,9 @@ constexpr LabelPlace kLabels[] = {
 // The longitude rule in force, stated in the free row above "Input File" in
 // the instructions' font, under each rule.
 constexpr const char* kWestRuleCaption =
-    "A longitude without E or W counts as west (Options \u2192 Longitudes without E or W).";
+    "A longitude without E or W counts as west (Options \xE2\x86\x92 Longitudes without E or W).";
 constexpr const char* kSignedRuleCaption =
-    "A longitude without E or W counts as east when positive (Options \u2192 Longitudes "
+    "A longitude without E or W counts as east when positive (Options \xE2\x86\x92 Longitudes "
     "without E or W).";
 
 // Indices into kLabels of the labels that name a control.
