@@ -92,7 +92,7 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         output,
         job.input.shown,
         CoreDirection(line.direction),
-        TextDialect{line.delimiter},
+        TextDialect{line.delimiter, line.longitudes},
         ConversionOptions{line.lenient, line.routes, line.name, line.yes},
         Telling::Messages,
     };

@@ -19,6 +19,7 @@
 #include "pdb/pdb_layout.h"
 #include "platform/utf8_path.h"
 #include "support/generated_databases.h"
+#include "support/read_as_west.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
 
@@ -34,6 +35,7 @@
 
 namespace {
 
+using zentrip::testing::ReadAsWestText;
 using zentrip::testing::ReadBytes;
 using zentrip::testing::TempFolder;
 namespace pdb = zentrip::pdb;
@@ -292,9 +294,11 @@ TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
         {"--to-text", "trip.csv", toText},
         {"--to-pdb", "trip.pdb", toPdb},
     };
-    // Text of a header's length at least, which a database reader names by its creator.
+    // Text of a header's length at least, which a database reader names by its
+    // creator; west by its sign, so that it brings no warning before the
+    // reader's message.
     std::string text;
-    for (int line = 0; line < 20; ++line) text += "A,1,2\n";
+    for (int line = 0; line < 20; ++line) text += "A,1,-2\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.input);
         const std::string input = work.Write(c.input, text);
@@ -400,7 +404,11 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(work.Names(),
               (std::vector<std::string>{"Zürich.pdb", "a.pdb", "db.csv", "my.trip.2024.pdb"}));
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+    // Each text with bare longitudes gets its own warning before its output.
+    EXPECT_NE(run.err.find("zentrip-convert: " + a + ": " + ReadAsWestText(1, {"line 1 \"A\": 2"}) +
+                           "\n" + "Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+                           "zentrip-convert: " + dotted + ": " +
+                           ReadAsWestText(2, {"line 1 \"B\": 2", "line 2 \"C\": 4"}) + "\n" +
                            "Wrote 2 waypoints to " + work.File("my.trip.2024.pdb") + "\n" +
                            "Wrote 1 waypoint to " + work.File("Zürich.pdb") + "\n" +
                            "Wrote 2 waypoints to " + work.File("db.csv") + "\n"),
@@ -738,10 +746,10 @@ TEST_F(ZentripConvertTest, MessagesQuoteTheFilesTextSafelyAndBriefly) {
     // Past the first 4 KiB, where a NUL no longer marks the file as binary.
     std::string controls;
     while (controls.size() < 4096) controls += "Camp,45.5,-122.25,lake\n";
-    controls += std::string("Bad\x1B]0;owned\x07\0name", 18) + ",x,2\n";
+    controls += std::string("Bad\x1B]0;owned\x07\0name", 18) + ",x,-2\n";
     work.Write("controls.csv", controls);
-    work.Write("longname.csv", std::string(100 << 10, 'N') + ",1,2\n");
-    work.Write("longvalue.csv", "A," + std::string(1 << 20, '1') + "x,2\n");
+    work.Write("longname.csv", std::string(100 << 10, 'N') + ",1,-2\n");
+    work.Write("longvalue.csv", "A," + std::string(1 << 20, '1') + "x,-2\n");
     struct Case {
         std::string input;
         int status;
@@ -801,7 +809,7 @@ TEST_F(ZentripConvertTest, ErrorsOfTheOtherDelimiterEndWithAHint) {
     const std::string dir = zentrip::Utf8FromPath(work.path());
     work.Write("semi.csv", "Koeln;50.94;6.95 E\nBonn;50.7;7.1 E\n");
     work.Write("comma.csv", "Koeln,50.94,6.95 E\n");
-    work.Write("lonely.csv", "A,1,2\nLonely\n");
+    work.Write("lonely.csv", "A,1,-2\nLonely\n");
     work.Write("decimal.csv", "Zurich,\"47,378177\",\"8,540192 E\",See\n");
     const auto lineProblem = [](const std::string& file, int line) {
         return "zentrip-convert: " + file + ":" + std::to_string(line) + ": Problem in line " +
@@ -854,7 +862,7 @@ TEST_F(ZentripConvertTest, ErrorsOfTheOtherDelimiterEndWithAHint) {
 // Counts of 1,000 or more in the program's own texts are grouped.
 TEST_F(ZentripConvertTest, CountsInTheProgramsTextsAreGrouped) {
     std::string text;
-    for (int k = 0; k < 1204; ++k) text += "W" + std::to_string(k) + ",1,2\n";
+    for (int k = 0; k < 1204; ++k) text += "W" + std::to_string(k) + ",1,-2\n";
     const std::string dir = zentrip::Utf8FromPath(work.path());
     work.Write("many.csv", text);
     const Outcome run = Convert({"many.csv", "many.pdb"}, dir);
@@ -904,14 +912,22 @@ TEST_F(ZentripConvertTest, NoDatabaseIsWrittenToATerminal) {
 }
 
 // Databases this program wrote, taken to text and back by the program under
-// the same file names, give the same bytes, with either delimiter.
+// the same file names, give the same bytes, with either delimiter and under
+// the same --longitudes either way.
 TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
     std::mt19937 random(20240612);
-    for (const std::string delimiter : {"comma", "semicolon"}) {
-        SCOPED_TRACE(delimiter);
+    const std::pair<std::string, std::string> choices[] = {
+        {"comma", "west"}, {"semicolon", "west"}, {"comma", "signed"}, {"semicolon", "signed"}};
+    for (const auto& [delimiter, longitudes] : choices) {
+        SCOPED_TRACE(delimiter + ", " + longitudes);
         TempFolder databases, texts, back;
         std::vector<std::string> names, originals;
-        Arguments toText = {"--to-text", "--delimiter", delimiter, "--output-dir",
+        Arguments toText = {"--to-text",
+                            "--delimiter",
+                            delimiter,
+                            "--longitudes",
+                            longitudes,
+                            "--output-dir",
                             zentrip::Utf8FromPath(texts.path())};
         for (int k = 0; k < 150; ++k) {
             names.push_back("case" + std::to_string(k));
@@ -919,8 +935,8 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
             toText.push_back(databases.Write(names.back() + ".pdb", originals.back()));
         }
         ASSERT_EQ(Convert(toText).status, 0);
-        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--output-dir",
-                           zentrip::Utf8FromPath(back.path())};
+        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--longitudes=" + longitudes,
+                           "--output-dir", zentrip::Utf8FromPath(back.path())};
         for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
         const Outcome run = Convert(toPdb);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -967,6 +983,70 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
     EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
 }
 
+// A spreadsheet of signed degrees, as maps and GPS give them: the default
+// reads its bare longitudes as west and says so in one warning a file, exit
+// status and all else unchanged; --longitudes signed keeps both places east.
+TEST_F(ZentripConvertTest, TheLongitudesOptionChoosesTheSideOfABareLongitude) {
+    const std::string input = work.Write("trip.csv",
+                                         "Name,Latitude,Longitude\r\n"
+                                         "Z\xC3\xBCrich HB,47.378177,8.540192\r\n"
+                                         "Sydney,-33.8568,151.2153\r\n");
+    const std::string warning = "zentrip-convert: " + input + ": " +
+                                ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
+                                                   "line 3 \"Sydney\": 151.2153"}) +
+                                "\n";
+    const std::string database = work.File("trip.pdb");
+    const auto backAsText = [&](const std::string& longitudes) {
+        const std::string text = work.File("back.csv");
+        std::filesystem::remove(zentrip::PathFromUtf8(text));
+        const Outcome run = Convert({"--longitudes", longitudes, database, text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadBytes(text);
+    };
+
+    const Outcome west = Convert({input, database});
+    EXPECT_EQ(west.status, 0);
+    EXPECT_EQ(west.err, warning + "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(backAsText("west"),
+              "Z\xC3\xBCrich HB,47.378177,-8.540192,\r\nSydney,-33.856800,-151.215300,\r\n");
+    const Outcome check = Convert({"--check", input});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err, warning + input + ": 2 waypoints, 0 problems, 1 warning\n");
+    const Outcome explicitWest = Convert({"--check", "--longitudes=west", input});
+    EXPECT_EQ(explicitWest.err, check.err);
+
+    std::filesystem::remove(zentrip::PathFromUtf8(database));
+    const Outcome signedRun = Convert({"--longitudes", "signed", input, database});
+    EXPECT_EQ(signedRun.status, 0);
+    EXPECT_EQ(signedRun.err, "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(backAsText("signed"),
+              "Z\xC3\xBCrich HB,47.378177,8.540192,\r\nSydney,-33.856800,151.215300,\r\n");
+    EXPECT_EQ(backAsText("west"),
+              "Z\xC3\xBCrich HB,47.378177,8.540192 E,\r\nSydney,-33.856800,151.215300 E,\r\n");
+    const Outcome signedCheck = Convert({"--check", "--longitudes=signed", input});
+    EXPECT_EQ(signedCheck.status, 0);
+    EXPECT_EQ(signedCheck.err, input + ": 2 waypoints, 0 problems\n");
+
+    const struct {
+        Arguments arguments;
+        std::string complaint;
+    } usage[] = {
+        {{"--longitudes", "east", input, work.File("x.pdb")},
+         "--longitudes takes west or signed, not 'east'"},
+        {{"--longitudes=West", input, work.File("x.pdb")},
+         "--longitudes takes west or signed, not 'West'"},
+        {{input, work.File("x.pdb"), "--longitudes"}, "--longitudes needs west or signed"},
+    };
+    for (const auto& c : usage) {
+        SCOPED_TRACE(c.complaint);
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint + "\n"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
+}
+
 // A map export and a GPS export, read by the columns their headings name.
 TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
     const std::string data = std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/";
@@ -998,7 +1078,11 @@ TEST_F(ZentripConvertTest, ACheckNamesTheColumnsItReadsByTheirHeading) {
                                 ": columns: name = \"name\", latitude = \"lat\", longitude = "
                                 "\"lon\"; ignored: \"ele\", \"time\"\n";
     EXPECT_NE(check.err.find(mapping), std::string::npos) << check.err;
-    EXPECT_NE(check.err.find("1 warning"), std::string::npos) << check.err;
+    // The ignored columns and the bare longitudes are warnings; the columns' line is none.
+    EXPECT_NE(check.err.find("2 longitudes without E or W were read as west"), std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find(": 2 waypoints, 0 problems, 2 warnings\n"), std::string::npos)
+        << check.err;
 
     const Outcome quiet = Convert({"--check", "--quiet", gpsExport});
     EXPECT_EQ(quiet.err.find("columns: name"), std::string::npos) << quiet.err;
@@ -1063,6 +1147,20 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
     const std::string badGpx =
         "zentrip-convert: bad.gpx:3: lat 91 is beyond \xC2\xB1"
         "90\n";
+    // The bare longitudes of the texts, each file's one warning.
+    const auto readAsWest = [](const std::string& shown, std::size_t count,
+                               const std::vector<std::string>& examples) {
+        return "zentrip-convert: " + shown + ": " + ReadAsWestText(count, examples) + "\n";
+    };
+    const auto westOfGood = [&](const std::string& shown) {
+        return readAsWest(shown, 1, {"line 4 \"Bad Ragaz\": 9.5"});
+    };
+    const std::string westOfCoord =
+        readAsWest("coord.csv", 2, {"line 1 \"A\": 2", "line 3 \"Bad Ragaz\": 9.5"});
+    const std::string westOfNodelim =
+        readAsWest("nodelim.csv", 2, {"line 1 \"A\": 2", "line 4: 12"});
+    const std::string westOfLong =
+        readAsWest("long.csv", 1, {"line 1 \"A very long waypoint name, too\": 2"});
     constexpr std::string_view kDatabase = "database:";  // out: a database of that name
 
     struct Case {
@@ -1095,7 +1193,7 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          0,
          "",
-         badCoordinate + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         badCoordinate + westOfCoord + "Wrote 2 waypoints to {dir}/out.pdb\n",
          "out.pdb"},
         {"strict: a line without a delimiter writes nothing",
          {"nodelim.csv", "out.pdb"},
@@ -1109,14 +1207,14 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          0,
          "",
-         lineProblem + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         lineProblem + westOfNodelim + "Wrote 2 waypoints to {dir}/out.pdb\n",
          "out.pdb"},
         {"a cut name is a warning",
          {"long.csv", "out.pdb"},
          "",
          0,
          "",
-         cutName + "Wrote 1 waypoint to {dir}/out.pdb\n",
+         cutName + westOfLong + "Wrote 1 waypoint to {dir}/out.pdb\n",
          "out.pdb"},
         {"GPX errors name file, line and reason",
          {"bad.gpx", "out.pdb"},
@@ -1125,27 +1223,27 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          badGpx + "zentrip-convert: bad.gpx not converted\n",
          ""},
-        {"--quiet leaves out the progress",
+        {"--quiet leaves out the progress, not the warnings",
          {"--quiet", "good.csv", "out.pdb"},
          "",
          0,
          "",
-         "",
+         westOfGood("good.csv"),
          "out.pdb"},
-        {"--check of a clean file",
+        {"--check of a file without problems: its bare longitude is one warning",
          {"--check", "good.csv"},
          "",
          0,
          "",
-         "good.csv: 2 waypoints, 0 problems\n",
+         westOfGood("good.csv") + "good.csv: 2 waypoints, 0 problems, 1 warning\n",
          ""},
         {"--check of files in both directions and GPX",
          {"--check", "coord.csv", "long.csv", "trip.pdb", "good.gpx"},
          "",
          1,
          "",
-         badCoordinate + "coord.csv: 2 waypoints, 1 problem\n" + cutName +
-             "long.csv: 1 waypoint, 0 problems, 1 warning\n" +
+         badCoordinate + westOfCoord + "coord.csv: 2 waypoints, 1 problem, 1 warning\n" + cutName +
+             westOfLong + "long.csv: 1 waypoint, 0 problems, 2 warnings\n" +
              "trip.pdb: 2 waypoints, 0 problems\n" + "good.gpx: 1 waypoint, 0 problems\n",
          ""},
         {"--check of a damaged database",
@@ -1164,12 +1262,12 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          badGpx + "bad.gpx: 0 waypoints, 1 problem\n",
          ""},
-        {"--check --quiet prints only problems",
+        {"--check --quiet prints only problems and warnings",
          {"--check", "--quiet", "coord.csv", "good.csv"},
          "",
          1,
          "",
-         badCoordinate,
+         badCoordinate + westOfCoord + westOfGood("good.csv"),
          ""},
         {"--check of standard input",
          {"--check", "-"},
@@ -1183,21 +1281,21 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "good.csv",
          0,
          std::string(kDatabase) + "Waypoints",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("<stdin>") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"--name names the database on standard output",
          {"--name", "Alps", "-", "-"},
          "good.csv",
          0,
          std::string(kDatabase) + "Alps",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("<stdin>") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"a file to standard output takes the file's name",
          {"good.csv", "-"},
          "",
          0,
          std::string(kDatabase) + "good",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("good.csv") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"GPX on standard input, known by its first bytes",
          {"-", "-"},

@@ -24,6 +24,7 @@ TEST(HeadingOf, EachKindItsOwnHeading) {
         {MessageKind::NameCut, "Names cut to 29 characters:"},
         {MessageKind::NotesCut, "Notes cut to 249 characters:"},
         {MessageKind::LetterReplaced, "Letters replaced by \"?\":"},
+        {MessageKind::ReadAsWest, "Read as west:"},
         {MessageKind::Skipped, "Skipped:"},
         {MessageKind::Columns, "Columns:"},
         {MessageKind::RecordsHidden, "Records the count may hide:"},
@@ -58,6 +59,7 @@ TEST(ChangeListText, GroupsByKindInTheOrderOfTheHeadings) {
     const std::vector<ConversionMessage> messages = {
         At(MessageKind::Skipped, 9, "", "1 track skipped"),
         At(MessageKind::NameCut, 3, "A long name", "name cut to 29 characters"),
+        At(MessageKind::ReadAsWest, 0, "", "2 longitudes without E or W were read as west"),
         At(MessageKind::CoordinateStoredAsZero, 5, "Bern", "Invalid data : ABC"),
         At(MessageKind::NameCut, 7, "Another", "name cut to 29 characters"),
     };
@@ -68,6 +70,9 @@ TEST(ChangeListText, GroupsByKindInTheOrderOfTheHeadings) {
               "Names cut to 29 characters:\r\n"
               "line 3 \"A long name\": name cut to 29 characters\r\n"
               "line 7 \"Another\": name cut to 29 characters\r\n"
+              "\r\n"
+              "Read as west:\r\n"
+              "2 longitudes without E or W were read as west\r\n"
               "\r\n"
               "Skipped:\r\n"
               "line 9: 1 track skipped");

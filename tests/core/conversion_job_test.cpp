@@ -15,6 +15,7 @@
 #include "platform/input_file.h"
 #include "platform/utf8_path.h"
 #include "support/pdb_bytes.h"
+#include "support/read_as_west.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +23,7 @@ namespace zentrip {
 namespace {
 
 using testing::DatabaseBytes;
+using testing::ReadAsWestText;
 using testing::ReadBytes;
 using testing::RecordBytes;
 using testing::ScriptedMessageBoxes;
@@ -86,11 +88,16 @@ TEST_F(ConversionJobTest, TextIntoGpxPassesThroughTheDatabasesFieldsWithAWarning
         {MessageKind::LetterReplaced, 4, 0, "North Ridge Lookout Over The Valley",
          "notes holds characters that Windows-1252 can not hold; each became \"?\""},
         {MessageKind::NotesCut, 5, 0, "Pass", "notes cut to 249 characters"},
+        {MessageKind::ReadAsWest, 0, 0, "",
+         ReadAsWestText(
+             2, {"line 4 \"North Ridge Lookout Over The Valley\": 121.5", "line 5 \"Pass\": 121"},
+             true)},
     };
     EXPECT_EQ(result.messages, expected);
     EXPECT_EQ(told, expected);
     EXPECT_EQ(result.Problems(), 0u);
-    EXPECT_EQ(result.Warnings(), 3u);
+    EXPECT_EQ(result.Warnings(), 4u);
+    EXPECT_EQ(result.readAsWest, (std::vector<WestReading>{{2, 4}, {3, 5}}));
 
     const std::string gpx = ReadBytes(folder.File("trip.gpx"));
     EXPECT_NE(gpx.find("<name>trip</name>"), std::string::npos) << gpx;
@@ -107,7 +114,8 @@ TEST_F(ConversionJobTest, ARejectedCoordinateIsStoredAsZeroOnlyWhenLenient) {
         const ConversionResult result = Run("bad.csv", "bad.gpx", {lenient, false, {}});
         EXPECT_EQ(result.converted, lenient);
         EXPECT_EQ(Exists("bad.gpx"), lenient);
-        ASSERT_EQ(result.messages.size(), 1u);
+        ASSERT_EQ(result.messages.size(), 2u);
+        EXPECT_EQ(result.messages[1].kind, MessageKind::ReadAsWest);
         EXPECT_EQ(result.messages[0].kind, MessageKind::CoordinateStoredAsZero);
         EXPECT_EQ(result.messages[0].line, 1u);
         EXPECT_EQ(result.messages[0].name, "Camp");
@@ -495,9 +503,14 @@ TEST_F(AskingConversionTest, ARejectedCoordinateIsAskedAboutWithItsLineBeforeAny
                          Answer::Yes);
         const ConversionResult result = RunAsking("trip.csv", "trip.pdb");
         EXPECT_EQ(result.converted, answer == Answer::Yes);
-        ASSERT_EQ(result.messages.size(), 1u);
+        ASSERT_EQ(result.messages.size(), 2u);
         EXPECT_EQ(result.messages[0], (ConversionMessage{MessageKind::CoordinateStoredAsZero, 3, 0,
                                                          "Bern", "Invalid data : ABC"}));
+        // The window's way learns the longitudes read as west as well.
+        EXPECT_EQ(result.messages[1],
+                  (ConversionMessage{MessageKind::ReadAsWest, 0, 0, "",
+                                     ReadAsWestText(1, {"line 3 \"Bern\": 7.44"}, true)}));
+        EXPECT_EQ(result.readAsWest, (std::vector<WestReading>{{2, 3}}));
         if (answer == Answer::No)
             EXPECT_EQ(ReadBytes(old), "old");
         else
@@ -530,6 +543,11 @@ TEST(KindOfWarning, ToldByTheReadersTexts) {
          MessageKind::LetterReplaced},
         {"2 tracks skipped: a PDB file holds waypoints only", MessageKind::Skipped},
         {"1 route skipped (--routes adds their points)", MessageKind::Skipped},
+        {"1 longitude without E or W was read as west: line 1 \"A\": 2. Write E after eastern "
+         "longitudes",
+         MessageKind::ReadAsWest},
+        {"12 longitudes without E or W were read as west: line 1: 1; line 2: 2 cut to 3",
+         MessageKind::ReadAsWest},
         {"something else", MessageKind::Other},
     };
     for (const Case& c : cases) {

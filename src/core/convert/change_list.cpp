@@ -22,6 +22,7 @@ constexpr KindHeading kHeadings[] = {
     {MessageKind::NameCut, "Names cut to 29 characters:"},
     {MessageKind::NotesCut, "Notes cut to 249 characters:"},
     {MessageKind::LetterReplaced, "Letters replaced by \"?\":"},
+    {MessageKind::ReadAsWest, "Read as west:"},
     {MessageKind::Skipped, "Skipped:"},
     {MessageKind::RecordsHidden, "Records the count may hide:"},
     {MessageKind::Other, "Other changes:"},

@@ -197,6 +197,9 @@ class Run {
             run_.Tell({KindOfWarning(message.text), message.line, 0, std::move(message.name),
                        std::move(message.text)});
         }
+        void ReadAsWest(std::vector<WestReading> readings) override {
+            run_.result_.readAsWest = std::move(readings);
+        }
         void Columns(std::string description) override {
             run_.Tell({MessageKind::Columns, 0, 0, {}, std::move(description)});
         }
@@ -428,6 +431,7 @@ std::size_t ConversionResult::Warnings() const {
 }
 
 MessageKind KindOfWarning(std::string_view text) {
+    if (IsReadAsWestWarning(text)) return MessageKind::ReadAsWest;
     if (text.ends_with("became \"?\"")) return MessageKind::LetterReplaced;
     if (text.find(" cut to ") != std::string_view::npos)
         return text.starts_with("notes") ? MessageKind::NotesCut : MessageKind::NameCut;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/format_table.h"
+#include "csv/longitude_rule.h"
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/message_boxes.h"
@@ -26,6 +27,7 @@ enum class MessageKind {
     NameCut,                 // a name cut to fit the database
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
+    ReadAsWest,              // longitudes without E or W read as west, once a file
     Skipped,                 // tracks or routes left out
     RecordsHidden,           // bytes after a database's last record: its count may hide some
     DelimiterHint,           // after the problems: the lines hold the other delimiter; a note
@@ -66,6 +68,9 @@ struct ConversionResult {
     // them; with Telling::Boxes also what the readers' boxes asked about,
     // with its line and waypoint, and the warnings no box shows.
     std::vector<ConversionMessage> messages;
+    // The waypoints of a text whose longitude the West rule moved west, in
+    // the order read; for the checks against the map.
+    std::vector<WestReading> readAsWest;
 
     std::size_t Problems() const;
     std::size_t Warnings() const;

@@ -13,6 +13,7 @@
 #include "csv/column_layout.h"
 #include "csv/coordinate_parser.h"
 #include "csv/delimiter_hint.h"
+#include "csv/longitude_rule.h"
 #include "csv/read_report.h"
 #include "csv/text_fields.h"
 #include "csv/text_reader_paths.h"
@@ -154,6 +155,15 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
     return {Coordinate(field, encoding, scratch), plain};
 }
 
+// The longitude of the line's waypoint under the rule, `value` read from
+// `ruleText` (the longitude field's text as the parser took it).
+double LongitudeOfLine(LongitudeReadings& longitudes, double value, std::string_view ruleText,
+                       std::size_t n, const Fields& fields, const Field& name, Encoding encoding) {
+    return longitudes.Rule(value, ruleText, waypoints::PhysicalLine(n), [&] {
+        return WestExample{ShownUtf8(name, encoding), ShownUtf8(fields.longitude, encoding)};
+    });
+}
+
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
 // place of a character.
 bool GainedMarks(const Field& field, std::string_view text) {
@@ -172,10 +182,22 @@ class Problems {
           report_(report),
           path_(path),
           dialect_(dialect),
-          hint_(dialect.delimiter) {}
+          hint_(dialect.delimiter),
+          longitudes_(dialect.longitudes) {}
 
     // The dialect the text is read in.
     const TextDialect& Dialect() const { return dialect_; }
+
+    // The longitude rule of the dialect, applied to the file's longitudes.
+    LongitudeReadings& Longitudes() { return longitudes_; }
+
+    // Warns of the longitudes the rule moved west, once the file is read;
+    // the boxes show no warning.
+    void WarnOfLongitudes() {
+        if (!report_ || longitudes_.ReadAsWest().empty()) return;
+        report_->Warning({0, {}, longitudes_.Warning()});
+        report_->ReadAsWest(longitudes_.ReadAsWest());
+    }
 
     void FileProblem(std::string text) {
         if (report_) report_->Problem({0, {}, text});
@@ -246,9 +268,7 @@ class Problems {
     }
 
     static std::string NameShown(const Field& name, Encoding encoding) {
-        std::string scratch;
-        const std::string_view text = Unquoted(name, scratch);
-        return encoding == Encoding::Utf8 ? std::string(text) : Windows1252ToUtf8(text);
+        return ShownUtf8(name, encoding);
     }
 
     MessageBoxes* boxes_;
@@ -257,13 +277,14 @@ class Problems {
     const TextDialect& dialect_;
     DelimiterHint hint_;
     std::size_t lastLineWithProblem_ = 0;
+    LongitudeReadings longitudes_;
 };
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: plain coordinates, a name and
 // notes kept whole); false, making nothing, when it might.
 bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
-                          const TextDialect& dialect) {
+                          const TextDialect& dialect, LongitudeReadings& longitudes) {
     const char separator = dialect.FieldSeparator();
     const Fields fields = SplitFields(line, separator);
     if (!MakesRecord(n, line, fields, separator)) return true;
@@ -279,7 +300,9 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
     waypoints::AddPaddedRecord(nameText, latitude,
-                               SignedLongitude(longitude, fields.longitude.text), notesText);
+                               LongitudeOfLine(longitudes, longitude, fields.longitude.text, n,
+                                               fields, fields.name, encoding),
+                               notesText);
     return true;
 }
 
@@ -301,9 +324,10 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
                           : 0.0;
     const FieldCoordinate longitudeField =
         CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
-    const double longitude = SignedLongitude(
+    const double longitude = LongitudeOfLine(
+        problems.Longitudes(),
         problems.Coordinate(longitudeField, false, n, name, encoding, fields.count == 1),
-        longitudeField.text);
+        longitudeField.text, n, fields, name, encoding);
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
@@ -371,8 +395,9 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
 // A file whose heading names its columns has its records made by `columns`.
-std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
-                                      const TextDialect& dialect, ColumnReader* columns) {
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, Problems& problems,
+                                      ColumnReader* columns) {
+    const TextDialect& dialect = problems.Dialect();
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
@@ -388,7 +413,8 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
                     (columns ? columns->AddQuietRecordOfLine(n)
-                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect));
+                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect,
+                                                    problems.Longitudes()));
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -441,13 +467,14 @@ std::string_view FirstNonBlankLine(std::string_view text, std::string& scratch) 
 std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
                            const ColumnLayout& layout, Encoding encoding, Problems& problems) {
     ColumnProblems columnProblems = problems.ForColumns();
-    ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems);
-    const std::size_t done =
-        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), &reader);
+    ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems,
+                        problems.Longitudes());
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, &reader);
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
     columnProblems.Columns(layout);
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!reader.AddRecordOfLine(n)) return kReadFailed;
+    problems.WarnOfLongitudes();
     return kReadOk;
 }
 
@@ -461,12 +488,12 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    const std::size_t done =
-        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), nullptr);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr);
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+    problems.WarnOfLongitudes();
     problems.Finish();
     return kReadOk;
 }
