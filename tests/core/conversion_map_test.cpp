@@ -30,6 +30,8 @@ using testing::TempFolder;
 using testing::Unscripted;
 
 constexpr const char* kAtZero = "is at 0,0, where a coordinate that could not be read is stored";
+constexpr const char* kEastMeant =
+    "in the sea as read (west); read as east it lies on land: was east meant?";
 
 // Waypoints at 0,0 and near it, in text: only the one at exactly 0,0 (a
 // negative zero too) is flagged. Line 2 is blank.
@@ -96,8 +98,10 @@ TEST_F(ConversionMapTest, EveryConversionWarnsOfAPointAtZeroWithItsPlace) {
     // point has a name cut, which takes it past the quiet path.
     folder.Write("columns.csv", "\nlon,lat,name\n0,0,Null Island\n8.5,47.4,Zurich\n0,0," +
                                     std::string(40, 'x') + "\n");
+    // Its bare 8.5 is read as west, in the sea; east it is on land.
     const std::vector<ConversionMessage> ofColumns = {
         {MessageKind::OnTheMap, 3, 0, "Null Island", kAtZero},
+        {MessageKind::OnTheMap, 4, 0, "Zurich", kEastMeant},
         {MessageKind::OnTheMap, 5, 0, std::string(29, 'x'), kAtZero}};
     const std::vector<ConversionMessage> ofGpx = {
         {MessageKind::OnTheMap, 4, 0, "Null Island", kAtZero}};
@@ -132,6 +136,59 @@ TEST_F(ConversionMapTest, EveryConversionWarnsOfAPointAtZeroWithItsPlace) {
         EXPECT_EQ(OnTheMap(result), c.expected);
         EXPECT_EQ(result.Problems(), 0u);
         EXPECT_FALSE(result.map) << "kept only when asked";
+    }
+}
+
+// A longitude that the west rule made west is questioned when its point
+// lies in the sea and its east reading on land: the spreadsheet of signed
+// degrees under West, by either way of telling; not under Signed, not with
+// E written, and not for an island the outline lacks.
+TEST_F(ConversionMapTest, ALongitudeReadAsWestIsQuestionedWhenEastLiesOnLand) {
+    folder.Write("signed.csv",
+                 "Name,Latitude,Longitude\n"
+                 "Zürich HB,47.378177,8.540192\n"
+                 "Sydney,-33.8568,151.2153\n"
+                 "Reykjavík,64.1466,-21.9426\n"
+                 "Valletta,35.8989,14.5146\n"
+                 "Mid-Atlantic,N 30,W 40\n");
+    folder.Write("marked.csv", "Zürich HB,N 47.378177,E 8.540192\nSydney,S 33.8568,E 151.2153\n");
+    const std::vector<ConversionMessage> flagged = {
+        {MessageKind::OnTheMap, 2, 0, "Zürich HB", kEastMeant},
+        {MessageKind::OnTheMap, 3, 0, "Sydney", kEastMeant}};
+    struct Case {
+        std::string input;
+        LongitudeRule rule;
+        Telling telling;
+        std::vector<ConversionMessage> expected;
+    };
+    const std::vector<Case> cases = {
+        {"signed.csv", LongitudeRule::West, Telling::Messages, flagged},
+        {"signed.csv", LongitudeRule::West, Telling::Boxes, flagged},
+        {"signed.csv", LongitudeRule::Signed, Telling::Messages, {}},
+        {"marked.csv", LongitudeRule::West, Telling::Messages, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input + (c.rule == LongitudeRule::West ? " west" : " signed") +
+                     (c.telling == Telling::Boxes ? " in boxes" : ""));
+        std::filesystem::remove_all(folder.path() / "out.pdb");
+        ConversionOptions options;
+        options.keepMap = true;
+        const ConversionJob job{folder.File(c.input),
+                                folder.File("out.pdb"),
+                                c.input,
+                                Direction::Guess,
+                                {Delimiter::Comma, c.rule},
+                                options,
+                                c.telling};
+        const ConversionResult result = RunConversion(job, {boxes, files, {}, {}});
+        EXPECT_TRUE(result.converted);
+        EXPECT_EQ(OnTheMap(result), c.expected);
+        ASSERT_TRUE(result.map);
+        EXPECT_EQ(result.map->findings.size(), c.expected.size());
+        for (const MapFinding& finding : result.map->findings) {
+            EXPECT_EQ(finding.problem, MapProblem::EastMeant);
+            EXPECT_TRUE(result.map->points[finding.point].readAsWest);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "convert/conversion_map.h"
 #include "convert/format_table.h"
+#include "csv/longitude_rule.h"
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/message_boxes.h"
@@ -27,8 +28,11 @@ enum class MessageKind {
     NameCut,                 // a name cut to fit the database
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
+    ReadAsWest,              // longitudes without E or W read as west, once a file
     Skipped,                 // tracks or routes left out
     OnTheMap,                // a waypoint the map shows almost certainly in the wrong place
+    RecordsHidden,           // bytes after a database's last record: its count may hide some
+    DelimiterHint,           // after the problems: the lines hold the other delimiter; a note
     Other,                   // any other warning
     Columns,                 // how the columns a heading names are read: a note, no warning
 };
@@ -42,12 +46,15 @@ struct ConversionMessage {
     std::string name;  // the waypoint's name, UTF-8; empty when none
     std::string text;  // UTF-8
 
-    // Problems are errors; every other kind is a warning.
+    // Problems are errors; every other kind but a note is a warning.
     bool IsProblem() const {
         return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
     }
-    // A note says how the input is read; it is neither a problem nor a warning.
-    bool IsNote() const { return kind == MessageKind::Columns; }
+    // A note says how the input is read, or what may explain its problems;
+    // it is neither a problem nor a warning.
+    bool IsNote() const {
+        return kind == MessageKind::Columns || kind == MessageKind::DelimiterHint;
+    }
     friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
 };
 
@@ -66,6 +73,9 @@ struct ConversionResult {
     // With ConversionOptions::keepMap, once the input was read whole: the
     // waypoints read and what the checks against the map found.
     std::optional<ConversionMap> map;
+    // The waypoints of a text whose longitude the West rule moved west, in
+    // the order read; for the checks against the map.
+    std::vector<WestReading> readAsWest;
 
     std::size_t Problems() const;
     std::size_t Warnings() const;
