@@ -146,6 +146,31 @@ class MainFormMapTest : public QObject {
         QVERIFY(!MapAction(*form).isEnabled());
     }
 
+    // The spreadsheet of signed degrees under the west rule: both points
+    // read as west lie in the sea, and the map lists and marks both first.
+    void mapFlagsEasternLongitudesReadAsWest() {
+        QTemporaryDir folder;
+        const QString text = folder.filePath(QStringLiteral("sheet.csv"));
+        WriteFile(text,
+                  "Name,Latitude,Longitude\r\nZurich HB,47.378177,8.540192\r\n"
+                  "Sydney,-33.8568,151.2153\r\nBern,N 46.948,E 7.4474\r\n");
+        StoreMode(kTextToPdb);
+        StorePaths(text, folder.filePath(QStringLiteral("sheet.pdb")));
+        Harness harness;
+        harness.realCommands = true;
+        auto form = harness.Open();
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        const QString eastMeant = QStringLiteral(
+            ": in the sea as read (west); read as east it lies on land: was east meant?");
+        const Shown shown = ShownByMap([&] { MapAction(*form).trigger(); },
+                                       {{47.378177, -8.540192}, {-33.8568, -151.2153}});
+        QCOMPARE(shown.list, (QStringList{QStringLiteral("line 2 \"Zurich HB\"") + eastMeant,
+                                          QStringLiteral("line 3 \"Sydney\"") + eastMeant,
+                                          QStringLiteral("line 4 \"Bern\": 46.948000, 7.447400")}));
+        QCOMPARE(shown.tooltips, (QStringList{QStringLiteral("Zurich HB: 47.378177, -8.540192"),
+                                              QStringLiteral("Sydney: -33.856800, -151.215300")}));
+    }
+
   private:
     TemporarySettingsFolder settingsFolder_;
 };

@@ -1744,3 +1744,41 @@ TEST_F(ZentripConvertTest, AnExistingMapIsReplacedOnlyWithYes) {
     EXPECT_EQ(onto.status, 1);
     EXPECT_EQ(ReadBytes(text), kMappedText);
 }
+
+// The spreadsheet of signed degrees under the west rule: both points are in
+// the sea as read and on land read as east, so both are warned about and
+// flagged on the map; with E written, or under --longitudes signed, neither.
+TEST_F(ZentripConvertTest, TheMapFlagsEasternLongitudesReadAsWest) {
+    const std::string sheet = work.Write("sheet.csv",
+                                         "Name,Latitude,Longitude\n"
+                                         "Zurich HB,47.378177,8.540192\n"
+                                         "Sydney,-33.8568,151.2153\n");
+    const std::string marked = work.Write("marked.csv",
+                                          "Zurich HB,N 47.378177,E 8.540192\n"
+                                          "Sydney,S 33.8568,E 151.2153\n");
+    const std::string eastMeant =
+        "in the sea as read (west); read as east it lies on land: was east meant?\n";
+    const Outcome west = Convert({"--check", "--map", "-", sheet});
+    EXPECT_EQ(west.status, 0) << west.err;
+    EXPECT_NE(west.err.find(sheet + ":2: \"Zurich HB\": " + eastMeant), std::string::npos)
+        << west.err;
+    EXPECT_NE(west.err.find(sheet + ":3: \"Sydney\": " + eastMeant), std::string::npos) << west.err;
+    EXPECT_TRUE(DotTitles(west.data, "waypoints").empty());
+    EXPECT_EQ(DotTitles(west.data, "flagged"),
+              (std::vector<std::string>{"Zurich HB: 47.378177, -8.540192",
+                                        "Sydney: -33.856800, -151.215300"}));
+
+    for (const Arguments& clean :
+         {Arguments{"--check", "--map", "-", marked},
+          Arguments{"--check", "--longitudes", "signed", "--map", "-", sheet}}) {
+        SCOPED_TRACE(clean.back());
+        const Outcome run = Convert(clean);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("zentrip-convert: "), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.find(": 2 waypoints, 0 problems\n") != std::string::npos) << run.err;
+        EXPECT_EQ(DotTitles(run.data, "waypoints"),
+                  (std::vector<std::string>{"Zurich HB: 47.378177, 8.540192",
+                                            "Sydney: -33.856800, 151.215300"}));
+        EXPECT_TRUE(DotTitles(run.data, "flagged").empty());
+    }
+}
