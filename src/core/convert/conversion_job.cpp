@@ -353,9 +353,9 @@ class Run {
             };
     }
 
-    // Tells what the checks found and keeps the map when asked to. A point
-    // at 0,0 on a line whose problem was told already (a coordinate that
-    // could not be read) is not told again; the map flags it all the same.
+    // Tells what the checks found and keeps the map when asked to. A finding
+    // on a line whose problem was told already (a coordinate that could not
+    // be read, stored as 0) is not told again; the map flags it all the same.
     void TellMap() {
         std::vector<ConversionMessage> found = gathering_.Messages();
         if (!found.empty()) {
