@@ -36,6 +36,17 @@
 
 namespace {
 
+// What the program puts between a folder and a file name in the paths it shows.
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+
+}  // namespace
+
+namespace {
+
 using zentrip::testing::ReadAsWestText;
 using zentrip::testing::ReadBytes;
 using zentrip::testing::TempFolder;
@@ -518,10 +529,10 @@ TEST_F(ZentripConvertTest, BatchWhoseOutputIsOneOfItsInputsWritesNothing) {
     const std::string dir = zentrip::Utf8FromPath(work.path());
     const Outcome run = Convert({"--yes", "--output-dir", ".", "x.pdb", "x.csv"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "zentrip-convert: x.pdb would be converted into " + dir +
-                           "/x.csv, which is the input x.csv\n"
+    EXPECT_EQ(run.err, "zentrip-convert: x.pdb would be converted into " + dir + kSeparator +
+                           "x.csv, which is the input x.csv\n"
                            "zentrip-convert: x.csv would be converted into " +
-                           dir + "/x.pdb, which is the input x.pdb\n" +
+                           dir + kSeparator + "x.pdb, which is the input x.pdb\n" +
                            "zentrip-convert: nothing converted\n");
     EXPECT_EQ(ReadBytes(work.File("x.pdb")), database);
     EXPECT_EQ(ReadBytes(work.File("x.csv")), "Own,1,2\n");
@@ -719,11 +730,11 @@ TEST_F(ZentripConvertTest, InputsAreRecognisedForWhatTheyAre) {
          "other binary files do." +
              giveText + "zentrip-convert: program.csv not converted\n",
          0},
-        {"unicode.txt", utf16, "out.pdb", 0, "Wrote 2 waypoints to " + dir + "/out.pdb\n",
-         pdb::FileSize(2)},
+        {"unicode.txt", utf16, "out.pdb", 0,
+         "Wrote 2 waypoints to " + dir + kSeparator + "out.pdb\n", pdb::FileSize(2)},
         {"empty.csv", "", "out.pdb", 0,
          "zentrip-convert: empty.csv holds no waypoints.\nWrote 0 waypoints to " + dir +
-             "/out.pdb\n",
+             kSeparator + "out.pdb\n",
          pdb::FileSize(0)},
         {"short.pdb", WaypointDatabase(kTwoWaypoints).substr(0, 50), "out.csv", 1,
          "zentrip-convert: short.pdb is too short to be a waypoint database (50 bytes).\n"
@@ -809,7 +820,7 @@ TEST_F(ZentripConvertTest, RecordsTheCountMayHideGetAWarning) {
         "may hide further waypoints.\n";
     const Outcome run = Convert({"hiding.pdb", "hiding.csv"}, dir);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, warning + "Wrote 1 waypoint to " + dir + "/hiding.csv\n");
+    EXPECT_EQ(run.err, warning + "Wrote 1 waypoint to " + dir + kSeparator + "hiding.csv\n");
     EXPECT_EQ(ReadBytes(work.File("hiding.csv")), "Home,45.000000,-122.419400,Front door\r\n");
     const Outcome check = Convert({"--check", "hiding.pdb"}, dir);
     EXPECT_EQ(check.status, 0);
@@ -859,7 +870,7 @@ TEST_F(ZentripConvertTest, ErrorsOfTheOtherDelimiterEndWithAHint) {
         {{"--check", "lonely.csv"},
          1,
          lineProblem("lonely.csv", 2) + "lonely.csv: 2 waypoints, 1 problem\n"},
-        {{"decimal.csv", "out.gpx"}, 0, "Wrote 1 waypoint to " + dir + "/out.gpx\n"},
+        {{"decimal.csv", "out.gpx"}, 0, "Wrote 1 waypoint to " + dir + kSeparator + "out.gpx\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[c.arguments.size() - 2]);
@@ -881,7 +892,7 @@ TEST_F(ZentripConvertTest, CountsInTheProgramsTextsAreGrouped) {
     work.Write("many.csv", text);
     const Outcome run = Convert({"many.csv", "many.pdb"}, dir);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "Wrote 1,204 waypoints to " + dir + "/many.pdb\n");
+    EXPECT_EQ(run.err, "Wrote 1,204 waypoints to " + dir + kSeparator + "many.pdb\n");
     const Outcome check = Convert({"--check", "many.pdb"}, dir);
     EXPECT_EQ(check.err, "many.pdb: 1,204 waypoints, 0 problems\n");
 }

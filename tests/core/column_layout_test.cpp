@@ -206,6 +206,13 @@ TEST(ColumnReading, TakesEachWaypointFromTheColumnsItsHeadingNames) {
          {{0, "", "ignored columns: \"Elevation (m)\""}},
          {"columns: name = \"Name\", latitude = \"Latitude (deg)\", longitude = \"Longitude "
           "[deg]\"; ignored: \"Elevation (m)\""}},
+        {"a LibreOffice export under a German locale: quoted decimal commas under the comma",
+         Delimiter::Comma,
+         "Latitude,Longitude,Name\n\"47,378177\",\"8,540192 E\",Z\xC3\xBCrich HB\n",
+         {{"Z\xFCrich HB", 47.378177, 8.540192, ""}},
+         {},
+         {},
+         {"columns: name = \"Name\", latitude = \"Latitude\", longitude = \"Longitude\""}},
         {"two notes columns: the non-empty ones joined",
          Delimiter::Comma,
          "name,lat,lon,desc,cmt\nA,1,-2,x,y\nB,1,-2,,y\nC,1,-2, ,\nD,1,-2\n",

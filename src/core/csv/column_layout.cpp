@@ -397,7 +397,14 @@ double ColumnReader::Coordinate(const Column& column, bool latitude, std::size_t
     const double plain = PlainCoordinate(cell.text, latitude, dialect_);
     if (!std::isnan(plain)) return latitude ? plain : RuledLongitude(plain, cell.text, cell, line);
     std::string unquoting;
-    const std::string text = CoordinateText(Unquoted(cell, unquoting), encoding_);
+    std::string_view unquoted = Unquoted(cell, unquoting);
+    // A quoted "47,378177" under the comma has a decimal comma, as in the
+    // classic layout.
+    std::optional<std::string> point;
+    if (cell.quoted && dialect_.delimiter == Delimiter::Comma &&
+        (point = DecimalCommaAsPoint(unquoted)))
+        unquoted = *point;
+    const std::string text = CoordinateText(unquoted, encoding_);
     std::string rejection;
     const double value = latitude ? ParseLatitude(text, rejection, dialect_)
                                   : ParseCoordinate(text, rejection, dialect_);
