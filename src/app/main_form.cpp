@@ -13,6 +13,7 @@
 #include "convert/convert_text_to_pdb.h"
 #include "default_editor_form.h"
 #include "form_style.h"
+#include "map_dialog.h"
 #include "paths/paths.h"
 #include "shared_values.h"
 
@@ -130,7 +131,8 @@ void Place(QWidget& control, QWidget& parent, const char* name, const QRect& rec
 ConversionCommands SystemConversionCommands() {
     using Command = bool (*)(const std::string&, const std::string&, std::string_view,
                              const std::string&, Platform&);
-    return ConversionCommands{ConvertPdbToText, static_cast<Command>(ConvertTextToPdb)};
+    return ConversionCommands{ConvertPdbToText, static_cast<Command>(ConvertTextToPdb),
+                              LastConversionMap};
 }
 
 OutputFolders SystemOutputFolders() {
@@ -157,6 +159,7 @@ MainForm::MainForm(MainFormContext context, QWidget* parent)
     : QMainWindow(parent), context_(std::move(context)) {
     BuildControls();
     BuildMenu();
+    BuildViewMenu();
     SetFocusOrder();
     NameForAccessibility();
     ConnectKeys();
@@ -281,6 +284,28 @@ void MainForm::BuildLongitudesMenu(QMenu& options) {
     connect(west_, &QAction::triggered, this, [this] { ChooseLongitudes(LongitudeRule::West); });
     connect(signed_, &QAction::triggered, this,
             [this] { ChooseLongitudes(LongitudeRule::Signed); });
+}
+
+// View -> "Map of the waypoints" (Ctrl+M): the map of the last conversion,
+// once one has read its waypoints.
+void MainForm::BuildViewMenu() {
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("Menu_View"));
+    mapOfWaypoints_ = view->addAction(QStringLiteral("Map of the waypoints"));
+    mapOfWaypoints_->setObjectName(QStringLiteral("Menu_MapOfWaypoints"));
+    mapOfWaypoints_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    mapOfWaypoints_->setShortcutContext(Qt::WindowShortcut);
+    connect(mapOfWaypoints_, &QAction::triggered, this, [this] {
+        const ConversionMap& map = context_.commands.lastMap();
+        MapDialog dialog(map.points, map.findings, this);
+        dialog.exec();
+    });
+    EnableMapOfLastConversion();
+}
+
+void MainForm::EnableMapOfLastConversion() {
+    mapOfWaypoints_->setEnabled(context_.commands.lastMap &&
+                                !context_.commands.lastMap().points.empty());
 }
 
 void MainForm::SetFocusOrder() {
@@ -443,6 +468,7 @@ void MainForm::ConvertNow() {
     } else {
         context_.commands.pdbToText(input, output, G_CreatorId, G_DefaultEditor, context_.platform);
     }
+    EnableMapOfLastConversion();
 }
 
 void MainForm::Exit() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/conversion_map.h"
 #include "csv/delimiter.h"
 #include "csv/text_dialect.h"
 #include "file_dialogs.h"
@@ -40,6 +41,8 @@ struct ConversionCommands {
     std::function<bool(const std::string&, const std::string&, std::string_view, const std::string&,
                        Platform&)>
         textToPdb;
+    // The waypoints the last conversion read, for the map; none when not given.
+    std::function<const ConversionMap&()> lastMap;
 };
 ConversionCommands SystemConversionCommands();
 
@@ -90,6 +93,8 @@ class MainForm final : public QMainWindow {
     void BuildControls();
     void ShowInstructionsFor(Delimiter delimiter);
     void BuildMenu();
+    void BuildViewMenu();
+    void EnableMapOfLastConversion();
     void SetFocusOrder();
     void KeepTabStopAtSelectedOption();
     void NameForAccessibility();
@@ -137,6 +142,7 @@ class MainForm final : public QMainWindow {
     QActionGroup delimiterGroup_{this};
     QAction* comma_ = nullptr;
     QAction* semicolon_ = nullptr;
+    QAction* mapOfWaypoints_ = nullptr;
 
     // The longitude rule: its line above "Input File", and its menu.
     QLabel longitudeRule_;

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kOutputDirOption = "--output-dir";
 constexpr std::string_view kDelimiterOption = "--delimiter";
 constexpr std::string_view kNameOption = "--name";
+constexpr std::string_view kMapOption = "--map";
 constexpr std::string_view kLongitudesOption = "--longitudes";
 
 // Records a direction option; a second, different one is an error.
@@ -58,8 +59,26 @@ std::optional<UsageError> SetName(CommandLine& line, std::string name) {
     return std::nullopt;
 }
 
+std::optional<UsageError> SetMap(CommandLine& line, std::string path) {
+    if (line.map) return UsageError{"--map given twice"};
+    if (path.empty()) return UsageError{"--map needs an SVG file"};
+    line.map = std::move(path);
+    return std::nullopt;
+}
+
 bool IsStandardStream(std::string_view path) {
     return path == kStandardStream;
+}
+
+// A map shows the waypoints of one input; it shares standard output with nothing.
+std::optional<UsageError> CheckMap(const CommandLine& line) {
+    if (!line.map) return std::nullopt;
+    if (line.outputDir) return UsageError{"--map draws one INPUT, not a batch"};
+    if (line.paths.size() > (line.action == CommandLine::Action::Check ? 1 : 2))
+        return UsageError{"--map draws one INPUT, not several"};
+    if (IsStandardStream(*line.map) && line.paths.size() == 2 && IsStandardStream(line.paths[1]))
+        return UsageError{"--map - and OUTPUT - would both write to standard output"};
+    return std::nullopt;
 }
 
 std::optional<UsageError> CheckCheckPaths(const CommandLine& line) {
@@ -74,12 +93,18 @@ std::optional<UsageError> CheckCheckPaths(const CommandLine& line) {
 std::optional<UsageError> CheckPaths(const CommandLine& line) {
     for (const std::string& path : line.paths)
         if (path.empty()) return UsageError{"an empty path names no file"};
+    if (std::optional<UsageError> error = CheckMap(line)) return error;
     if (line.action == CommandLine::Action::Check) return CheckCheckPaths(line);
     if (line.outputDir) {
         if (std::any_of(line.paths.begin(), line.paths.end(), IsStandardStream))
             return UsageError{"standard input (-) has no file name to convert into the folder"};
         if (line.name) return UsageError{"--name is for a database written to standard output"};
         if (line.paths.empty()) return UsageError{"no INPUT to convert into the output folder"};
+        return std::nullopt;
+    }
+    if (line.map && line.paths.size() <= 1) {
+        if (line.paths.empty()) return UsageError{"no INPUT to draw on the map"};
+        if (line.name) return UsageError{"--name is for a database written to standard output"};
         return std::nullopt;
     }
     if (line.paths.size() < 2) return UsageError{"INPUT and OUTPUT are both needed"};
@@ -125,6 +150,11 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
             error = SetName(line, arguments[++i]);
         } else if (argument.starts_with(std::string(kNameOption) + "=")) {
             error = SetName(line, argument.substr(kNameOption.size() + 1));
+        } else if (argument == kMapOption) {
+            if (i + 1 == arguments.size()) return UsageError{"--map needs an SVG file"};
+            error = SetMap(line, arguments[++i]);
+        } else if (argument.starts_with(std::string(kMapOption) + "=")) {
+            error = SetMap(line, argument.substr(kMapOption.size() + 1));
         } else if (argument == "--routes") {
             line.routes = true;
         } else if (argument == kOutputDirOption) {
@@ -181,6 +211,7 @@ bool WritesDatabaseToStandardOutput(const CommandLine& line) {
 
 std::string UsageText() {
     return "Usage: zentrip-convert [OPTION]... INPUT OUTPUT\n"
+           "       zentrip-convert [OPTION]... --map FILE.svg INPUT [OUTPUT]\n"
            "       zentrip-convert [OPTION]... --output-dir DIR INPUT...\n"
            "       zentrip-convert --check [OPTION]... INPUT...\n"
            "\n"
@@ -211,6 +242,9 @@ std::string UsageText() {
            "                    (a positive one is west, the default) or signed (positive\n"
            "                    is east, as maps and GPS give them); text is written so\n"
            "                    that it reads back the same under the same L\n"
+           "  --map FILE.svg    also write an SVG map of the INPUT's waypoints to FILE.svg\n"
+           "                    (- for standard output), without an OUTPUT or beside it,\n"
+           "                    or with --check of one INPUT; replaced as an OUTPUT is\n"
            "  --routes          read the points of a GPX input's routes too, after its\n"
            "                    waypoints\n"
            "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
@@ -223,6 +257,12 @@ std::string UsageText() {
            "goes only to standard output. By default any error in the text stops the\n"
            "conversion and nothing is written. Replacing an existing OUTPUT is asked at a\n"
            "terminal; without one (or when INPUT is -) the answer is No unless --yes.\n"
+           "\n"
+           "Every conversion and check warns of a waypoint that is almost certainly in\n"
+           "the wrong place: a longitude read as west for want of E or W whose point lies\n"
+           "in the sea while east it would lie on land, and a point at exactly 0,0, where\n"
+           "a coordinate that could not be read is stored. The map marks these in a\n"
+           "second colour.\n"
            "\n"
            "Coordinates may be written as N 12.3456 (ddd.dddd), E 12 23.56 (dd mm.mm),\n"
            "S 12 23 56.15 (dd mm ss) or -12.2345 (dd.dddd). A longitude without E or W\n"

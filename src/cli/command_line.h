@@ -42,9 +42,12 @@ struct CommandLine {
     LongitudeRule longitudes = LongitudeRule::West;
     // A GPX input adds the points of its routes after its waypoints.
     bool routes = false;
+    // Where the SVG map of the one INPUT's waypoints goes ("-": standard
+    // output); with it, INPUT alone is read and drawn without an OUTPUT.
+    std::optional<std::string> map;
     // Set for a batch: every path is an input, converted into this folder.
     std::optional<std::string> outputDir;
-    // INPUT OUTPUT, or the inputs of a batch or a check.
+    // INPUT OUTPUT (or INPUT alone with a map), or the inputs of a batch or a check.
     std::vector<std::string> paths;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/conversion_job.h"
+#include "convert/conversion_map.h"
 #include "platform/file_lookup.h"
 #include "platform/input_file.h"
 #include "platform/utf8_path.h"
@@ -93,7 +94,7 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         job.input.shown,
         CoreDirection(line.direction),
         TextDialect{line.delimiter, line.longitudes},
-        ConversionOptions{line.lenient, line.routes, line.name, line.yes},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes, line.map.has_value()},
         Telling::Messages,
     };
     SystemFileLookup files;
@@ -127,28 +128,78 @@ std::string OutputShown(const End& output) {
     return output.standard() ? kStandardOutputName : Shown(output.path);
 }
 
+// --- The map ------------------------------------------------------------------
+
+End MapEnd(const std::string& argument) {
+    if (IsStandardStream(argument)) return End{kStandardOutputName, {}};
+    return End{argument, AbsolutePath(argument)};
+}
+
+// Writes the map of the waypoints `result` read to --map's file, when the
+// input was read whole (and converted).
+bool WriteMap(const CommandLine& line, const ConversionResult& result, ConsoleMessageBoxes& boxes,
+              std::ostream& err) {
+    const End map = MapEnd(*line.map);
+    boxes.SetPlace(map.shown);
+    SystemFileLookup files;
+    std::string why;
+    if (!result.converted || !result.map ||
+        !WriteMapSvg(*result.map, map.path, boxes, files, line.yes, why)) {
+        err << kProgram << Shown(map.shown) << " not written" << (why.empty() ? "" : ": " + why)
+            << "\n"
+            << std::flush;
+        return false;
+    }
+    if (!line.quiet)
+        err << "Wrote a map of " << Plural(result.map->points.size(), "waypoint", "waypoints")
+            << " to " << OutputShown(map) << "\n"
+            << std::flush;
+    return true;
+}
+
+// The map would take the place of the input or the output.
+bool MapOverwritesEnd(const CommandLine& line, const Job& job, std::ostream& err) {
+    if (!line.map) return false;
+    const End map = MapEnd(*line.map);
+    if (!SameFile(map, job.input) && !(job.output && SameFile(map, *job.output))) return false;
+    err << kProgram << Shown(map.shown) << " not written: it is the INPUT or the OUTPUT\n";
+    return true;
+}
+
+// --- Converting -----------------------------------------------------------------
+
 bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
             std::ostream& err) {
     if (SameFile(job.input, *job.output) || ReadsFromOutput(job.input, *job.output)) {
         err << kProgram << Shown(job.input.shown) << " not converted: it is its own output file\n";
         return false;
     }
+    if (MapOverwritesEnd(line, job, err)) return false;
     const ConversionResult result = Run(line, job, boxes, err);
     if (!result.converted) {
         err << kProgram << Shown(job.input.shown) << " not converted\n" << std::flush;
+        if (line.map) WriteMap(line, result, boxes, err);
         return false;
     }
     if (!line.quiet)
         err << "Wrote " + Plural(result.waypoints, "waypoint", "waypoints") + " to " +
                    OutputShown(*job.output) + "\n"
             << std::flush;
-    return true;
+    return !line.map || WriteMap(line, result, boxes, err);
+}
+
+// INPUT read whole and drawn on the map, nothing else written.
+bool RunMapOnly(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+                std::ostream& err) {
+    if (MapOverwritesEnd(line, job, err)) return false;
+    return WriteMap(line, Run(line, job, boxes, err), boxes, err);
 }
 
 // --- Checking ----------------------------------------------------------------
 
 bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
                 std::ostream& err) {
+    if (MapOverwritesEnd(line, job, err)) return false;
     const ConversionResult result = Run(line, job, boxes, err);
     const std::size_t problems = result.Problems();
     if (!line.quiet) {
@@ -157,6 +208,7 @@ bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& bo
         if (result.Warnings() != 0) err << ", " << Plural(result.Warnings(), "warning", "warnings");
         err << "\n" << std::flush;
     }
+    if (line.map && !WriteMap(line, result, boxes, err)) return false;
     return problems == 0;
 }
 
@@ -267,6 +319,9 @@ std::string AbsolutePath(const std::string& path) {
 int RunConversions(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
     if (line.action == CommandLine::Action::Check) return RunChecks(line, boxes, err);
     if (line.outputDir) return RunBatch(line, boxes, err);
+    if (line.paths.size() == 1)
+        return RunMapOnly(line, Job{EndOf(line.paths[0]), std::nullopt}, boxes, err) ? kExitSuccess
+                                                                                     : kExitFailed;
     End output = EndOf(line.paths[1]);
     if (output.standard()) output.shown = kStandardOutputName;
     const Job job{EndOf(line.paths[0]), output};

@@ -16,10 +16,15 @@ _zentrip_convert() {
             return ;;
         --name)
             return ;;
+        --map)
+            mapfile -t COMPREPLY < <(compgen -f -X '!*.svg' -- "$cur")
+            compopt -o filenames 2>/dev/null
+            return ;;
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--to-pdb --to-text --check --lenient --yes
-            --name --delimiter --longitudes --routes --output-dir --quiet -q --help -h --version --' \
+            --name --delimiter --longitudes --map --routes --output-dir --quiet -q --help -h
+            --version --' \
             -- "$cur")
         return
     fi

@@ -43,6 +43,8 @@ struct Harness {
     ScriptedFileDialogs dialogs;
     QtSettingsStore settings;
     std::vector<std::string> calls;
+    // What the fake commands give as the last conversion's map.
+    ConversionMap lastMap;
     int endings = 0;
     // The folders the user may write into; every other one is read-only.
     std::vector<std::string> writableFolders;
@@ -65,7 +67,8 @@ struct Harness {
                    const std::string&, Platform&) {
                 calls.push_back("TextToPdb " + in + " | " + out + " | " + std::string(creator));
                 return true;
-            }};
+            },
+            [this]() -> const ConversionMap& { return lastMap; }};
         if (realCommands) commands = SystemConversionCommands();
         OutputFolders folders{kDocuments, [this](const std::string& folder) {
                                   return std::find(writableFolders.begin(), writableFolders.end(),

@@ -128,11 +128,12 @@ class MainFormKeyboardTest : public QObject {
                      qPrintable(control->objectName()));
             QVERIFY2(accessible.role() != QAccessible::Client, qPrintable(control->objectName()));
         }
-        // The menu bar and its one menu, too.
+        // The menu bar and its two menus, too.
         QAccessibleInterface& menuBar = AccessibleOf(*form->menuBar());
         QCOMPARE(menuBar.role(), QAccessible::MenuBar);
-        QCOMPARE(menuBar.childCount(), 1);
+        QCOMPARE(menuBar.childCount(), 2);
         QCOMPARE(menuBar.child(0)->text(QAccessible::Name), QStringLiteral("Options"));
+        QCOMPARE(menuBar.child(1)->text(QAccessible::Name), QStringLiteral("View"));
     }
 
     void tabVisitsTheControlsAndOnlyTheSelectedOption_data() {

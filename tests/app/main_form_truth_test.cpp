@@ -63,12 +63,16 @@ const std::string kBadCoordinatesQuestion =
     "read. Write the database anyway?\r\n"
     "line 3 \"Bern\": Invalid data : ABC\r\n"
     "line 4 \"Genf\": Value for MIN may not exceed 59.999...";
+// A longitude read as west whose point lies in the sea, and on land read as east.
+const std::string kEastMeant =
+    "in the sea as read (west); read as east it lies on land: was east meant?";
 const std::string kBadCoordinatesChanges =
     "Coordinates stored as 0:\r\n"
     "line 3 \"Bern\": Invalid data : ABC\r\n"
     "line 4 \"Genf\": Value for MIN may not exceed 59.999...\r\n\r\n"
     "Read as west:\r\n" +
-    ReadAsWestText(2, {"line 1 \"Z\xC3\xBCrich HB\": 8.540192", "line 3 \"Bern\": 7.44"});
+    ReadAsWestText(2, {"line 1 \"Z\xC3\xBCrich HB\": 8.540192", "line 3 \"Bern\": 7.44"}) +
+    "\r\n\r\nOn the map:\r\nline 1 \"Z\xC3\xBCrich HB\": " + kEastMeant;
 
 const std::string kLineProblem =
     "Problem in line 1 of source data file {input}.  Please make sure that you selected to "
@@ -151,7 +155,11 @@ const std::vector<WindowCase>& Cases() {
                    ReadAsWestText(1,
                                   {"line 2 \"\xC5\x81\xC3\xB3"
                                    "d\xC5\xBA\": 19.46"},
-                                  true)),
+                                  true) +
+                   // The map names a waypoint as the database holds it.
+                   "\r\n\r\nOn the map:\r\nline 2 \"?\xC3\xB3"
+                   "d?\": " +
+                   kEastMeant),
            Answer::Ok}},
          Left::NewDatabase},
         {"a GPX file with a track, a route and a letter Windows-1252 lacks",
@@ -315,7 +323,9 @@ class MainFormTruthTest : public QObject {
             Success(east ? std::string()
                          : "Read as west:\r\n" +
                                ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
-                                                  "line 3 \"Sydney\": 151.2153"})),
+                                                  "line 3 \"Sydney\": 151.2153"}) +
+                               "\r\n\r\nOn the map:\r\nline 2 \"Z\xC3\xBCrich HB\": " + kEastMeant +
+                               "\r\nline 3 \"Sydney\": " + kEastMeant),
             Answer::Ok);
         auto form = harness.Open();
         Find<QPushButton>(*form, "CB_ConvertNow").click();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +208,18 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
          "--check writes nothing; --output-dir has no use"},
         {{"--check", "-", "-"}, "standard input (-) can be read only once"},
         {{"--output-dir", folder, "-"}, "standard input (-) has no file name"},
+        {{"--map", work.File("m.svg"), "--output-dir", folder, csv},
+         "--map draws one INPUT, not a batch"},
+        {{"--check", "--map", work.File("m.svg"), csv, csv}, "--map draws one INPUT, not several"},
+        {{"--map", work.File("m.svg"), csv, pdbFile, work.File("b.pdb")},
+         "--map draws one INPUT, not several"},
+        {{"--map", "-", csv, "-"}, "--map - and OUTPUT - would both write to standard output"},
+        {{csv, "--map"}, "--map needs an SVG file"},
+        {{"--map=", csv}, "--map needs an SVG file"},
+        {{"--map", work.File("m.svg")}, "no INPUT to draw on the map"},
+        {{"--map", work.File("m.svg"), "--map=n.svg", csv}, "--map given twice"},
+        {{"--name", "A", "--map", work.File("m.svg"), csv},
+         "--name is for a database written to standard output"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -230,6 +243,7 @@ TEST_F(ZentripConvertTest, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(
             run.out.starts_with("Usage: zentrip-convert [OPTION]... INPUT OUTPUT\n"
+                                "       zentrip-convert [OPTION]... --map FILE.svg INPUT [OUTPUT]\n"
                                 "       zentrip-convert [OPTION]... --output-dir DIR INPUT...\n"
                                 "       zentrip-convert --check [OPTION]... INPUT...\n"))
             << run.out;
@@ -951,8 +965,16 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
         for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
         const Outcome run = Convert(toPdb);
         ASSERT_EQ(run.status, 0) << run.err;
-        // No problem and no warning: only the lines of progress.
-        EXPECT_EQ(run.err.find("zentrip-convert: "), std::string::npos) << run.err;
+        // No problem and no warning but the map's of a generated point at
+        // 0,0: only the lines of progress.
+        std::istringstream lines(run.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("zentrip-convert: ")) continue;
+            EXPECT_TRUE(
+                line.ends_with(": is at 0,0, where a coordinate that could not be read "
+                               "is stored"))
+                << line;
+        }
         for (std::size_t k = 0; k < names.size(); ++k) {
             SCOPED_TRACE(names[k]);
             ASSERT_EQ(ReadBytes(back.File(names[k] + ".pdb")), originals[k])
@@ -1006,6 +1028,13 @@ TEST_F(ZentripConvertTest, TheLongitudesOptionChoosesTheSideOfABareLongitude) {
                                 ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
                                                    "line 3 \"Sydney\": 151.2153"}) +
                                 "\n";
+    // Both read as west lie in the sea, and on land read as east.
+    const std::string eastMeant =
+        ": in the sea as read (west); read as east it lies on land: was "
+        "east meant?\n";
+    const std::string onTheMap = "zentrip-convert: " + input + ":2: \"Z\xC3\xBCrich HB\"" +
+                                 eastMeant + "zentrip-convert: " + input + ":3: \"Sydney\"" +
+                                 eastMeant;
     const std::string database = work.File("trip.pdb");
     const auto backAsText = [&](const std::string& longitudes) {
         const std::string text = work.File("back.csv");
@@ -1017,12 +1046,12 @@ TEST_F(ZentripConvertTest, TheLongitudesOptionChoosesTheSideOfABareLongitude) {
 
     const Outcome west = Convert({input, database});
     EXPECT_EQ(west.status, 0);
-    EXPECT_EQ(west.err, warning + "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(west.err, warning + onTheMap + "Wrote 2 waypoints to " + database + "\n");
     EXPECT_EQ(backAsText("west"),
               "Z\xC3\xBCrich HB,47.378177,-8.540192,\r\nSydney,-33.856800,-151.215300,\r\n");
     const Outcome check = Convert({"--check", input});
     EXPECT_EQ(check.status, 0);
-    EXPECT_EQ(check.err, warning + input + ": 2 waypoints, 0 problems, 1 warning\n");
+    EXPECT_EQ(check.err, warning + onTheMap + input + ": 2 waypoints, 0 problems, 3 warnings\n");
     const Outcome explicitWest = Convert({"--check", "--longitudes=west", input});
     EXPECT_EQ(explicitWest.err, check.err);
 
@@ -1089,10 +1118,11 @@ TEST_F(ZentripConvertTest, ACheckNamesTheColumnsItReadsByTheirHeading) {
                                 ": columns: name = \"name\", latitude = \"lat\", longitude = "
                                 "\"lon\"; ignored: \"ele\", \"time\"\n";
     EXPECT_NE(check.err.find(mapping), std::string::npos) << check.err;
-    // The ignored columns and the bare longitudes are warnings; the columns' line is none.
+    // The ignored columns, the bare longitudes and the two points they put
+    // in the sea are warnings; the columns' line is none.
     EXPECT_NE(check.err.find("2 longitudes without E or W were read as west"), std::string::npos)
         << check.err;
-    EXPECT_NE(check.err.find(": 2 waypoints, 0 problems, 2 warnings\n"), std::string::npos)
+    EXPECT_NE(check.err.find(": 2 waypoints, 0 problems, 4 warnings\n"), std::string::npos)
         << check.err;
 
     const Outcome quiet = Convert({"--check", "--quiet", gpsExport});
@@ -1163,8 +1193,11 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
                                const std::vector<std::string>& examples) {
         return "zentrip-convert: " + shown + ": " + ReadAsWestText(count, examples) + "\n";
     };
+    // Bad Ragaz read as west lies in the sea, and on land read as east.
     const auto westOfGood = [&](const std::string& shown) {
-        return readAsWest(shown, 1, {"line 4 \"Bad Ragaz\": 9.5"});
+        return readAsWest(shown, 1, {"line 4 \"Bad Ragaz\": 9.5"}) + "zentrip-convert: " + shown +
+               ":4: \"Bad Ragaz\": in the sea as read (west); read as east it lies on land: was "
+               "east meant?\n";
     };
     const std::string westOfCoord =
         readAsWest("coord.csv", 2, {"line 1 \"A\": 2", "line 3 \"Bad Ragaz\": 9.5"});
@@ -1241,12 +1274,13 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          westOfGood("good.csv"),
          "out.pdb"},
-        {"--check of a file without problems: its bare longitude is one warning",
+        {"--check of a file without problems: its bare longitude is one warning, the map's "
+         "finding another",
          {"--check", "good.csv"},
          "",
          0,
          "",
-         westOfGood("good.csv") + "good.csv: 2 waypoints, 0 problems, 1 warning\n",
+         westOfGood("good.csv") + "good.csv: 2 waypoints, 0 problems, 2 warnings\n",
          ""},
         {"--check of files in both directions and GPX",
          {"--check", "coord.csv", "long.csv", "trip.pdb", "good.gpx"},
@@ -1566,4 +1600,196 @@ TEST_F(ZentripConvertTest, TextToGpxAsksBeforeReplacingAndWritesNothingAfterAnEr
     EXPECT_NE(run.err.find("zentrip-convert: bad.csv:1: \"A\": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("zentrip-convert: bad.csv not converted\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(work.path() / "bad.gpx"));
+}
+
+// --- The map -------------------------------------------------------------------
+
+namespace {
+
+// Zürich and Sydney with their hemispheres written, and a point at 0,0.
+constexpr std::string_view kMappedText =
+    "Name,Latitude,Longitude,Notes\n"
+    "Zurich HB,N 47.378177,E 8.540192,station\n"
+    "Sydney,S 33.8568,E 151.2153,opera\n"
+    "Null Island,0,0,lost\n";
+constexpr std::string_view kAtZeroWarning =
+    "is at 0,0, where a coordinate that could not be read is stored";
+
+// The tooltips (<title>s) of the dots in the SVG's group of class `group`.
+std::vector<std::string> DotTitles(const std::string& svg, const std::string& group) {
+    const std::size_t begin = svg.find("<g class=\"" + group + "\"");
+    const std::size_t end = svg.find("</g>", begin);
+    if (begin == std::string::npos || end == std::string::npos) return {};
+    const std::string part = svg.substr(begin, end - begin);
+    const std::regex circle("<circle [^>]*><title>([^<]*)</title></circle>");
+    std::vector<std::string> titles;
+    for (auto it = std::sregex_iterator(part.begin(), part.end(), circle);
+         it != std::sregex_iterator(); ++it)
+        titles.push_back((*it)[1]);
+    return titles;
+}
+
+// The map of kMappedText: one dot a waypoint, the one at 0,0 flagged.
+void ExpectTheMappedWaypoints(const std::string& svg) {
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 100);
+    EXPECT_TRUE(svg.ends_with("</svg>\n"))
+        << svg.substr(svg.size() - std::min<std::size_t>(100, svg.size()));
+    EXPECT_EQ(DotTitles(svg, "waypoints"),
+              (std::vector<std::string>{"Zurich HB: 47.378177, 8.540192",
+                                        "Sydney: -33.856800, 151.215300"}));
+    EXPECT_EQ(DotTitles(svg, "flagged"),
+              std::vector<std::string>{"Null Island: 0.000000, 0.000000"});
+}
+
+#ifndef _WIN32
+// Whether `svg` is well-formed XML, by xmllint when it is installed.
+void ExpectWellFormed(const std::string& path) {
+    if (RunInShell("command -v xmllint >/dev/null 2>&1") != 0) return;
+    EXPECT_EQ(ExitStatus(RunInShell("xmllint --noout " + Quoted(path))), 0) << path;
+}
+#else
+void ExpectWellFormed(const std::string&) {}
+#endif
+
+}  // namespace
+
+// The map of one INPUT, alone, beside a conversion, from a database and with
+// a check: the same dots, the point at 0,0 warned about with its place.
+TEST_F(ZentripConvertTest, DrawsTheMapOfOneInputAloneBesideAConversionAndWithACheck) {
+    const std::string text = work.Write("trip.csv", kMappedText);
+    const std::string database = work.File("trip.pdb");
+    ASSERT_EQ(Convert({text, database}).status, 0);
+    const std::string lineWarning =
+        "zentrip-convert: " + text + ":4: \"Null Island\": " + std::string(kAtZeroWarning) + "\n";
+    const std::string databaseWarning = "zentrip-convert: " + database +
+                                        ": waypoint 3 \"Null Island\" " +
+                                        std::string(kAtZeroWarning) + "\n";
+    const std::string map = work.File("trip.svg");
+    const std::string wrote = "Wrote a map of 3 waypoints to " + map + "\n";
+    struct Case {
+        Arguments arguments;
+        std::string err;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {{"--map", map, text}, lineWarning + wrote, {"trip.csv", "trip.pdb", "trip.svg"}},
+        {{"--map=" + map, text, work.File("again.pdb")},
+         lineWarning + "Wrote 3 waypoints to " + work.File("again.pdb") + "\n" + wrote,
+         {"again.pdb", "trip.csv", "trip.pdb", "trip.svg"}},
+        {{database, "--map", map}, databaseWarning + wrote, {"trip.csv", "trip.pdb", "trip.svg"}},
+        {{"--check", "--map", map, text},
+         lineWarning + text + ": 3 waypoints, 0 problems, 1 warning\n" + wrote,
+         {"trip.csv", "trip.pdb", "trip.svg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+        std::filesystem::remove(zentrip::PathFromUtf8(map));
+        std::filesystem::remove(zentrip::PathFromUtf8(work.File("again.pdb")));
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(work.Names(), c.files);
+        ExpectTheMappedWaypoints(ReadBytes(map));
+        ExpectWellFormed(map);
+    }
+    // Quiet, only the warning is left.
+    const Outcome quiet = Convert({"-q", "--yes", "--map", map, text});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, lineWarning);
+}
+
+// "--map -" writes the SVG alone to standard output; text refused by an
+// error and a damaged database give no map.
+TEST_F(ZentripConvertTest, MapGoesToStandardOutputAndNoneComesOfARefusedInput) {
+    const std::string text = work.Write("trip.csv", kMappedText);
+    const Outcome out = Convert({"--map", "-", text});
+    EXPECT_EQ(out.status, 0) << out.err;
+    ExpectTheMappedWaypoints(out.data);
+    EXPECT_TRUE(out.err.ends_with("Wrote a map of 3 waypoints to standard output\n")) << out.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{"trip.csv"});
+
+    const std::string bad =
+        work.Write("bad.csv", "Zurich HB,N 47.378177,E 8.540192\nOops,N 91,E 1\n");
+    std::string damaged = WaypointDatabase(kTwoWaypoints);
+    damaged.resize(damaged.size() - 10);
+    const std::string cut = work.Write("cut.pdb", damaged);
+    const std::string map = work.File("bad.svg");
+    for (const Arguments& arguments :
+         {Arguments{"--map", map, bad}, Arguments{"--map", map, bad, work.File("bad.pdb")},
+          Arguments{"--check", "--map", map, bad}, Arguments{"--map", map, cut},
+          Arguments{"--map", map, cut, work.File("cut.csv")}}) {
+        SCOPED_TRACE(arguments.back());
+        const Outcome run = Convert(arguments);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(run.err.ends_with("zentrip-convert: " + map + " not written\n")) << run.err;
+        EXPECT_EQ(work.Names(), (std::vector<std::string>{"bad.csv", "cut.pdb", "trip.csv"}));
+    }
+}
+
+// An existing map is replaced as an OUTPUT is: after the question, only on Yes.
+TEST_F(ZentripConvertTest, AnExistingMapIsReplacedOnlyWithYes) {
+    const std::string text = work.Write("trip.csv", kMappedText);
+    const std::string map = work.Write("trip.svg", "old\n");
+    const std::string question =
+        "zentrip-convert: " + map + ": Destination file trip.svg already exist!  Overwrite?\n";
+    const Outcome no = Convert({"--map", map, text});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_TRUE(no.err.ends_with(question +
+                                 "Answer (y/n): n (no terminal to ask; --yes replaces)\n"
+                                 "zentrip-convert: " +
+                                 map + " not written\n"))
+        << no.err;
+    EXPECT_EQ(ReadBytes(map), "old\n");
+
+    const Outcome yes = Convert({"--yes", "--map", map, text});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_TRUE(yes.err.ends_with(
+        question + "Answer (y/n): y (--yes)\nWrote a map of 3 waypoints to " + map + "\n"))
+        << yes.err;
+    ExpectTheMappedWaypoints(ReadBytes(map));
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"trip.csv", "trip.svg"}));
+
+    // Nor does a map take the place of its INPUT.
+    const Outcome onto = Convert({"--yes", "--map", text, text});
+    EXPECT_EQ(onto.status, 1);
+    EXPECT_EQ(ReadBytes(text), kMappedText);
+}
+
+// The spreadsheet of signed degrees under the west rule: both points are in
+// the sea as read and on land read as east, so both are warned about and
+// flagged on the map; with E written, or under --longitudes signed, neither.
+TEST_F(ZentripConvertTest, TheMapFlagsEasternLongitudesReadAsWest) {
+    const std::string sheet = work.Write("sheet.csv",
+                                         "Name,Latitude,Longitude\n"
+                                         "Zurich HB,47.378177,8.540192\n"
+                                         "Sydney,-33.8568,151.2153\n");
+    const std::string marked = work.Write("marked.csv",
+                                          "Zurich HB,N 47.378177,E 8.540192\n"
+                                          "Sydney,S 33.8568,E 151.2153\n");
+    const std::string eastMeant =
+        "in the sea as read (west); read as east it lies on land: was east meant?\n";
+    const Outcome west = Convert({"--check", "--map", "-", sheet});
+    EXPECT_EQ(west.status, 0) << west.err;
+    EXPECT_NE(west.err.find(sheet + ":2: \"Zurich HB\": " + eastMeant), std::string::npos)
+        << west.err;
+    EXPECT_NE(west.err.find(sheet + ":3: \"Sydney\": " + eastMeant), std::string::npos) << west.err;
+    EXPECT_TRUE(DotTitles(west.data, "waypoints").empty());
+    EXPECT_EQ(DotTitles(west.data, "flagged"),
+              (std::vector<std::string>{"Zurich HB: 47.378177, -8.540192",
+                                        "Sydney: -33.856800, -151.215300"}));
+
+    for (const Arguments& clean :
+         {Arguments{"--check", "--map", "-", marked},
+          Arguments{"--check", "--longitudes", "signed", "--map", "-", sheet}}) {
+        SCOPED_TRACE(clean.back());
+        const Outcome run = Convert(clean);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("zentrip-convert: "), std::string::npos) << run.err;
+        EXPECT_TRUE(run.err.find(": 2 waypoints, 0 problems\n") != std::string::npos) << run.err;
+        EXPECT_EQ(DotTitles(run.data, "waypoints"),
+                  (std::vector<std::string>{"Zurich HB: 47.378177, 8.540192",
+                                            "Sydney: -33.856800, 151.215300"}));
+        EXPECT_TRUE(DotTitles(run.data, "flagged").empty());
+    }
 }

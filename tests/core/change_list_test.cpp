@@ -28,6 +28,7 @@ TEST(HeadingOf, EachKindItsOwnHeading) {
         {MessageKind::Skipped, "Skipped:"},
         {MessageKind::Columns, "Columns:"},
         {MessageKind::RecordsHidden, "Records the count may hide:"},
+        {MessageKind::OnTheMap, "On the map:"},
         {MessageKind::Other, "Other changes:"},
     };
     std::set<std::string_view> headings;

@@ -1,25 +1,37 @@
-// Renders the map dialog over a spreadsheet of signed degrees read under the
-// west rule (Zürich and Sydney flagged, Sydney chosen in the list) to the PNG
-// file named on the command line. Runs on any Qt platform, offscreen included.
+// Renders the map dialog over the waypoints a real conversion reads from a
+// spreadsheet of signed degrees under the west rule, the last one chosen in
+// the list, to the PNG file named on the command line. Runs on any Qt
+// platform, offscreen included.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
-#include <vector>
 
-#include "map/map_checks.h"
+#include "convert/conversion_job.h"
+#include "convert/conversion_map.h"
 #include "map_dialog.h"
+#include "platform/file_lookup.h"
+#include "platform/message_boxes.h"
 
 namespace {
 
-zentrip::map::MapPoint Point(std::size_t line, const char* name, double latitude, double longitude,
-                             bool readAsWest) {
-    zentrip::map::MapPoint point;
-    point.place = line;
-    point.name = name;
-    point.latitude = latitude;
-    point.longitude = longitude;
-    point.readAsWest = readAsWest;
-    return point;
-}
+// A spreadsheet's export: eastern longitudes as plain positive numbers, and
+// a point whose coordinates were lost.
+constexpr char kSpreadsheet[] =
+    "Name,Latitude,Longitude,Notes\n"
+    "Zürich HB,47.378177,8.540192,station\n"
+    "Sydney,-33.8568,151.2153,opera\n"
+    "Reykjavík,64.1466,-21.9426,\n"
+    "Cairo,30.0444,31.2357,\n"
+    "Lost in a copy,0,0,\n";
+
+// Nobody is asked anything.
+class NoAnswers final : public zentrip::MessageBoxes {
+  public:
+    zentrip::Answer Show(const zentrip::Box& box) override {
+        return zentrip::DecliningAnswer(box.buttons);
+    }
+};
 
 }  // namespace
 
@@ -29,15 +41,22 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: zentrip-map-screenshot FILE.png\n", stderr);
         return 2;
     }
-    const std::vector<zentrip::map::MapPoint> points = {
-        Point(3, "Zürich HB", 47.378177, -8.540192, true),
-        Point(4, "Sydney", -33.8568, -151.2153, true),
-        Point(5, "Reykjavík", 64.1466, -21.9426, true),
-        Point(6, "Cairo", 30.0444, 31.2357, false),
-    };
-    zentrip::MapDialog dialog(points, zentrip::map::CheckMapPoints(points));
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("trip.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kSpreadsheet) < 0) return 1;
+    file.close();
+
+    NoAnswers boxes;
+    zentrip::SystemFileLookup files;
+    zentrip::ConversionJob check;
+    check.input = path.toStdString();
+    check.inputShown = "trip.csv";
+    zentrip::RunConversionForMap(check, {boxes, files, {}, {}});
+    const zentrip::ConversionMap& map = zentrip::LastConversionMap();
+    zentrip::MapDialog dialog(map.points, map.findings);
     dialog.show();
-    dialog.List().setCurrentRow(1);
+    dialog.List().setCurrentRow(dialog.List().count() - 1);
     QApplication::processEvents();
     if (!dialog.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "zentrip-map-screenshot: cannot write %s\n", argv[1]);

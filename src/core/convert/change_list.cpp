@@ -25,6 +25,7 @@ constexpr KindHeading kHeadings[] = {
     {MessageKind::ReadAsWest, "Read as west:"},
     {MessageKind::Skipped, "Skipped:"},
     {MessageKind::RecordsHidden, "Records the count may hide:"},
+    {MessageKind::OnTheMap, "On the map:"},
     {MessageKind::Other, "Other changes:"},
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <streambuf>
+#include <unordered_set>
 #include <utility>
 
 #include "convert/change_list.h"
@@ -11,6 +13,7 @@
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
 #include "gpx/gpx_reader.h"
+#include "map/map_checks.h"
 #include "paths/paths.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
@@ -22,6 +25,7 @@
 #include "text/input_kind.h"
 #include "text/message_text.h"
 #include "text/utf16.h"
+#include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -79,6 +83,46 @@ class RecordingBoxes final : public MessageBoxes {
   private:
     MessageBoxes& boxes_;
     ConversionResult& result_;
+};
+
+// The warning of a finding: a line is named as the readers name theirs; a
+// database's waypoint number, which is no line, within the text.
+ConversionMessage MapMessage(const map::MapPoint& point, map::MapProblem problem) {
+    if (point.placeKind == map::PlaceKind::Waypoint)
+        return {MessageKind::OnTheMap, 0, 0, {}, map::MapFindingText(point, problem)};
+    return {MessageKind::OnTheMap, point.place, 0, point.name,
+            std::string(map::MapProblemText(problem))};
+}
+
+// The waypoints read, each checked against the map as it comes: all of them
+// kept for a map, else only the flagged ones, so that checking costs little.
+class MapGathering {
+  public:
+    explicit MapGathering(bool keepAll) : keepAll_(keepAll) {}
+
+    // `name` makes the waypoint's UTF-8 name; it is asked only for a point kept.
+    template <typename Name>
+    void Add(double latitude, double longitude, std::size_t place, map::PlaceKind kind,
+             bool readAsWest, const Name& name) {
+        const std::optional<map::MapProblem> problem =
+            map::CheckMapPoint(latitude, longitude, readAsWest);
+        if (!keepAll_ && !problem) return;
+        if (problem) map_.findings.push_back({map_.points.size(), *problem});
+        map_.points.push_back({latitude, longitude, place, kind, name(), readAsWest});
+    }
+
+    std::vector<ConversionMessage> Messages() const {
+        std::vector<ConversionMessage> messages;
+        for (const map::MapFinding& finding : map_.findings)
+            messages.push_back(MapMessage(map_.points[finding.point], finding.problem));
+        return messages;
+    }
+
+    ConversionMap Take() { return std::move(map_); }
+
+  private:
+    bool keepAll_;
+    ConversionMap map_;
 };
 
 // Everything one run needs, so that its steps read top to bottom.
@@ -182,6 +226,7 @@ class Run {
         if (std::optional<std::string> hidden = HiddenRecordsWarning(bytes_.view()))
             Tell({MessageKind::RecordsHidden, 0, 0, {}, std::move(*hidden)});
         TellIfEmpty(result_.waypoints);
+        TellMap();
     }
 
     // Tells the text reader's problems and warnings with their kinds.
@@ -283,6 +328,46 @@ class Run {
         return ports_.boxes.Show(box) == Answer::Yes;
     }
 
+    // --- The map ---------------------------------------------------------------
+
+    // Checks the waypoints read into the list against the map, those whose
+    // longitude the west rule negated against their east reading too.
+    void GatherWaypointList() {
+        std::vector<bool> west(waypoints::RecordCount() + 1, false);
+        for (const WestReading& reading : result_.readAsWest)
+            if (reading.waypoint < west.size()) west[reading.waypoint] = true;
+        for (std::size_t n = 1; n <= waypoints::RecordCount(); ++n) {
+            gathering_.Add(waypoints::Latitude(n), waypoints::Longitude(n),
+                           waypoints::RecordLine(n), map::PlaceKind::Line, west[n],
+                           [n] { return Windows1252ToUtf8(LeadingText(waypoints::Name(n))); });
+        }
+        TellMap();
+    }
+
+    // Checks each record of a database against the map as it is decoded.
+    RecordSeen SeenRecord() {
+        return
+            [this](std::size_t waypoint, std::string_view name, double latitude, double longitude) {
+                gathering_.Add(latitude, longitude, waypoint, map::PlaceKind::Waypoint, false,
+                               [name] { return Windows1252ToUtf8(name); });
+            };
+    }
+
+    // Tells what the checks found and keeps the map when asked to. A finding
+    // on a line whose problem was told already (a coordinate that could not
+    // be read, stored as 0) is not told again; the map flags it all the same.
+    void TellMap() {
+        std::vector<ConversionMessage> found = gathering_.Messages();
+        if (!found.empty()) {
+            std::unordered_set<std::size_t> problemLines;
+            for (const ConversionMessage& told : result_.messages)
+                if (told.IsProblem() && told.line != 0) problemLines.insert(told.line);
+            for (ConversionMessage& message : found)
+                if (!problemLines.contains(message.line)) Tell(std::move(message));
+        }
+        if (job_.options.keepMap) result_.map = gathering_.Take();
+    }
+
     // --- Writing ---------------------------------------------------------------
 
     // Asks before the output file is replaced; nothing after a No, else how
@@ -319,17 +404,19 @@ class Run {
                kPdbWritten;
     }
 
-    // Text or GPX out of the database `database`, read whole.
-    bool Export(std::string_view database, Replacing replacing) {
+    // Text or GPX out of the database `database`, read whole; `seen` is told
+    // of its records.
+    bool Export(std::string_view database, Replacing replacing, const RecordSeen& seen = {}) {
         const RecordExport* format = OutputFormat().exportAs;
         if (ToStandardOutput()) {
             StandardOutput output;
             return ExportPdbBytes(database, {}, job_.creatorCode, boxes_, output,
-                                  &result_.waypoints, format, job_.dialect) == kReadOk;
+                                  &result_.waypoints, format, job_.dialect, Replacing::Agreed,
+                                  seen) == kReadOk;
         }
         FileReplacement output;
         return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format, job_.dialect, replacing) == kReadOk;
+                              &result_.waypoints, format, job_.dialect, replacing, seen) == kReadOk;
     }
 
     // The waypoint list into text or GPX through the database's fields, so
@@ -365,6 +452,7 @@ class Run {
             return exported;
         }
         const bool read = ReadWaypointsTelling();
+        if (read) GatherWaypointList();
         if (Check()) {
             result_.waypoints = waypoints::RecordCount();
             return read;
@@ -376,20 +464,22 @@ class Run {
     // incompletely are written only after a Yes, as is an old output replaced.
     bool ConvertAsking() {
         if (result_.formats.input == FormatKind::Database) return ConvertDatabaseAsking();
-        return ReadWaypointsAsking() && MayWriteIncomplete() && AskAndWriteWaypoints();
+        if (!ReadWaypointsAsking()) return false;
+        GatherWaypointList();
+        return MayWriteIncomplete() && AskAndWriteWaypoints();
     }
 
     // The database's records, decoded and checked, and nothing written.
     bool CheckDatabase() {
         DiscardedOutput nowhere;
         return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere, &result_.waypoints,
-                              nullptr, job_.dialect) == kReadOk;
+                              nullptr, job_.dialect, Replacing::Agreed, SeenRecord()) == kReadOk;
     }
 
     // Asks before replacing the output, then exports the database read.
     bool ExportAfterAsking() {
         const std::optional<Replacing> replacing = MayReplace();
-        return replacing && Export(bytes_, *replacing);
+        return replacing && Export(bytes_, *replacing, SeenRecord());
     }
 
     // As the window always did: the input is looked for and the question
@@ -402,7 +492,7 @@ class Run {
         }
         const std::optional<Replacing> replacing = MayReplace();
         if (!replacing || !ReadInputFileAsking() || !LongEnoughForDatabase()) return false;
-        if (!Export(bytes_, *replacing)) return false;
+        if (!Export(bytes_, *replacing, SeenRecord())) return false;
         TellOfDatabase();
         return true;
     }
@@ -414,6 +504,7 @@ class Run {
     InputBytes bytes_;
     // A UTF-16 text input made UTF-8, read in place of bytes_.
     std::optional<std::string> utf8Text_;
+    MapGathering gathering_{job_.options.keepMap};
 };
 
 }  // namespace
@@ -441,6 +532,13 @@ MessageKind KindOfWarning(std::string_view text) {
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports) {
     return Run(job, ports).Convert();
+}
+
+ConversionResult RunConversionForMap(ConversionJob job, const ConversionPorts& ports) {
+    job.options.keepMap = true;
+    ConversionResult result = RunConversion(job, ports);
+    KeepAsLastConversionMap(result.map.value_or(ConversionMap{}));
+    return result;
 }
 
 }  // namespace zentrip

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/conversion_map.h"
 #include "convert/format_table.h"
 #include "csv/longitude_rule.h"
 #include "csv/text_dialect.h"
@@ -29,6 +30,7 @@ enum class MessageKind {
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
     ReadAsWest,              // longitudes without E or W read as west, once a file
     Skipped,                 // tracks or routes left out
+    OnTheMap,                // a waypoint the map shows almost certainly in the wrong place
     RecordsHidden,           // bytes after a database's last record: its count may hide some
     DelimiterHint,           // after the problems: the lines hold the other delimiter; a note
     Other,                   // any other warning
@@ -68,6 +70,9 @@ struct ConversionResult {
     // them; with Telling::Boxes also what the readers' boxes asked about,
     // with its line and waypoint, and the warnings no box shows.
     std::vector<ConversionMessage> messages;
+    // With ConversionOptions::keepMap, once the input was read whole: the
+    // waypoints read and what the checks against the map found.
+    std::optional<ConversionMap> map;
     // The waypoints of a text whose longitude the West rule moved west, in
     // the order read; for the checks against the map.
     std::vector<WestReading> readAsWest;
@@ -90,6 +95,9 @@ struct ConversionOptions {
     // the question among them. Without it, a file that was not there when
     // the question would have been asked is never replaced.
     bool replaceAgreed = false;
+    // Keeps the waypoints read for a map (ConversionResult::map). Every
+    // conversion checks them against the map either way.
+    bool keepMap = false;
 };
 
 // The database name when neither the options nor the input give one.
@@ -134,6 +142,11 @@ struct ConversionPorts {
 };
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports);
+
+// RunConversion for the window, whose map shows the last conversion: the
+// waypoints it read whole become the LastConversionMap, or none when it
+// read none.
+ConversionResult RunConversionForMap(ConversionJob job, const ConversionPorts& ports);
 
 // The kind of a reader's warning, told by its text.
 MessageKind KindOfWarning(std::string_view text);

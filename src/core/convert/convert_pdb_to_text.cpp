@@ -13,7 +13,8 @@ bool ConvertPdbToText(const std::string& inputPath, const std::string& outputPat
     const ConversionJob job{
         inputPath, outputPath,     inputPath,  Direction::FromDatabase, CurrentTextDialect(),
         {},        Telling::Boxes, creatorCode};
-    const ConversionResult result = RunConversion(job, {platform.boxes, platform.files, {}, {}});
+    const ConversionResult result =
+        RunConversionForMap(job, {platform.boxes, platform.files, {}, {}});
     if (!result.converted) return false;
     OfferToView(outputPath, editorCommand, platform, ChangeListText(result.messages));
     return true;

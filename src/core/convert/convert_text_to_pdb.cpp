@@ -54,7 +54,8 @@ bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPat
                             Direction::FromText, CurrentTextDialect(), {},
                             Telling::Boxes,      creatorCode};
     // The reader and the writer have shown why they stopped.
-    const ConversionResult result = RunConversion(job, {platform.boxes, platform.files, {}, {}});
+    const ConversionResult result =
+        RunConversionForMap(job, {platform.boxes, platform.files, {}, {}});
     if (!result.converted) return false;
     const std::string changes = ChangeListText(result.messages);
     if (result.formats.output == FormatKind::Database)

@@ -506,7 +506,7 @@ bool ColumnReader::AddQuietRecordOfLine(std::size_t n) {
         const Field& cell = fields_[layout_.longitude->field];
         longitude = RuledLongitude(longitude, cell.text, cell, waypoints::PhysicalLine(n));
     }
-    waypoints::AddPaddedRecord(name, latitude, longitude, notes);
+    waypoints::AddPaddedRecord(name, latitude, longitude, notes, waypoints::PhysicalLine(n));
     return true;
 }
 
@@ -537,7 +537,7 @@ bool ColumnReader::AddRecordOfLine(std::size_t n) {
     const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
     WarnOfChanges(physical, nameBefore, name, G_NameLength, "name");
     WarnOfChanges(physical, notesBefore, notes, G_NotesLength, "notes");
-    waypoints::AddPaddedRecord(name, latitude, longitude, notes);
+    waypoints::AddPaddedRecord(name, latitude, longitude, notes, physical);
     return true;
 }
 

@@ -302,7 +302,7 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     waypoints::AddPaddedRecord(nameText, latitude,
                                LongitudeOfLine(longitudes, longitude, fields.longitude.text, n,
                                                fields, fields.name, encoding),
-                               notesText);
+                               notesText, waypoints::PhysicalLine(n));
     return true;
 }
 
@@ -333,7 +333,8 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
     problems.WarnOfChanges(n, fields.name, nameText, G_NameLength, "name", name, encoding);
     problems.WarnOfChanges(n, fields.notes, notesText, G_NotesLength, "notes", name, encoding);
-    waypoints::AddPaddedRecord(nameText, latitude, longitude, notesText);
+    waypoints::AddPaddedRecord(nameText, latitude, longitude, notesText,
+                               waypoints::PhysicalLine(n));
     return true;
 }
 

@@ -357,7 +357,7 @@ class GpxParser {
             noDesc ? std::string_view(point.cmt) : std::string_view(point.desc);
         const std::string_view notes = FieldText(notesSource, G_NotesLength, "notes", point, path_,
                                                  report_.warnings, notesBuffers_);
-        waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes);
+        waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes, point.line);
     }
 
     void Text(const XML_Char* text, int length) {

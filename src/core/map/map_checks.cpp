@@ -28,16 +28,20 @@ std::string PlaceText(const MapPoint& point) {
     return text.append(std::to_string(point.place)).append(" \"").append(point.name).append("\"");
 }
 
-std::string MapFindingText(const MapPoint& point, MapProblem problem) {
+std::string_view MapProblemText(MapProblem problem) {
     switch (problem) {
         case MapProblem::EastMeant:
-            return PlaceText(point).append(
-                ": in the sea as read (west); read as east it lies on land: was east meant?");
+            return "in the sea as read (west); read as east it lies on land: was east meant?";
         case MapProblem::AtZero:
-            return PlaceText(point).append(
-                " is at 0,0, where a coordinate that could not be read is stored");
+            return "is at 0,0, where a coordinate that could not be read is stored";
     }
-    return PlaceText(point);
+    return {};
+}
+
+std::string MapFindingText(const MapPoint& point, MapProblem problem) {
+    // "is at 0,0" goes on from the place as a sentence; the other follows a colon.
+    const char* const between = problem == MapProblem::AtZero ? " " : ": ";
+    return PlaceText(point).append(between).append(MapProblemText(problem));
 }
 
 }  // namespace zentrip::map

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentrip::map {
@@ -51,6 +52,10 @@ std::vector<MapFinding> CheckMapPoints(std::span<const MapPoint> points);
 // The warning for a finding: `line 3 "Zürich HB": in the sea as read
 // (west); read as east it lies on land: was east meant?`.
 std::string MapFindingText(const MapPoint& point, MapProblem problem);
+
+// What a finding says after the point's place: `in the sea as read (west);
+// read as east it lies on land: was east meant?`.
+std::string_view MapProblemText(MapProblem problem);
 
 // `line 3 "Zürich HB"`, or `waypoint 3 "Zürich HB"` for a database.
 std::string PlaceText(const MapPoint& point);

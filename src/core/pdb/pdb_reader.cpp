@@ -201,7 +201,8 @@ const std::error_code kDamagedRecord = std::make_error_code(std::errc::operation
 // time while they are decoded; stops at the first record with a coordinate
 // that may not be shown.
 std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size_t count,
-                              const RecordExport* recordExport, const TextDialect& dialect) {
+                              const RecordExport* recordExport, const TextDialect& dialect,
+                              const RecordSeen& seen) {
     std::string& text = out.bytes();
     if (recordExport) recordExport->begin(text, DatabaseName(file));
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
@@ -209,6 +210,9 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
         const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
         const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
         if (!MayBeShown(latitude) || !MayBeShown(longitude)) return kDamagedRecord;
+        if (seen)
+            seen(waypoint, LeadingText(record.substr(kRecordNameOffset, kRecordNameSize)), latitude,
+                 longitude);
         AppendLine(text, record, latitude, longitude, recordExport, dialect);
         if (const std::error_code error = out.WritePieces()) return error;
     }
@@ -265,16 +269,17 @@ std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxe
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead, const RecordExport* recordExport,
-                         const TextDialect& dialect) {
+                         const TextDialect& dialect, const RecordSeen& seen) {
     FileReplacement output;
     return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output, recordsRead,
-                              recordExport, dialect);
+                              recordExport, dialect, seen);
 }
 
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output, std::size_t* recordsRead,
-                                const RecordExport* recordExport, const TextDialect& dialect) {
+                                const RecordExport* recordExport, const TextDialect& dialect,
+                                const RecordSeen& seen) {
     if (recordsRead) *recordsRead = 0;
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
@@ -294,13 +299,14 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
         return kReadFailed;
     }
     return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport,
-                          dialect, *replacing);
+                          dialect, *replacing, seen);
 }
 
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
                             std::size_t* recordsRead, const RecordExport* recordExport,
-                            const TextDialect& dialect, Replacing replacing) {
+                            const TextDialect& dialect, Replacing replacing,
+                            const RecordSeen& seen) {
     if (recordsRead) *recordsRead = 0;
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
@@ -318,7 +324,7 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
         return kReadFailed;
     }
     const auto records = [&](PieceWriter& out) {
-        return ExportRecords(out, file, count, recordExport, dialect);
+        return ExportRecords(out, file, count, recordExport, dialect, seen);
     };
     if (const std::error_code error =
             StreamWholeFile(output, outputPath, replacing, file, records)) {

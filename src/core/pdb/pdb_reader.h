@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ struct RecordExport {
                    std::string_view notes);
     void (*end)(std::string& out);
 };
+
+// Told of each record as it is decoded, in order: its number from 1, its
+// name as the text export reads it (Windows-1252) and its coordinates.
+using RecordSeen = std::function<void(std::size_t waypoint, std::string_view name, double latitude,
+                                      double longitude)>;
 
 // Asks before the file at `outputPath` is replaced, when there is one; true
 // when the conversion may go on. The old file stays until a new one replaces it whole.
@@ -50,18 +56,21 @@ std::optional<std::string> HiddenRecordsWarning(std::string_view file);
 // showing why). When `recordsRead` is given, it receives the number of
 // waypoints written. With `recordExport`, the output is what it makes of the
 // records rather than waypoint text. The text is written in `dialect`.
+// `seen`, when given, is told of each record written.
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead = nullptr,
                          const RecordExport* recordExport = nullptr,
-                         const TextDialect& dialect = CurrentTextDialect());
+                         const TextDialect& dialect = CurrentTextDialect(),
+                         const RecordSeen& seen = {});
 // The same, with the output file made through `output`.
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output,
                                 std::size_t* recordsRead = nullptr,
                                 const RecordExport* recordExport = nullptr,
-                                const TextDialect& dialect = CurrentTextDialect());
+                                const TextDialect& dialect = CurrentTextDialect(),
+                                const RecordSeen& seen = {});
 
 // ReadPdbFileThrough of a database already read, `file`, without a question:
 // checks the creator code, decodes the records and writes the output, which
@@ -72,6 +81,6 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
                             std::size_t* recordsRead = nullptr,
                             const RecordExport* recordExport = nullptr,
                             const TextDialect& dialect = CurrentTextDialect(),
-                            Replacing replacing = Replacing::Agreed);
+                            Replacing replacing = Replacing::Agreed, const RecordSeen& seen = {});
 
 }  // namespace zentrip

@@ -81,6 +81,7 @@ std::vector<LineEntry> G_TextLines;
 std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
 std::vector<double> G_Latitudes;
 std::vector<double> G_Longitudes;
+std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
 
 // `text` itself when it lies in the held text, else a copy of it.
 std::string_view Kept(std::string_view text) {
@@ -121,6 +122,7 @@ void Clear() {
     G_WaypointTexts.clear();
     G_Latitudes.clear();
     G_Longitudes.clear();
+    G_RecordLines.clear();
     G_Copies.Clear();
     G_HeldText.clear();
 }
@@ -157,13 +159,15 @@ void AddRecord(std::string_view name, double latitude, double longitude, std::st
     AddTexts(name, notes, Fill::Zeros);
     G_Latitudes.push_back(latitude);
     G_Longitudes.push_back(longitude);
+    G_RecordLines.push_back(0);
 }
 
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
-                     std::string_view notes) {
+                     std::string_view notes, std::size_t physical) {
     AddTexts(name, notes, Fill::Padded);
     G_Latitudes.push_back(latitude);
     G_Longitudes.push_back(longitude);
+    G_RecordLines.push_back(static_cast<std::uint32_t>(physical));
 }
 
 std::size_t RecordCount() {
@@ -182,6 +186,10 @@ double Latitude(std::size_t n) {
 
 double Longitude(std::size_t n) {
     return Entry(G_Longitudes, n);
+}
+
+std::size_t RecordLine(std::size_t n) {
+    return Entry(G_RecordLines, n);
 }
 
 std::string Notes(std::size_t n) {
@@ -205,6 +213,7 @@ void Reserve(std::size_t records) {
     G_WaypointTexts.reserve(records);
     G_Latitudes.reserve(records);
     G_Longitudes.reserve(records);
+    G_RecordLines.reserve(records);
 }
 
 }  // namespace zentrip::waypoints

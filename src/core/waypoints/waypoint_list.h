@@ -43,9 +43,10 @@ std::size_t PhysicalLine(std::size_t n);
 // one filled up with zero bytes.
 void AddRecord(std::string_view name, double latitude, double longitude, std::string_view notes);
 // Appends a record whose name and notes are the texts `name` and `notes`,
-// to be made fixed-width as PadField makes them.
+// to be made fixed-width as PadField makes them; `physical` is the line of
+// the file it was read from, for messages (0 when not known).
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
-                     std::string_view notes);
+                     std::string_view notes, std::size_t physical = 0);
 // The number of entries of G_Latitudes.
 std::size_t RecordCount();
 // Fields of record n, 1 <= n <= RecordCount(), fixed-width: the name is
@@ -53,6 +54,8 @@ std::size_t RecordCount();
 std::string Name(std::size_t n);
 double Latitude(std::size_t n);
 double Longitude(std::size_t n);
+// The line of the file that record n was read from, 0 when not known.
+std::size_t RecordLine(std::size_t n);
 std::string Notes(std::size_t n);
 // Puts the fixed-width name (G_NameLength bytes) or notes (G_NotesLength
 // bytes) of record n straight into `field`, without making them apart.
