@@ -37,7 +37,7 @@ bool HasNonAscii(std::string_view bytes) {
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
 Encoding EncodingOf(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
-    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    return Utf8KindOf(bytes) == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
@@ -168,7 +168,7 @@ std::string_view Unquoted(const Field& field, std::string& scratch) {
 std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string& scratch) {
     const std::string_view text = Unquoted(field, scratch);
     if (encoding == Encoding::Windows1252 || !HasNonAscii(text)) return text;
-    scratch = Utf8ToWindows1252(text);
+    AssignUtf8AsWindows1252(scratch, text);
     return scratch;
 }
 
