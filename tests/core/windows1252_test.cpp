@@ -156,6 +156,10 @@ TEST(TableDrivenConversions, EveryWindows1252ByteGivesWhatTheGeneralWayGives) {
         ExpectTheSameUtf8("plain text " + std::string(1, byte) + " more plain text");
         ExpectTheSameWindows1252(windows1252_by_character::ToUtf8(std::string(1, byte)));
         ExpectTheSameWindows1252(std::string(1, byte));  // as UTF-8, malformed from 0x80 on
+        // The undefined bytes are those that come out as C1 controls.
+        const std::string utf8 = windows1252_by_character::ToUtf8(std::string(1, byte));
+        EXPECT_EQ(IsUndefinedInWindows1252(byte), utf8.size() == 2 && utf8[0] == '\xC2' &&
+                                                      static_cast<unsigned char>(utf8[1]) < 0xA0);
     }
     ExpectTheSameUtf8(all);
     ExpectTheSameUtf8(all + all + all);

@@ -211,7 +211,7 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
 // place of a character; a text that is the field's own bytes gained none.
 bool GainedMarks(const Field& field, std::string_view text) {
-    if (text.data() == field.text.data()) return false;
+    if (text.data() == field.text.data() || text.find('?') == std::string_view::npos) return false;
     const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
     std::string scratch;
     return marks(text) > marks(Unquoted(field, scratch));

@@ -132,6 +132,25 @@ const unsigned char* Unsigned(const char* bytes) {
     return reinterpret_cast<const unsigned char*>(bytes);
 }
 
+// Writes the UTF-8 of Windows-1252 `bytes` at `out`, which has room for
+// three bytes each; returns the end of what it wrote.
+char* PutWindows1252AsUtf8(std::string_view bytes, char* out) {
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    while (in != end) {
+        while (in != end && static_cast<unsigned char>(*in) >= 0x80) {
+            const Utf8Bytes& utf8 = kUtf8OfHighBytes[static_cast<unsigned char>(*in++) - 0x80];
+            std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
+            out += utf8.length;
+        }
+        const std::size_t run = ascii_run::Length(in, static_cast<std::size_t>(end - in));
+        std::memcpy(out, in, run);
+        in += run;
+        out += run;
+    }
+    return out;
+}
+
 // Writes the Windows-1252 of the UTF-8 [in, end) at `out`, which is `in`
 // itself or room of end - in bytes apart from it; returns the end of what
 // it wrote. Each character takes at least the one byte it gives, so
@@ -162,23 +181,23 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes) {
-    const char* in = bytes.data();
-    const char* const end = in + bytes.size();
-    while (in != end) {
-        const std::size_t run = ascii_run::Length(in, static_cast<std::size_t>(end - in));
-        out.append(in, run);
-        in += run;
-        // The bytes beyond ASCII up to the next run, gathered in a buffer
-        // and appended at once.
-        char buffer[3 * 64];
-        char* put = buffer;
-        while (in != end && static_cast<unsigned char>(*in) >= 0x80 &&
-               put <= buffer + sizeof buffer - 3) {
-            const Utf8Bytes& utf8 = kUtf8OfHighBytes[static_cast<unsigned char>(*in++) - 0x80];
-            std::memcpy(put, utf8.bytes, sizeof utf8.bytes);
-            put += utf8.length;
+    // A chunk holds a whole name or notes field. One of ASCII goes as it
+    // is; another is converted into a buffer on the stack and appended at
+    // once, which costs less than appending each run and touches no bytes
+    // of `out` twice.
+    constexpr std::size_t kChunk = 256;
+    char buffer[3 * kChunk];
+    while (!bytes.empty()) {
+        const std::string_view chunk = bytes.substr(0, kChunk);
+        const std::size_t run = ascii_run::Length(chunk);
+        if (run == chunk.size()) {
+            out += chunk;
+        } else {
+            std::memcpy(buffer, chunk.data(), run);
+            const char* end = PutWindows1252AsUtf8(chunk.substr(run), buffer + run);
+            out.append(buffer, static_cast<std::size_t>(end - buffer));
         }
-        out.append(buffer, static_cast<std::size_t>(put - buffer));
+        bytes.remove_prefix(chunk.size());
     }
 }
 
@@ -200,11 +219,6 @@ void AssignUtf8AsWindows1252(std::string& out, std::string_view utf8) {
 
 bool IsAscii(std::string_view bytes) {
     return ascii_run::Length(bytes) == bytes.size();
-}
-
-bool IsUndefinedInWindows1252(char byte) {
-    const char32_t c = CodePointOf(static_cast<unsigned char>(byte));
-    return c >= 0x80 && c <= 0x9F;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

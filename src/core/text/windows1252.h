@@ -33,8 +33,20 @@ void AssignUtf8AsWindows1252(std::string& out, std::string_view utf8);
 // names, notes and whole files are tested.
 bool IsAscii(std::string_view bytes);
 
-// True for the five bytes that Windows-1252 leaves undefined.
-bool IsUndefinedInWindows1252(char byte);
+// True for the five bytes that Windows-1252 leaves undefined. Inline, as
+// readers test byte after byte with it.
+constexpr bool IsUndefinedInWindows1252(char byte) {
+    switch (static_cast<unsigned char>(byte)) {
+        case 0x81:
+        case 0x8D:
+        case 0x8F:
+        case 0x90:
+        case 0x9D:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
 // above U+10FFFF).
