@@ -221,5 +221,29 @@ TEST(AsciiRun, EndsWhereAByteByByteReadingEnds) {
     }
 }
 
+// The printable run as a byte-by-byte reading finds it: every byte at every
+// place of texts of every length around the 16-byte blocks.
+TEST(PrintableWindows1252Run, EndsWhereAByteByByteReadingEnds) {
+    const auto printable = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 32 && byte != 127 && byte != 0x81 && byte != 0x8D && byte != 0x8F &&
+               byte != 0x90 && byte != 0x9D;
+    };
+    const auto byteByByte = [&](const std::string& text) {
+        return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), printable) -
+                                        text.begin());
+    };
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::string plain(length, '\xE9');
+        EXPECT_EQ(PrintableWindows1252Run(plain), length);
+        for (std::size_t place = 0; place < length; ++place)
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string bytes = plain;
+                bytes[place] = static_cast<char>(byte);
+                ASSERT_EQ(PrintableWindows1252Run(bytes), byteByByte(bytes)) << bytes;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace zentrip

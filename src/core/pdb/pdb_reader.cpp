@@ -15,7 +15,6 @@
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/file_access.h"
-#include "text/byte_words.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
 
@@ -59,20 +58,7 @@ std::string CreatorText(std::string_view file) {
 
 // A text field ends at its first byte that is no text byte.
 std::string_view TextField(std::string_view field) {
-    std::size_t length = 0;
-    // Names and notes are mostly printable ASCII, eight bytes of which are
-    // passed at once; from the first other byte, mostly the zero that ends
-    // the field, it goes byte by byte as the general way.
-    for (; length + sizeof(std::uint64_t) <= field.size(); length += sizeof(std::uint64_t)) {
-        const std::uint64_t marks =
-            byte_words::Unprintable(byte_words::LoadInMemoryOrder(field.data() + length));
-        if (marks != 0) {
-            length += byte_words::FirstMarkedInMemoryOrder(marks);
-            break;
-        }
-    }
-    while (length < field.size() && IsTextByte(field[length])) ++length;
-    return field.substr(0, length);
+    return field.substr(0, PrintableWindows1252Run(field));
 }
 
 double CoordinateAt(std::string_view record, std::size_t offset) {

@@ -1,6 +1,7 @@
 #include "text/windows1252.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -128,6 +129,27 @@ Decoded DecodeBeyondAscii(const unsigned char* in, std::size_t left) {
     return kMalformed;
 }
 
+bool IsPrintable(unsigned char byte) {
+    return byte < 0x80 ? byte >= 32 && byte != 127
+                       : !IsUndefinedInWindows1252(static_cast<char>(byte));
+}
+
+#ifdef ZENTRIP_ASCII_RUN_SSE2
+// The bytes of `block` that are not printable, one bit a byte in memory
+// order: below 32 (compared as signed bytes, moved down by 128), 127 and
+// the five undefined ones.
+unsigned Unprintable(__m128i block) {
+    const auto equal = [block](unsigned char byte) {
+        return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)));
+    };
+    const __m128i moved = _mm_xor_si128(block, _mm_set1_epi8(static_cast<char>(0x80)));
+    __m128i marks = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(32 - 128)));
+    for (const unsigned char byte : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        marks = _mm_or_si128(marks, equal(byte));
+    return static_cast<unsigned>(_mm_movemask_epi8(marks));
+}
+#endif
+
 const unsigned char* Unsigned(const char* bytes) {
     return reinterpret_cast<const unsigned char*>(bytes);
 }
@@ -219,6 +241,19 @@ void AssignUtf8AsWindows1252(std::string& out, std::string_view utf8) {
 
 bool IsAscii(std::string_view bytes) {
     return ascii_run::Length(bytes) == bytes.size();
+}
+
+std::size_t PrintableWindows1252Run(std::string_view bytes) {
+    std::size_t at = 0;
+#ifdef ZENTRIP_ASCII_RUN_SSE2
+    for (; at + 16 <= bytes.size(); at += 16) {
+        const unsigned marks =
+            Unprintable(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at)));
+        if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks));
+    }
+#endif
+    while (at < bytes.size() && IsPrintable(static_cast<unsigned char>(bytes[at]))) ++at;
+    return at;
 }
 
 bool IsValidUtf8(std::string_view bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,11 @@ constexpr bool IsUndefinedInWindows1252(char byte) {
             return false;
     }
 }
+
+// How many bytes from the start of `bytes` are printable characters:
+// printable ASCII (32 … 126) and every byte from 0x80 on that Windows-1252
+// defines. Sixteen bytes are tested at once where SSE2 is.
+std::size_t PrintableWindows1252Run(std::string_view bytes);
 
 // True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
 // above U+10FFFF).
