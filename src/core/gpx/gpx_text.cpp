@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "text/ascii_run.h"
 #include "text/byte_words.h"
 #include "text/windows1252.h"
 
@@ -31,9 +33,9 @@ bool IsPlainForXml(char c) {
     return IsPrintableAscii(c) && c != '&' && c != '<' && c != '>';
 }
 
-// The same tests on eight bytes at once, for the long notes. Each gives the
-// high bit of every byte that fails (and may mark bytes above a failing
-// one, which does not change whether any failed).
+// The test of printable ASCII on eight bytes at once, for the long notes.
+// It gives the high bit of every byte that fails (and may mark bytes above a
+// failing one, which does not change whether any failed).
 using Word = std::uint64_t;
 constexpr Word kOnes = 0x0101010101010101;
 constexpr Word kHighBits = 0x8080808080808080;
@@ -42,15 +44,6 @@ Word NotPrintableAscii(Word word) {
     // A byte of 0x80 or more has its high bit; one below 0x20 gets it by
     // the subtraction.
     return (word | (word - 0x20 * kOnes)) & kHighBits;
-}
-
-Word Equal(Word word, char c) {
-    const Word x = word ^ (static_cast<unsigned char>(c) * kOnes);
-    return (x - kOnes) & ~x & kHighBits;
-}
-
-Word NotPlainForXml(Word word) {
-    return NotPrintableAscii(word) | Equal(word, '&') | Equal(word, '<') | Equal(word, '>');
 }
 
 // True when every byte of `text` passes `byteTest`, tried a word at a time
@@ -119,10 +112,23 @@ std::uint64_t XmlRunStops(std::uint64_t word) {
            byte_words::Equal(word, '<') | byte_words::Equal(word, '>');
 }
 
-// How many bytes from the start of `text` go into XML as they are, found
-// eight at a time.
+// How many bytes from the start of `text` go into XML as they are (or 127,
+// which the table gives back as it is), found sixteen at a time where SSE2
+// is, else eight.
 std::size_t XmlRun(std::string_view text) {
     std::size_t at = 0;
+#ifdef ZENTRIP_ASCII_RUN_SSE2
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const auto equal = [block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+        // Compared as signed bytes, those from 0x80 on are below 0x20 too.
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)), equal('&')),
+                         _mm_or_si128(equal('<'), equal('>')));
+        const auto marks = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks));
+    }
+#endif
     for (; at + 8 <= text.size(); at += 8) {
         const std::uint64_t stops = XmlRunStops(byte_words::LoadInMemoryOrder(text.data() + at));
         if (stops != 0) return at + byte_words::FirstMarkedInMemoryOrder(stops);
@@ -159,7 +165,7 @@ void AppendXmlText(std::string& out, std::string_view text) {
     // whole GPX file is mostly these texts. Any other goes a chunk (a whole
     // field) at a time through a buffer: runs of plain bytes copied whole,
     // the rest through a table.
-    if (AllPass(text, NotPlainForXml, IsPlainForXml)) {
+    if (XmlRun(text) == text.size()) {
         out += text;
         return;
     }

@@ -137,15 +137,16 @@ bool IsPrintable(unsigned char byte) {
 #ifdef ZENTRIP_ASCII_RUN_SSE2
 // The bytes of `block` that are not printable, one bit a byte in memory
 // order: below 32 (compared as signed bytes, moved down by 128), 127 and
-// the five undefined ones.
+// the five undefined ones. A block of printable ASCII, the usual one, is
+// known by the first two tests alone.
 unsigned Unprintable(__m128i block) {
-    const auto equal = [block](unsigned char byte) {
-        return _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)));
-    };
     const __m128i moved = _mm_xor_si128(block, _mm_set1_epi8(static_cast<char>(0x80)));
-    __m128i marks = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(32 - 128)));
+    const __m128i below = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(32 - 128)));
+    const __m128i above = _mm_cmpgt_epi8(moved, _mm_set1_epi8(static_cast<char>(126 - 128)));
+    if (_mm_movemask_epi8(_mm_or_si128(below, above)) == 0) return 0;
+    __m128i marks = below;
     for (const unsigned char byte : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
-        marks = _mm_or_si128(marks, equal(byte));
+        marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte))));
     return static_cast<unsigned>(_mm_movemask_epi8(marks));
 }
 #endif
