@@ -45,6 +45,7 @@ clean:
 
 screenshot: build
 	@scripts/screenshot.sh build/default docs/screenshot.png
+	@scripts/screenshot.sh build/default docs/map.png zentrip-map-screenshot
 
 package: build
 	cd build/default && cpack -G DEB

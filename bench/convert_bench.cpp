@@ -16,15 +16,16 @@
 
 #include "convert/convert_pdb_to_text.h"
 #include "convert/convert_text_to_pdb.h"
-#include "convert/formats_by_name.h"
+#include "convert/format_table.h"
 #include "csv/delimiter.h"
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
+#include "input_bytes.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "platform/file_output.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/scratch_folder.h"
@@ -55,7 +56,8 @@ void SetCounters(benchmark::State& state, std::uintmax_t textBytes) {
         static_cast<double>(state.iterations() * kWaypoints), benchmark::Counter::kIsRate);
 }
 
-// Reads and writes text with the delimiter of the shape's text.
+// Reads and writes text with the delimiter of the shape's text, as the
+// user's choice that the conversion commands take their dialect from.
 void UseDelimiterOf(bench::Shape shape) {
     G_Delimiter = bench::SeparatorOf(shape) == ';' ? Delimiter::Semicolon : Delimiter::Comma;
 }
@@ -64,7 +66,7 @@ void UseDelimiterOf(bench::Shape shape) {
 class CountingOutput final : public FileOutput {
   public:
     std::uintmax_t bytes = 0;
-    std::error_code Create(const fs::path&) override {
+    std::error_code Create(const fs::path&, Replacing) override {
         bytes = 0;
         return {};
     }

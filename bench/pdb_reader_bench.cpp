@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pdb/pdb_reader.h"
-#include "platform/file_access.h"
 #include "platform/file_lookup.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/pdb_bytes.h"
 #include "support/scratch_folder.h"

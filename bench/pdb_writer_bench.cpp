@@ -11,11 +11,12 @@
 #include <string>
 
 #include "convert/convert_text_to_pdb.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/file_replacement.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/scripted_message_boxes.h"

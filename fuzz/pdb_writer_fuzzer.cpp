@@ -17,7 +17,9 @@
 
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/faulty_file_output.h"
 #include "support/scratch_folder.h"

@@ -2,7 +2,8 @@
 # Measures a bench build and prints two tables: whole-process conversions
 # against writing the same output durably, in-process throughput, peak
 # memory, growth and start-up, each with its target (bench/bench_table.py);
-# then the same for GPX, with GPSBabel beside the floor (bench/gpx_table.py).
+# then the same for GPX, with GPSBabel beside the floor (bench/gpx_table.py);
+# then the map's land checks and SVG (bench/map_table.py).
 # The files go to a folder made here under $TMPDIR (else /tmp), which should
 # be a disk the user's files would be on, and removed at the end.
 # Usage: scripts/bench.sh BUILD_FOLDER
@@ -24,4 +25,6 @@ python3 "$here/bench/bench_table.py" "$build" "$work" "${options[@]}" || status=
 echo
 # GPX both ways, against the same floor and against GPSBabel, laid out alike.
 python3 "$here/bench/gpx_table.py" "$build" "$work" "${options[@]}" || status=1
+echo
+python3 "$here/bench/map_table.py" "$build" "$work" "${options[@]}" || status=1
 exit $status

@@ -14,6 +14,7 @@ build_packages=(
     hyperfine time python3 locales dpkg-dev file
     lintian appstream desktop-file-utils groff-base man-db
     libexpat1-dev gpsbabel
+    libxml2-utils librsvg2-bin
 )
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine

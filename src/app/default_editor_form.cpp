@@ -1,19 +1,10 @@
 #include "default_editor_form.h"
 
 #include "form_style.h"
+#include "text/ascii.h"
 
 namespace zentrip {
-namespace {
-
-// `text` without its leading and trailing blanks (spaces only).
-std::string TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DefaultEditorForm::DefaultEditorForm(DefaultEditorContext context, QWidget* parent)
     : QDialog(parent), context_(context) {
@@ -55,11 +46,11 @@ void DefaultEditorForm::Browse() {
         context_.dialogs.ChooseFile({"", lastChosen_, "", "Choose editor to use"});
     if (!chosen) return;  // Cancel keeps the command as it is.
     lastChosen_ = *chosen;
-    textDefaultEditor_.setText(QString::fromStdString(TrimBlanks(*chosen)));
+    textDefaultEditor_.setText(QString::fromStdString(std::string(TrimBlanks(*chosen))));
 }
 
 void DefaultEditorForm::Apply() {
-    const std::string command = TrimBlanks(textDefaultEditor_.text().toStdString());
+    const std::string command(TrimBlanks(textDefaultEditor_.text().toStdString()));
     if (command.empty()) {
         // Kept word for word, misspellings included: users and their documents know them.
         context_.boxes.Show(InfoBox("No editor selected. (Use 'notepad' if you are unsure"));

@@ -17,16 +17,22 @@ QStringList ArgumentsAfterProgramName(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     using Action = zentrip::WindowCommandLine::Action;
-    // Help and version need no display, so they are answered before Qt starts.
-    const zentrip::WindowCommandLine early =
+    // Parsed once, before Qt starts: help, version and a usage error need no
+    // display. Qt's own options (-style, -platform, ...) are left to Qt.
+    const zentrip::WindowCommandLine line =
         zentrip::ParseWindowCommandLine(ArgumentsAfterProgramName(argc, argv));
-    if (early.action == Action::Help) {
+    if (line.action == Action::Help) {
         std::fputs(zentrip::WindowUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
-    if (early.action == Action::Version) {
+    if (line.action == Action::Version) {
         std::puts("zentrip-converter " ZENTRIP_VERSION);
         return 0;
+    }
+    if (line.action == Action::UsageError) {
+        std::fprintf(stderr, "zentrip-converter: %s\n%s", line.error.toLocal8Bit().constData(),
+                     zentrip::WindowUsage().toLocal8Bit().constData());
+        return 2;
     }
 
     QApplication application(argc, argv);
@@ -34,14 +40,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(zentrip::SettingsName(zentrip::kSettingsApplication));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zentrip.Converter"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zentrip-converter.png")));
-    // Qt has taken its own options (-style, -platform, ...) out by now.
-    const zentrip::WindowCommandLine line =
-        zentrip::ParseWindowCommandLine(QCoreApplication::arguments().mid(1));
-    if (line.action == Action::UsageError) {
-        std::fprintf(stderr, "zentrip-converter: %s\n%s", line.error.toLocal8Bit().constData(),
-                     zentrip::WindowUsage().toLocal8Bit().constData());
-        return 2;
-    }
 
     zentrip::SystemMainWindow program([] {
         QApplication::closeAllWindows();

@@ -43,16 +43,18 @@ constexpr std::string_view kTextOutputFilter =
     "Text (*.txt)|*.txt|Comma delimited text (*.csv)|*.csv|All Files (*.*)|*.*";
 constexpr std::string_view kPdbOutputFilter = "PDB file (*.pdb|*.pdb|";
 
-struct LabelSpec {
+struct LabelPlace {
     const char* name;
     const char* caption;
     int left, top, width, height;
     bool bold;
+    // The caption while the semicolon is the delimiter; none: the same.
+    const char* semicolonCaption = nullptr;
 };
 
 // Kept word for word, misspellings included: users and their documents know them.
 // The window's labels, placed in twips.
-constexpr LabelSpec kLabels[] = {
+constexpr LabelPlace kLabels[] = {
     {"Label3", "Instructions :", 360, 240, 1215, 255, true},
     {"Label4",
      "This application creates waypoint databases for the PalmOS application called Zentrip!", 1800,
@@ -62,16 +64,23 @@ constexpr LabelSpec kLabels[] = {
     {"Label5",
      "The input can be either an existing PDB waypoint database, or a comma delimited text "
      "(CSV) file.",
-     1800, 720, 7455, 255, false},
+     1800, 720, 7455, 255, false,
+     "The input can be either an existing PDB waypoint database, or a semicolon delimited text "
+     "(CSV) file."},
     {"Label6_0",
      "The output can also be either a PDB waypoint database, or a comma delimited text (CSV) "
      "file.",
-     1800, 960, 7575, 255, false},
+     1800, 960, 7575, 255, false,
+     "The output can also be either a PDB waypoint database, or a semicolon delimited text (CSV) "
+     "file."},
     {"Label6_1", "The format of the text source file is as follows:", 1800, 1200, 7455, 255, false},
-    {"Label9_1", "<WaypointName>, <Latitude>, <Longitude>,<Notes>", 2760, 1440, 4815, 255, false},
+    {"Label9_1", "<WaypointName>, <Latitude>, <Longitude>,<Notes>", 2760, 1440, 4815, 255, false,
+     "<WaypointName>; <Latitude>; <Longitude>;<Notes>"},
     {"Label11", "Example :", 1920, 1680, 735, 375, false},
-    {"Label9_0", "San Francisco CA,37.75,-122.68,Some notes", 2760, 1680, 4815, 255, false},
-    {"Label10", "Cairo Egypt,30 03 N,31 15 E,More notes", 2760, 1920, 4815, 255, false},
+    {"Label9_0", "San Francisco CA,37.75,-122.68,Some notes", 2760, 1680, 4815, 255, false,
+     "San Francisco CA;37,75;-122,68;Some notes"},
+    {"Label10", "Cairo Egypt,30 03 N,31 15 E,More notes", 2760, 1920, 4815, 255, false,
+     "Cairo Egypt;30 03 N;31 15 E;More notes"},
     {"Label6_2",
      "Waypoint PDB databases that you created on the Palm is backed up on the PC after a "
      "Hotsync, and ",
@@ -108,7 +117,9 @@ void Place(QWidget& control, QWidget& parent, const char* name, const QRect& rec
 }  // namespace
 
 ConversionCommands SystemConversionCommands() {
-    return ConversionCommands{ConvertPdbToText, ConvertTextToPdb};
+    using Command = bool (*)(const std::string&, const std::string&, std::string_view,
+                             const std::string&, Platform&);
+    return ConversionCommands{ConvertPdbToText, static_cast<Command>(ConvertTextToPdb)};
 }
 
 OutputFolders SystemOutputFolders() {
@@ -161,15 +172,15 @@ void MainForm::BuildControls() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     for (std::size_t i = 0; i < labels_.size(); ++i) {
-        const LabelSpec& layout = kLabels[i];
+        const LabelPlace& layout = kLabels[i];
         QLabel& label = labels_[i];
         Place(label, client_, layout.name,
               TwipRect(layout.left, layout.top, layout.width, layout.height), layout.bold);
         // Plain text: "<WaypointName>" must show as typed, not as a tag.
         label.setTextFormat(Qt::PlainText);
         label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label.setText(QString::fromUtf8(layout.caption));
     }
+    ShowInstructionsFor(Delimiter::Comma);
 
     Place(inputFile_, client_, "TB_InputFile", TwipRect(240, 3480, 8775, 375));
     Place(browseInput_, client_, "CB_BrowseInput", TwipRect(9120, 3480, 735, 375));
@@ -201,6 +212,16 @@ void MainForm::BuildControls() {
         button->setAutoDefault(true);
     }
     convertNow_.setDefault(true);
+}
+
+// The instructions speak of the delimiter chosen and show it in the format
+// and the examples.
+void MainForm::ShowInstructionsFor(Delimiter delimiter) {
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const LabelPlace& layout = kLabels[i];
+        const bool semicolon = delimiter == Delimiter::Semicolon && layout.semicolonCaption;
+        labels_[i].setText(QString::fromUtf8(semicolon ? layout.semicolonCaption : layout.caption));
+    }
 }
 
 void MainForm::BuildMenu() {
@@ -301,6 +322,7 @@ void MainForm::StartUp() {
                       ? Delimiter::Semicolon
                       : Delimiter::Comma;
     (G_Delimiter == Delimiter::Semicolon ? semicolon_ : comma_)->setChecked(true);
+    ShowInstructionsFor(G_Delimiter);
 }
 
 void MainForm::ChangeMode(ConversionMode clicked) {
@@ -378,7 +400,7 @@ void MainForm::ConvertNow() {
     const std::string input = inputFile_.text().toStdString();
     const std::string output = outputFile_.text().toStdString();
     if (Mode() == ConversionMode::TextToPdb) {
-        context_.commands.textToPdb(input, output, G_CreatorId, context_.platform);
+        context_.commands.textToPdb(input, output, G_CreatorId, G_DefaultEditor, context_.platform);
     } else {
         context_.commands.pdbToText(input, output, G_CreatorId, G_DefaultEditor, context_.platform);
     }
@@ -401,6 +423,7 @@ void MainForm::SelectEditor() {
 
 void MainForm::ChooseDelimiter(Delimiter delimiter) {
     G_Delimiter = delimiter;
+    ShowInstructionsFor(delimiter);
     context_.settings.Write(kMainFormSection, kDelimiterKey,
                             delimiter == Delimiter::Semicolon ? kSemicolonText : kCommaText);
 }

@@ -30,12 +30,14 @@ extern std::string G_DefaultEditor;
 
 enum class ConversionMode { PdbToText, TextToPdb };
 
-// The two conversion commands that Convert now runs.
+// The two conversion commands that Convert now runs, each given the input and
+// output paths, the creator code and the editor that may open the output.
 struct ConversionCommands {
     std::function<bool(const std::string&, const std::string&, std::string_view, const std::string&,
                        Platform&)>
         pdbToText;
-    std::function<bool(const std::string&, const std::string&, std::string_view, Platform&)>
+    std::function<bool(const std::string&, const std::string&, std::string_view, const std::string&,
+                       Platform&)>
         textToPdb;
 };
 ConversionCommands SystemConversionCommands();
@@ -85,6 +87,7 @@ class MainForm final : public QMainWindow {
 
   private:
     void BuildControls();
+    void ShowInstructionsFor(Delimiter delimiter);
     void BuildMenu();
     void SetFocusOrder();
     void KeepTabStopAtSelectedOption();

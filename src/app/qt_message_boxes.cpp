@@ -1,5 +1,6 @@
 #include "qt_message_boxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 #include "shared_values.h"
@@ -19,16 +20,30 @@ QMessageBox::StandardButtons QtButtons(Buttons buttons) {
     return QMessageBox::Ok;
 }
 
-QMessageBox::StandardButton FirstButton(Buttons buttons) {
-    switch (buttons) {
-        case Buttons::YesNo:
+QMessageBox::StandardButton QtButton(Answer answer) {
+    switch (answer) {
+        case Answer::Yes:
             return QMessageBox::Yes;
-        case Buttons::RetryCancel:
+        case Answer::No:
+            return QMessageBox::No;
+        case Answer::Retry:
             return QMessageBox::Retry;
-        case Buttons::Ok:
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Ok:
             break;
     }
     return QMessageBox::Ok;
+}
+
+// Gives every button of `dialog` an accelerator, Alt and its first letter,
+// where its caption has none.
+void AddAccelerators(QMessageBox& dialog) {
+    for (QAbstractButton* button : dialog.buttons()) {
+        const QString caption = button->text();
+        if (!caption.isEmpty() && !caption.contains(QLatin1Char('&')))
+            button->setText(QLatin1Char('&') + caption);
+    }
 }
 
 }  // namespace
@@ -46,7 +61,10 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const Box& box, QWidget* parent) {
     dialog->setAccessibleDescription(text);
     dialog->setIcon(box.icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon);
     dialog->setStandardButtons(QtButtons(box.buttons));
-    dialog->setDefaultButton(FirstButton(box.buttons));
+    dialog->setDefaultButton(QtButton(DefaultAnswer(box)));
+    // Escape gives the answer that changes nothing.
+    dialog->setEscapeButton(QtButton(DecliningAnswer(box.buttons)));
+    AddAccelerators(*dialog);
     return dialog;
 }
 

@@ -1,6 +1,5 @@
 #include "console_message_boxes.h"
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,6 +11,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include "text/ascii.h"
 
 namespace zentrip::cli {
 
@@ -51,23 +52,15 @@ std::string ConsoleText(std::string_view text) {
     return lines;
 }
 
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Blanks and a CR (from a Windows console) around the typed answer.
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
+constexpr std::string_view kAroundAnswers = " \t\r";
 
 // Asks until the user gives one of the two answers, as its key or its word;
-// the end of the input counts as the negative one.
-Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
-    const std::string yesWord = Lowered(NameOf(choice.yes));
-    const std::string noWord = Lowered(NameOf(choice.no));
+// the end of the input counts as the negative one, and an empty answer as
+// the box's default when that is the negative one.
+Answer AskUser(const Choice& choice, const Box& box, std::istream& in, std::ostream& out) {
+    const std::string yesWord = AsciiLowered(NameOf(choice.yes));
+    const std::string noWord = AsciiLowered(NameOf(choice.no));
     for (;;) {
         out << PromptOf(choice) << std::flush;
         std::string line;
@@ -75,7 +68,8 @@ Answer AskUser(const Choice& choice, std::istream& in, std::ostream& out) {
             out << "\n" << std::flush;
             return choice.no;
         }
-        const std::string typed = Lowered(Trimmed(line));
+        const std::string typed = AsciiLowered(Trim(line, kAroundAnswers));
+        if (typed.empty() && DefaultAnswer(box) == choice.no) return choice.no;
         if (typed == std::string(1, choice.yesKey) || typed == yesWord) return choice.yes;
         if (typed == std::string(1, choice.noKey) || typed == noWord) return choice.no;
     }
@@ -106,7 +100,7 @@ Answer ConsoleMessageBoxes::Show(const Box& box) {
                  << std::flush;
             return choice.no;
         case Answering::AskUser:
-            return AskUser(choice, in_, out_);
+            return AskUser(choice, box, in_, out_);
     }
     return choice.no;
 }

@@ -8,7 +8,7 @@
 
 #include "command_line.h"
 #include "console_message_boxes.h"
-#include "gpx/gpx_reader.h"
+#include "convert/format_table.h"
 #include "platform/standard_output.h"
 #include "run_conversions.h"
 #include "utf8_arguments.h"
@@ -32,7 +32,7 @@ int Run(const CommandLine& line) {
             return kExitSuccess;
         case CommandLine::Action::Version:
             std::cout << "zentrip-convert " << ZENTRIP_VERSION << "\n"
-                      << zentrip::GpxReadingNote() << "\n";
+                      << zentrip::FormatsNote() << "\n";
             return kExitSuccess;
         case CommandLine::Action::Convert:
         case CommandLine::Action::Check:

@@ -4,27 +4,14 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <streambuf>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
-#include "convert/formats_by_name.h"
-#include "csv/read_report.h"
-#include "csv/text_reader.h"
-#include "gpx/gpx_files.h"
-#include "gpx/gpx_reader.h"
-#include "paths/paths.h"
-#include "pdb/pdb_layout.h"
-#include "pdb/pdb_reader.h"
-#include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "convert/conversion_job.h"
 #include "platform/file_lookup.h"
-#include "platform/standard_output.h"
-#include "shared_values.h"
+#include "platform/utf8_path.h"
 #include "text/message_text.h"
-#include "waypoints/waypoint_list.h"
 
 namespace zentrip::cli {
 
@@ -33,8 +20,7 @@ namespace {
 constexpr const char* kProgram = "zentrip-convert: ";
 // How standard input is named in messages, as compilers name it.
 constexpr const char* kStandardInputName = "<stdin>";
-// The database name when neither --name nor an input file name gives one.
-constexpr const char* kDefaultDatabaseName = "Waypoints";
+constexpr const char* kStandardOutputName = "standard output";
 
 bool IsStandardStream(std::string_view path) {
     return path == kStandardStream;
@@ -55,204 +41,63 @@ End EndOf(const std::string& argument) {
 struct Job {
     End input;
     std::optional<End> output;  // none for a check
-    Direction direction;
 };
-
-// --- Progress and problems -------------------------------------------------
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
     return GroupedCount(count) + " " + (count == 1 ? one : many);
 }
 
-// Prints the text reader's problems and warnings as FILE:LINE: "NAME": TEXT
-// and counts them.
-class ConsoleReport final : public ReadReport {
-  public:
-    ConsoleReport(const std::string& shown, std::ostream& err) : shown_(shown), err_(err) {}
-
-    void Problem(ReadMessage message) override {
-        ++problems;
-        Print(message);
+zentrip::Direction CoreDirection(Direction direction) {
+    switch (direction) {
+        case Direction::ToPdb:
+            return zentrip::Direction::ToDatabase;
+        case Direction::ToText:
+            return zentrip::Direction::FromDatabase;
+        case Direction::Guess:
+            break;
     }
-    void Warning(ReadMessage message) override {
-        ++warnings;
-        Print(message);
-    }
-
-    std::size_t problems = 0;
-    std::size_t warnings = 0;
-
-  private:
-    void Print(const ReadMessage& message) {
-        err_ << kProgram << shown_;
-        if (message.line != 0) err_ << ":" << message.line;
-        err_ << ": ";
-        if (!message.name.empty()) err_ << "\"" << message.name << "\": ";
-        err_ << message.text << "\n" << std::flush;
-    }
-
-    const std::string& shown_;
-    std::ostream& err_;
-};
-
-// What reading an input found.
-struct Outcome {
-    bool read = false;  // the waypoints (or the database) could be read
-    std::size_t waypoints = 0;
-    std::size_t problems = 0;
-    std::size_t warnings = 0;
-};
-
-// Counts the boxes of the readers and writers that take no answer: each is a problem.
-class CountingBoxes final : public MessageBoxes {
-  public:
-    explicit CountingBoxes(MessageBoxes& boxes) : boxes_(boxes) {}
-    Answer Show(const Box& box) override {
-        if (box.buttons == Buttons::Ok) ++shown;
-        return boxes_.Show(box);
-    }
-    std::size_t shown = 0;
-
-  private:
-    MessageBoxes& boxes_;
-};
-
-// A check's output: everything is made and nothing kept.
-class DiscardedOutput final : public FileOutput {
-  public:
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
-    std::error_code Write(std::string_view) override { return {}; }
-    std::error_code Sync() override { return {}; }
-    std::error_code Commit() override { return {}; }
-    void Abandon() override {}
-};
-
-// A stream over bytes already in memory, for the GPX reader.
-class BytesBuffer final : public std::streambuf {
-  public:
-    // The stream only reads: the bytes are never written through it.
-    explicit BytesBuffer(std::string_view bytes) {
-        char* first = const_cast<char*>(bytes.data());
-        setg(first, first, first + bytes.size());
-    }
-};
-
-// --- Reading ---------------------------------------------------------------
-
-std::optional<std::string> ReadBytesOf(const End& input, Direction direction, InputBytes& bytes) {
-    if (input.standard()) return ReadStandardInput(bytes);
-    // A database that is not there gets the message the window gives.
-    SystemFileLookup files;
-    if (direction == Direction::ToText && !files.NameOfFileAt(input.path) &&
-        !files.NonFileAt(input.path))
-        return "Could not find the input PDB file";
-    return ReadInputFile(input.shown, bytes);
+    return zentrip::Direction::Guess;
 }
 
-// A database has its type and the creator code at their offsets.
-bool LooksLikeDatabase(std::string_view bytes) {
-    const std::string_view type(pdb::kType.data(), pdb::kType.size());
-    return bytes.size() >= pdb::kCreatorOffset + pdb::kCreatorSize &&
-           bytes.substr(pdb::kTypeOffset, type.size()) == type &&
-           bytes.substr(pdb::kCreatorOffset, pdb::kCreatorSize) == G_CreatorId;
+// Prints a message of a conversion as FILE:LINE[:COLUMN]: "NAME": TEXT.
+void Print(const ConversionMessage& message, const std::string& shown, std::ostream& err) {
+    err << kProgram << shown;
+    if (message.line != 0) err << ":" << message.line;
+    if (message.line != 0 && message.column != 0) err << ":" << message.column;
+    err << ": ";
+    if (!message.name.empty()) err << "\"" << message.name << "\": ";
+    err << message.text << "\n" << std::flush;
 }
 
-// The direction of a job whose input is standard input: the one requested,
-// else the one the output's suffix names, else the one the input's first
-// bytes show.
-Direction StandardInputDirection(Direction requested, const std::optional<End>& output,
-                                 std::string_view bytes) {
-    if (requested != Direction::Guess) return requested;
-    if (output && !output->standard()) {
-        if (HasPdbSuffix(output->path)) return Direction::ToPdb;
-        for (const std::string_view text : {".csv", ".txt", ".gpx"})
-            if (EndsWithInAnyCase(output->path, text)) return Direction::ToText;
-    }
-    return LooksLikeDatabase(bytes) ? Direction::ToText : Direction::ToPdb;
-}
-
-void PrintGpxMessages(const std::vector<SourceMessage>& messages, std::ostream& err) {
-    for (const SourceMessage& message : messages) err << kProgram << message.Text() << "\n";
-    err << std::flush;
-}
-
-// Reads GPX or waypoint text into the waypoint list.
-// Text goes to the waypoint list, which holds its bytes from then on.
-Outcome ReadWaypoints(const Job& job, InputBytes& bytes, const CommandLine& line,
-                      std::ostream& err) {
-    Outcome outcome;
-    if (HasGpxSuffix(job.input.shown) || StartsLikeGpx(bytes)) {
-        BytesBuffer buffer(bytes);
-        std::istream in(&buffer);
-        const GpxReadReport report = ReadGpxWaypoints(in, job.input.shown, line.routes);
-        PrintGpxMessages(report.errors, err);
-        PrintGpxMessages(report.warnings, err);
-        outcome = {report.errors.empty(), waypoints::RecordCount(), report.errors.size(),
-                   report.warnings.size()};
-        return outcome;
-    }
-    ConsoleReport report(job.input.shown, err);
-    const bool processed =
-        ReadTextBytesReporting(std::move(bytes), job.input.shown, report) == kReadOk;
-    outcome = {processed && (report.problems == 0 || line.lenient), waypoints::RecordCount(),
-               report.problems, report.warnings};
-    return outcome;
-}
-
-// --- Converting --------------------------------------------------------------
-
-// The database name for standard output: --name, else the input's file name
-// up to its first ".", else kDefaultDatabaseName.
-std::string StreamDatabaseName(const CommandLine& line, const End& input) {
-    if (line.name) return *line.name;
-    if (input.standard()) return kDefaultDatabaseName;
-    const std::string file = Utf8FromPath(PathFromUtf8(input.path).filename());
-    const std::string stem = file.substr(0, file.find('.'));
-    return stem.empty() ? kDefaultDatabaseName : stem;
-}
-
-bool MayReplace(const End& output, ConsoleMessageBoxes& boxes) {
-    if (output.standard()) return true;
-    SystemFileLookup files;
-    boxes.SetPlace(output.shown);
-    return MayReplaceDestination(output.path, boxes, files);
-}
-
-bool WriteDatabase(const CommandLine& line, const Job& job, MessageBoxes& boxes) {
-    if (job.output->standard()) {
-        StandardOutput output;
-        return WriteNamedPdbThrough(StreamDatabaseName(line, job.input), G_CreatorId, boxes,
-                                    output) == 1;
-    }
-    return WritePdbFile(job.output->path, G_CreatorId, boxes) == 1;
-}
-
-// Text or GPX into a database: read, then ask before replacing, then write.
-bool ConvertToPdb(const CommandLine& line, const Job& job, InputBytes& bytes,
-                  ConsoleMessageBoxes& boxes, std::ostream& err, std::size_t& written) {
-    const Outcome outcome = ReadWaypoints(job, bytes, line, err);
-    if (!outcome.read || !MayReplace(*job.output, boxes)) return false;
+// Runs `job` in the core: the input read whole, its messages printed as they come.
+ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+                     std::ostream& err) {
     boxes.SetPlace(job.input.shown);
-    if (!WriteDatabase(line, job, boxes)) return false;
-    written = outcome.waypoints;
-    return true;
-}
-
-// A database into text or GPX: ask before replacing, then decode and write.
-bool ConvertToText(const Job& job, std::string_view bytes, ConsoleMessageBoxes& boxes,
-                   std::size_t& written) {
-    if (!MayReplace(*job.output, boxes)) return false;
-    boxes.SetPlace(job.input.shown);
-    const std::string outputPath = job.output->standard() ? std::string() : job.output->path;
-    const RecordExport* format = RecordExportFor(outputPath);
-    if (job.output->standard()) {
-        StandardOutput output;
-        return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) ==
-               kReadOk;
-    }
-    FileReplacement output;
-    return ExportPdbBytes(bytes, outputPath, G_CreatorId, boxes, output, &written, format) ==
-           kReadOk;
+    std::optional<std::string> output;
+    if (job.output) output = job.output->path;
+    const ConversionJob conversion{
+        job.input.standard() ? std::string() : job.input.shown,
+        output,
+        job.input.shown,
+        CoreDirection(line.direction),
+        TextDialect{line.delimiter},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes},
+        Telling::Messages,
+    };
+    SystemFileLookup files;
+    const ConversionPorts ports{
+        boxes, files,
+        [&](const ConversionMessage& message) {
+            // How the columns are read is shown by a check, and not when quiet.
+            if (message.IsNote()) {
+                if (line.action == CommandLine::Action::Check && !line.quiet)
+                    err << job.input.shown << ": " << message.text << "\n" << std::flush;
+                return;
+            }
+            Print(message, job.input.shown, err);
+        },
+        [&](bool atOutput) { boxes.SetPlace(atOutput ? job.output->shown : job.input.shown); }};
+    return RunConversion(conversion, ports);
 }
 
 bool SameFile(const End& a, const End& b) {
@@ -262,33 +107,22 @@ bool SameFile(const End& a, const End& b) {
 }
 
 std::string OutputShown(const End& output) {
-    return output.standard() ? "standard output" : output.path;
+    return output.standard() ? kStandardOutputName : output.path;
 }
 
-bool RunJob(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::ostream& err) {
-    boxes.SetPlace(job.input.shown);
+bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+            std::ostream& err) {
     if (SameFile(job.input, *job.output)) {
         err << kProgram << job.input.shown << " not converted: it is its own output file\n";
         return false;
     }
-    InputBytes bytes;
-    if (const auto failed = ReadBytesOf(job.input, job.direction, bytes)) {
-        boxes.Show(InfoBox(*failed));
-        err << kProgram << job.input.shown << " not converted\n";
-        return false;
-    }
-    if (job.input.standard())
-        job.direction = StandardInputDirection(line.direction, job.output, bytes);
-    std::size_t written = 0;
-    const bool converted = job.direction == Direction::ToText
-                               ? ConvertToText(job, bytes, boxes, written)
-                               : ConvertToPdb(line, job, bytes, boxes, err, written);
-    if (!converted) {
+    const ConversionResult result = Run(line, job, boxes, err);
+    if (!result.converted) {
         err << kProgram << job.input.shown << " not converted\n" << std::flush;
         return false;
     }
     if (!line.quiet)
-        err << "Wrote " + Plural(written, "waypoint", "waypoints") + " to " +
+        err << "Wrote " + Plural(result.waypoints, "waypoint", "waypoints") + " to " +
                    OutputShown(*job.output) + "\n"
             << std::flush;
     return true;
@@ -296,44 +130,23 @@ bool RunJob(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::o
 
 // --- Checking ----------------------------------------------------------------
 
-Outcome CheckDatabase(std::string_view bytes, MessageBoxes& boxes) {
-    CountingBoxes counting(boxes);
-    DiscardedOutput nowhere;
-    Outcome outcome;
-    outcome.read =
-        ExportPdbBytes(bytes, {}, G_CreatorId, counting, nowhere, &outcome.waypoints) == kReadOk;
-    outcome.problems = counting.shown;
-    return outcome;
-}
-
-bool CheckInput(const CommandLine& line, Job job, ConsoleMessageBoxes& boxes, std::ostream& err) {
-    boxes.SetPlace(job.input.shown);
-    InputBytes bytes;
-    Outcome outcome;
-    if (const auto failed = ReadBytesOf(job.input, job.direction, bytes)) {
-        boxes.Show(InfoBox(*failed));
-        outcome.problems = 1;
-    } else {
-        if (job.input.standard())
-            job.direction = StandardInputDirection(line.direction, std::nullopt, bytes);
-        outcome = job.direction == Direction::ToText ? CheckDatabase(bytes, boxes)
-                                                     : ReadWaypoints(job, bytes, line, err);
-    }
+bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+                std::ostream& err) {
+    const ConversionResult result = Run(line, job, boxes, err);
+    const std::size_t problems = result.Problems();
     if (!line.quiet) {
-        err << job.input.shown << ": " << Plural(outcome.waypoints, "waypoint", "waypoints") << ", "
-            << Plural(outcome.problems, "problem", "problems");
-        if (outcome.warnings != 0) err << ", " << Plural(outcome.warnings, "warning", "warnings");
+        err << job.input.shown << ": " << Plural(result.waypoints, "waypoint", "waypoints") << ", "
+            << Plural(problems, "problem", "problems");
+        if (result.Warnings() != 0) err << ", " << Plural(result.Warnings(), "warning", "warnings");
         err << "\n" << std::flush;
     }
-    return outcome.problems == 0;
+    return problems == 0;
 }
 
 int RunChecks(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
     bool clean = true;
-    for (const std::string& path : line.paths) {
-        const Job job{EndOf(path), std::nullopt, DirectionFor(line.direction, path)};
-        clean = CheckInput(line, job, boxes, err) && clean;
-    }
+    for (const std::string& path : line.paths)
+        clean = CheckInput(line, Job{EndOf(path), std::nullopt}, boxes, err) && clean;
     return clean ? kExitSuccess : kExitFailed;
 }
 
@@ -357,7 +170,7 @@ Job BatchJob(const std::string& folder, const std::string& inputPath, Direction 
     const std::string name = Utf8FromPath(PathFromUtf8(input.path).filename());
     const std::string output =
         Utf8FromPath(PathFromUtf8(folder) / PathFromUtf8(BatchOutputName(name, direction)));
-    return Job{input, End{output, output}, direction};
+    return Job{input, End{output, output}};
 }
 
 // Two inputs that would give one output are refused before anything is written.
@@ -401,12 +214,11 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 int RunConversions(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
-    G_Delimiter = line.delimiter;
     if (line.action == CommandLine::Action::Check) return RunChecks(line, boxes, err);
     if (line.outputDir) return RunBatch(line, boxes, err);
     End output = EndOf(line.paths[1]);
-    if (output.standard()) output.shown = "standard output";
-    const Job job{EndOf(line.paths[0]), output, DirectionFor(line.direction, line.paths[0])};
+    if (output.standard()) output.shown = kStandardOutputName;
+    const Job job{EndOf(line.paths[0]), output};
     return RunJob(line, job, boxes, err) ? kExitSuccess : kExitFailed;
 }
 

@@ -20,6 +20,11 @@ inline constexpr std::string_view G_CreatorId = "zTrp";
 // 16 bits, and every reader stops at this many so that what it reads fits.
 inline constexpr std::size_t kMaxWaypoints = 65535;
 
+// The largest latitude north or south, and the largest coordinate either
+// way, in degrees.
+inline constexpr double kMaxLatitude = 90;
+inline constexpr double kMaxCoordinate = 180;
+
 // Result codes of the routines that read a file into the waypoint list or
 // into text: ReadTextFile, ReadPdbFile, ReadGpxFile.
 inline constexpr std::int16_t kReadOk = 0;

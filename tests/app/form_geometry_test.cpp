@@ -2,6 +2,7 @@
 // (QT_SCALE_FACTOR; ctest runs this program at 1, 1.5 and 2): the window does
 // not grow into empty space, no control is cut off by the client area or
 // overlaps another, and every caption fits its control.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QStyle>
@@ -120,6 +121,11 @@ class FormGeometryTest : public QObject {
         QVERIFY(KeepsItsSize(*form));
         QCOMPARE(form->centralWidget()->size(), QSize(670, 395));
         QCOMPARE(CheckControls(*form->centralWidget()), 24);
+        // The instructions of the semicolon, longer, fit their labels too.
+        Find<QAction>(*form, "Menu_DelimiterSemicolon").trigger();
+        QVERIFY(Find<QLabel>(*form, "Label5").text().contains(QStringLiteral("semicolon")));
+        QCOMPARE(CheckControls(*form->centralWidget()), 24);
+        Find<QAction>(*form, "Menu_DelimiterComma").trigger();
     }
 
     void editorDialogKeepsItsLayout() {

@@ -57,7 +57,7 @@ struct Harness {
                 return true;
             },
             [this](const std::string& in, const std::string& out, std::string_view creator,
-                   Platform&) {
+                   const std::string&, Platform&) {
                 calls.push_back("TextToPdb " + in + " | " + out + " | " + std::string(creator));
                 return true;
             }};

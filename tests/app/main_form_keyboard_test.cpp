@@ -345,6 +345,16 @@ class MainFormKeyboardTest : public QObject {
                                         << "unknown option '--yes'";
         QTest::newRow("empty path") << QStringList{""} << int(Action::UsageError) << ""
                                     << "an empty path names no file";
+        QTest::newRow("Qt's own options")
+            << QStringList{"-style", "fusion", "--platform=offscreen", "-reverse", "trip.csv"}
+            << int(Action::Open) << here + "/trip.csv"
+            << "";
+        QTest::newRow("unknown short option")
+            << QStringList{"trip.csv", "-x"} << int(Action::UsageError) << ""
+            << "unknown option '-x'";
+        QTest::newRow("version before help")
+            << QStringList{"--version", "-h"} << int(Action::Version) << ""
+            << "";
     }
 
     void theCommandLineNamesAtMostOneFile() {

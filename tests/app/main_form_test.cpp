@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "gpx/gpx_reader.h"
 #include "main_form_harness.h"
 #include "paths/paths.h"
 
@@ -85,6 +87,52 @@ class MainFormTest : public QObject {
         QCOMPARE(form->findChild<QAction*>(QStringLiteral("Menu_DelimiterSemicolon"))->isChecked(),
                  semicolon);
         QCOMPARE(Stored(QStringLiteral("MainForm/Delimiter")), stored);  // reading writes nothing
+    }
+
+    // The instructions follow the delimiter at once, at start-up and on each
+    // change; under the comma every caption is as it always was.
+    void instructionsFollowTheDelimiter() {
+        const QStringList names = {QStringLiteral("Label5"),   QStringLiteral("Label6_0"),
+                                   QStringLiteral("Label9_1"), QStringLiteral("Label9_0"),
+                                   QStringLiteral("Label10"),  QStringLiteral("Label4"),
+                                   QStringLiteral("Label6_1")};
+        const QStringList comma = {
+            "The input can be either an existing PDB waypoint database, or a comma delimited "
+            "text (CSV) file.",
+            "The output can also be either a PDB waypoint database, or a comma delimited text "
+            "(CSV) file.",
+            "<WaypointName>, <Latitude>, <Longitude>,<Notes>",
+            "San Francisco CA,37.75,-122.68,Some notes",
+            "Cairo Egypt,30 03 N,31 15 E,More notes",
+            "This application creates waypoint databases for the PalmOS application called "
+            "Zentrip!",
+            "The format of the text source file is as follows:"};
+        const QStringList semicolon = {
+            "The input can be either an existing PDB waypoint database, or a semicolon "
+            "delimited text (CSV) file.",
+            "The output can also be either a PDB waypoint database, or a semicolon delimited "
+            "text (CSV) file.",
+            "<WaypointName>; <Latitude>; <Longitude>;<Notes>",
+            "San Francisco CA;37,75;-122,68;Some notes",
+            "Cairo Egypt;30 03 N;31 15 E;More notes",
+            comma[5],
+            comma[6]};
+        const auto captions = [&names](QWidget& form) {
+            QStringList shown;
+            for (const QString& name : names)
+                shown << Find<QLabel>(form, name.toLatin1().constData()).text();
+            return shown;
+        };
+        Harness harness;
+        auto form = harness.Open();
+        QCOMPARE(captions(*form), comma);
+        Find<QAction>(*form, "Menu_DelimiterSemicolon").trigger();
+        QCOMPARE(captions(*form), semicolon);
+        form.reset();
+        auto restarted = harness.Open();  // the semicolon stored
+        QCOMPARE(captions(*restarted), semicolon);
+        Find<QAction>(*restarted, "Menu_DelimiterComma").trigger();
+        QCOMPARE(captions(*restarted), comma);
     }
 
     void firstStartOnAnEmptyStore() {
@@ -274,6 +322,7 @@ class MainFormTest : public QObject {
                                                   << "/Trip.Way.pdb"
                                                   << "Trip.Way.pdb"
                                                   << "/Trip.csv";
+#ifdef _WIN32
         QTest::newRow("input on a drive root") << kPdbToText << "D:\\"
                                                << "D:\\Trip.Way.pdb"
                                                << "Trip.Way.pdb"
@@ -282,6 +331,17 @@ class MainFormTest : public QObject {
                                                  << "D:\\Backup\\trip.csv"
                                                  << "trip.csv"
                                                  << "D:\\Backup\\trip.pdb";
+#else
+        // "\" is part of a name here: the input's folder is the one before it.
+        QTest::newRow("backslash in a name") << kPdbToText << "/backup/"
+                                             << "/backup/D:\\Trip.Way.pdb"
+                                             << "D:\\Trip.Way.pdb"
+                                             << "/backup/D:\\Trip.csv";
+        QTest::newRow("backslash in a folder's name") << kTextToPdb << "/data\\Backup/"
+                                                      << "/data\\Backup/trip.csv"
+                                                      << "trip.csv"
+                                                      << "/data\\Backup/trip.pdb";
+#endif
         QTest::newRow("name without full stop") << kTextToPdb << "/data/"
                                                 << "/data/waypoints"
                                                 << "waypoints"
@@ -377,12 +437,24 @@ class MainFormTest : public QObject {
         QTest::addColumn<bool>("inputExists");
         QTest::addColumn<QString>("initialFolder");
         QTest::addColumn<QString>("preset");
+#ifdef _WIN32
         QTest::newRow("no output file, to pdb")
             << kTextToPdb << "/b/missing.pdb" << false << "C:\\data\\trip.csv" << true << "/b/"
             << "trip.pdb";
         QTest::newRow("output file exists")
             << kPdbToText << "C:\\b\\old.csv" << true << "/a/trip.pdb" << true << "C:\\b\\"
             << "old.csv";
+#else
+        QTest::newRow("no output file, to pdb")
+            << kTextToPdb << "/b/missing.pdb" << false << "/data/trip.csv" << true << "/b/"
+            << "trip.pdb";
+        QTest::newRow("output file exists")
+            << kPdbToText << "/b\\c/old.csv" << true << "/a/trip.pdb" << true << "/b\\c/"
+            << "old.csv";
+        QTest::newRow("output file with a backslash in its name")
+            << kPdbToText << "/b/c\\old.csv" << true << "/a/trip.pdb" << true << "/b/"
+            << "c\\old.csv";
+#endif
         QTest::newRow("empty output box")
             << kPdbToText << "" << false << "/a/Trip.Way.pdb" << true << ""
             << "Trip.csv";
@@ -520,6 +592,106 @@ class MainFormTest : public QObject {
         QVERIFY(harness.launcher.commandLines.empty());
     }
 
+    // "Text to PDB" writes GPX for an output ending in ".gpx" and offers to
+    // view it; any other output but a database is refused as before.
+    void textToPdbWritesGpxByTheOutputsSuffix_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("written");  // empty: refused
+        const QByteArray gpxWaypoint =
+            "  <wpt lat=\"37.75\" lon=\"-122.68\">\r\n"
+            "    <name>San Francisco CA</name>\r\n"
+            "    <cmt>Some notes</cmt>\r\n";
+        QTest::newRow("text to gpx") << "trip.csv"
+                                     << "out.gpx" << gpxWaypoint;
+        QTest::newRow("text to GPX in capitals") << "trip.txt"
+                                                 << "TRIP.GPX" << gpxWaypoint;
+        if (CanReadGpx()) {
+            QTest::newRow("gpx to gpx") << "trip.gpx"
+                                        << "copy.gpx" << gpxWaypoint;
+            QTest::newRow("gpx to text") << "trip.gpx"
+                                         << "back.csv" << QByteArray();
+        }
+        QTest::newRow("text to text") << "trip.csv"
+                                      << "copy.txt" << QByteArray();
+    }
+
+    void textToPdbWritesGpxByTheOutputsSuffix() {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, written);
+        QTemporaryDir folder;
+        {
+            QFile text(folder.filePath(QStringLiteral("trip.csv")));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("San Francisco CA,37.75,-122.68,Some notes\r\n");
+            QFile gpx(folder.filePath(QStringLiteral("trip.gpx")));
+            QVERIFY(gpx.open(QIODevice::WriteOnly));
+            gpx.write(
+                "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">\n"
+                "<wpt lat=\"37.75\" lon=\"-122.68\"><name>San Francisco CA</name>"
+                "<desc>Some notes</desc></wpt>\n</gpx>\n");
+            text.close();
+            QVERIFY(QFile::copy(text.fileName(), folder.filePath(QStringLiteral("trip.txt"))));
+        }
+        const QString outputPath = folder.filePath(output);
+        StoreMode(kTextToPdb);
+        StorePaths(folder.filePath(input), outputPath);
+        Harness harness;
+        harness.realCommands = true;
+        const Box box =
+            written.isEmpty()
+                ? InfoBox("Error : Your destination filename must have a '.pdb' suffix.")
+                : Box{"Conversion Successfull.  Would you like to view the file?", Buttons::YesNo,
+                      Icon::None, "Zentrip Converter"};
+        harness.boxes.Expect(box, written.isEmpty() ? Answer::Ok : Answer::Yes);
+        auto form = harness.Open();
+        G_DefaultEditor = "kate";
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+
+        QFile result(outputPath);
+        if (written.isEmpty()) {
+            QVERIFY(!result.exists());
+            QVERIFY(harness.launcher.commandLines.empty());
+        } else {
+            QVERIFY(result.open(QIODevice::ReadOnly));
+            const QByteArray bytes = result.readAll();
+            QVERIFY2(bytes.contains(written), bytes.constData());
+            QVERIFY(bytes.startsWith("<?xml"));
+            QCOMPARE(harness.launcher.commandLines,
+                     std::vector<std::string>{"kate " + outputPath.toStdString()});
+        }
+        QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+        QVERIFY(harness.boxes.shown().front() == box);
+        G_DefaultEditor = "notepad";
+    }
+
+    // An old GPX file is replaced only after Yes; No keeps it and ends there.
+    void textToGpxAsksBeforeReplacing() {
+        QTemporaryDir folder;
+        const QString text = folder.filePath(QStringLiteral("trip.csv"));
+        const QString gpx = folder.filePath(QStringLiteral("trip.gpx"));
+        for (const QString& name : {text, gpx}) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name == text ? "Camp,45.5,-122.25,lake\r\n" : "old");
+        }
+        StoreMode(kTextToPdb);
+        StorePaths(text, gpx);
+        Harness harness;
+        harness.realCommands = true;
+        const Box question{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
+                           Icon::None, "Confirmation", Answer::No};
+        harness.boxes.Expect(question, Answer::No);
+        auto form = harness.Open();
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        QFile kept(gpx);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
+        QCOMPARE(harness.boxes.shown().size(), std::size_t{1});
+        QVERIFY(harness.boxes.shown().front() == question);
+    }
+
     void exitStoresTheEditorAndTheCloseBoxDoesNot() {
         Harness harness;
         auto form = harness.Open();
@@ -577,10 +749,15 @@ class MainFormTest : public QObject {
     void folderPrefixOfPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("prefix");
+#ifdef _WIN32
         QTest::newRow("folders") << "C:\\Palm\\backup\\trip.csv"
                                  << "C:\\Palm\\backup\\";
         QTest::newRow("drive root") << "C:\\"
                                     << "C:\\";
+#else
+        QTest::newRow("backslash is part of a name") << "C:\\Palm\\backup\\trip.csv"
+                                                     << "";
+#endif
         QTest::newRow("bare name") << "trip.csv"
                                    << "";
         QTest::newRow("empty") << ""
@@ -591,8 +768,10 @@ class MainFormTest : public QObject {
 #else
         QTest::newRow("slash separates") << "/home/user/trip.csv"
                                          << "/home/user/";
-        QTest::newRow("mixed, last one counts") << "/data\\palm/trip.csv"
-                                                << "/data\\palm/";
+        QTest::newRow("backslash in a folder's name") << "/data\\palm/trip.csv"
+                                                      << "/data\\palm/";
+        QTest::newRow("backslash at the end") << "/data/palm\\"
+                                              << "/data/";
 #endif
     }
 
@@ -603,9 +782,9 @@ class MainFormTest : public QObject {
     }
 
   private:
+    // The bare name a file lookup gives, by the system's separators.
     static std::string FileNameWithoutFolder(const std::string& path) {
-        const std::size_t separator = path.find_last_of("\\/");
-        return separator == std::string::npos ? path : path.substr(separator + 1);
+        return FileNameOfPath(path);
     }
 
     TemporarySettingsFolder settingsFolder_;

@@ -109,6 +109,48 @@ class QtPlatformTest : public QObject {
         QCOMPARE(title, QStringLiteral("Zentrip Converter"));
     }
 
+    // Enter presses the default button, Escape gives the answer that changes
+    // nothing, and every button has an accelerator.
+    void messageBoxKeysGiveTheDefaultAndTheDecliningAnswer_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");  // -1: none given
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("answer");
+        const int none = -1;
+        const int yesNo = int(Buttons::YesNo);
+        QTest::newRow("Yes/No, Enter") << yesNo << none << int(Qt::Key_Return) << int(Answer::Yes);
+        QTest::newRow("default No, Enter")
+            << yesNo << int(Answer::No) << int(Qt::Key_Return) << int(Answer::No);
+        QTest::newRow("default No, Escape")
+            << yesNo << int(Answer::No) << int(Qt::Key_Escape) << int(Answer::No);
+        QTest::newRow("Yes/No, Escape") << yesNo << none << int(Qt::Key_Escape) << int(Answer::No);
+        QTest::newRow("Retry/Cancel, Escape")
+            << int(Buttons::RetryCancel) << none << int(Qt::Key_Escape) << int(Answer::Cancel);
+        QTest::newRow("OK, Enter")
+            << int(Buttons::Ok) << none << int(Qt::Key_Return) << int(Answer::Ok);
+    }
+
+    void messageBoxKeysGiveTheDefaultAndTheDecliningAnswer() {
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        Box box{"Replace it?", static_cast<Buttons>(buttons), Icon::None, "Confirmation"};
+        if (defaultButton >= 0) box.defaultButton = static_cast<Answer>(defaultButton);
+        QStringList captions;
+        WhenShown<QMessageBox>([key, &captions](QMessageBox& dialog) {
+            for (QAbstractButton* button : dialog.buttons()) captions << button->text();
+            const QKeyCombination combination = QKeyCombination::fromCombined(key);
+            QTest::keyClick(&dialog, combination.key(), combination.keyboardModifiers());
+            if (dialog.isVisible()) dialog.close();  // the key did nothing: the test fails
+        });
+        QtMessageBoxes boxes;
+        QCOMPARE(int(boxes.Show(box)), answer);
+        QVERIFY(!captions.isEmpty());
+        for (const QString& caption : captions)
+            QVERIFY2(!QKeySequence::mnemonic(caption).isEmpty(), qPrintable(caption));
+    }
+
     void filtersInQtForm_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("qtFilters");

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
 

@@ -17,7 +17,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "support/generated_databases.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
@@ -419,6 +419,56 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(texts.Names(), std::vector<std::string>{"backup.csv"});
 }
 
+#ifndef _WIN32
+// Outside Windows "\" is an ordinary character of a name: in an output's
+// name, in an input's, both ways and in a batch.
+TEST_F(ZentripConvertTest, ABackslashIsPartOfANameOutsideWindows) {
+    work.Write("small.csv", "A,1,2\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const Outcome toPdb = Convert({"small.csv", "b\\.pdb"}, folder);
+    EXPECT_EQ(toPdb.status, 0) << toPdb.err;
+    const Outcome toText = Convert({"b\\.pdb", "c\\.csv"}, folder);
+    EXPECT_EQ(toText.status, 0) << toText.err;
+    EXPECT_EQ(ReadBytes(work.File("b\\.pdb")).size(), 80u + 304u);
+    EXPECT_EQ(ReadBytes(work.File("c\\.csv")).substr(0, 2), "A,");
+
+    TempFolder sources;
+    const std::string input = sources.Write("in\\x.csv", "A,1,2\n");
+    TempFolder batch;
+    const Outcome run = Convert({"--output-dir", zentrip::Utf8FromPath(batch.path()), input});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(batch.Names(), std::vector<std::string>{"in\\x.pdb"});
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"b\\.pdb", "c\\.csv", "small.csv"}));
+}
+#endif
+
+#ifndef _WIN32
+// Two conversions started together into one new output, without --yes and
+// without a terminal: the answer to the question is No, so exactly one of
+// them writes the output and the other leaves it, every time.
+TEST_F(ZentripConvertTest, OfTwoRunsIntoOneNewOutputWithoutYesExactlyOneWritesIt) {
+    work.Write("a.csv", "A,1,2\n");
+    work.Write("b.csv", "B,3,4\nC,5,6\n");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    const std::string program = Quoted(ZENTRIP_CONVERT_EXE);
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        const std::string output = "out" + std::to_string(run) + ".pdb";
+        // Each run's exit status goes to a file of its own.
+        const std::string both = "cd " + Quoted(folder) + " || exit 9; { " + program + " a.csv " +
+                                 output + " </dev/null >/dev/null 2>&1; echo $? >a.status; } & " +
+                                 "{ " + program + " b.csv " + output +
+                                 " </dev/null >/dev/null 2>&1; echo $? >b.status; } & wait";
+        ASSERT_EQ(ExitStatus(RunInShell(both)), 0);
+        const std::string a = ReadBytes(work.File("a.status"));
+        const std::string b = ReadBytes(work.File("b.status"));
+        EXPECT_TRUE((a == "0\n" && b == "1\n") || (a == "1\n" && b == "0\n")) << a << b;
+        const std::size_t records = a == "0\n" ? 1 : 2;
+        EXPECT_EQ(ReadBytes(work.File(output)).size(), 80 + 304 * records);
+    }
+}
+#endif
+
 // Two inputs of one output name would replace each other's output: the
 // batch is refused before anything is written.
 TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
@@ -511,8 +561,9 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
         bool replaced;
     };
     const std::vector<Case> cases = {
-        {"y\n", 1, true},      {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
-        {"\n n \n", 2, false}, {"", 1, false},  // the end of the input counts as No
+        {"y\n", 1, true},    {"No\n", 1, false}, {"perhaps\nYES\n", 2, true},
+        {" n \n", 1, false}, {"\n", 1, false},  // an empty answer is the default, No
+        {"", 1, false},                         // the end of the input counts as No
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed: " + c.typed);
@@ -649,6 +700,47 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
         EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
+}
+
+// A map export and a GPS export, read by the columns their headings name.
+TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
+    const std::string data = std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/";
+    const Outcome map = Convert({data + "columns_map_export_wkt_utf8.csv", work.File("map.pdb")});
+    ASSERT_EQ(map.status, 0) << map.err;
+    const Outcome back = Convert({"--to-text", work.File("map.pdb"), work.File("map.csv")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadBytes(work.File("map.csv")),
+              "Z\xC3\xBCrich HB,47.378177,8.540192 E,Hauptbahnhof\r\n"
+              "Big Ben,51.500700,-0.124600,\"Westminster, London\"\r\n");
+
+    const std::string gpsExport = data + "columns_gps_export_utf8.csv";
+    const Outcome gps = Convert({gpsExport, work.File("gps.pdb")});
+    ASSERT_EQ(gps.status, 0) << gps.err;
+    EXPECT_NE(
+        gps.err.find("zentrip-convert: " + gpsExport + ": ignored columns: \"ele\", \"time\"\n"),
+        std::string::npos)
+        << gps.err;
+}
+
+// A check names how the heading's columns are read, once, and not as a
+// warning; --quiet leaves that line out. A classic heading gets none.
+TEST_F(ZentripConvertTest, ACheckNamesTheColumnsItReadsByTheirHeading) {
+    const std::string gpsExport =
+        std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/columns_gps_export_utf8.csv";
+    const Outcome check = Convert({"--check", gpsExport});
+    EXPECT_EQ(check.status, 0) << check.err;
+    const std::string mapping = gpsExport +
+                                ": columns: name = \"name\", latitude = \"lat\", longitude = "
+                                "\"lon\"; ignored: \"ele\", \"time\"\n";
+    EXPECT_NE(check.err.find(mapping), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("1 warning"), std::string::npos) << check.err;
+
+    const Outcome quiet = Convert({"--check", "--quiet", gpsExport});
+    EXPECT_EQ(quiet.err.find("columns: name"), std::string::npos) << quiet.err;
+
+    work.Write("classic.csv", "Name,Latitude,Longitude,Notes\r\nCamp,45.5,-122.25,lake\r\n");
+    const Outcome classic = Convert({"--check", work.File("classic.csv")});
+    EXPECT_EQ(classic.err.find("columns:"), std::string::npos) << classic.err;
 }
 
 }  // namespace
@@ -954,3 +1046,150 @@ TEST_F(ZentripConvertTest, PipesCarryTextAndDatabasesBothWays) {
     EXPECT_EQ(ReadBytes(work.File("count.txt")), "0\n");
 }
 #endif
+
+// --- Text and GPX into each other, by the output's suffix ----------------------
+
+namespace {
+
+// Lines joined with CR LF, as the GPX writer ends them.
+std::string CrLfLines(const std::vector<std::string_view>& lines) {
+    std::string text;
+    for (std::string_view line : lines) text.append(line).append("\r\n");
+    return text;
+}
+
+// A second waypoint with a name and notes that a database cannot hold as they are.
+constexpr std::string_view kLongNameText =
+    "Camp,45.5,-122.25,By the lake\r\n"
+    "North Ridge Lookout Over The Valley,46,121.5,caf\xC3\xA9 \xE4\xB8\xAD\r\n";
+// The same waypoints as they come out of a database.
+constexpr std::string_view kLongNameTextBack =
+    "Camp,45.500000,-122.250000,By the lake\r\n"
+    "\"North Ridge Lookout Over The \",46.000000,-121.500000,caf\xC3\xA9 ?\r\n";
+
+std::string LongNameGpx(std::string_view databaseName) {
+    const std::string name = "    <name>" + std::string(databaseName) + "</name>";
+    return CrLfLines({
+        R"(<?xml version="1.0" encoding="UTF-8"?>)",
+        R"(<gpx version="1.1" creator="Zentrip Converter" xmlns="http://www.topografix.com/GPX/1/1">)",
+        "  <metadata>",
+        name,
+        "  </metadata>",
+        R"(  <wpt lat="45.5" lon="-122.25">)",
+        "    <name>Camp</name>",
+        "    <cmt>By the lake</cmt>",
+        "    <desc>By the lake</desc>",
+        "  </wpt>",
+        R"(  <wpt lat="46" lon="-121.5">)",
+        "    <name>North Ridge Lookout Over The </name>",
+        "    <cmt>caf\xC3\xA9 ?</cmt>",
+        "    <desc>caf\xC3\xA9 ?</desc>",
+        "  </wpt>",
+        "</gpx>",
+    });
+}
+
+}  // namespace
+
+TEST_F(ZentripConvertTest, TextAndGpxConvertIntoEachOtherByTheOutputsSuffix) {
+    const std::string gpx = LongNameGpx("places");
+    struct Case {
+        std::string title;
+        Arguments arguments;
+        std::string typed;     // standard input
+        std::string output;    // the file written, in work
+        std::string expected;  // its bytes
+        std::string shown;     // how the messages name the input
+    };
+    const std::vector<Case> cases = {
+        {"text to GPX", {"places.csv", "out.gpx"}, "", "out.gpx", gpx, "places.csv"},
+        {"GPX to text",
+         {"places.gpx", "out.csv"},
+         "",
+         "out.csv",
+         std::string(kLongNameTextBack),
+         "places.gpx"},
+        {"GPX to .txt",
+         {"places.gpx", "OUT.TXT"},
+         "",
+         "OUT.TXT",
+         std::string(kLongNameTextBack),
+         "places.gpx"},
+        {"--to-text: GPX by the suffix",
+         {"--to-text", "places.csv", "out.gpx"},
+         "",
+         "",
+         "",
+         "places.csv"},
+        {"standard input to GPX",
+         {"-", "out.gpx"},
+         std::string(kLongNameText),
+         "out.gpx",
+         LongNameGpx("Waypoints"),
+         "<stdin>"},
+        {"GPX on standard input to text",
+         {"-", "out.csv"},
+         gpx,
+         "out.csv",
+         std::string(kLongNameTextBack),
+         "<stdin>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const bool readsGpx = c.typed == gpx || c.arguments.front() == "places.gpx";
+        if (readsGpx && !zentrip::CanReadGpx()) continue;
+        work.Write("places.csv", kLongNameText);
+        work.Write("places.gpx", gpx);
+        const Outcome run = Convert(c.arguments, zentrip::Utf8FromPath(work.path()), c.typed);
+        if (c.output.empty()) {
+            // --to-text reads a database: text is refused for its header.
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("The PDB file was not created by Zentrip"), std::string::npos)
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(work.path() / "out.gpx"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadBytes(work.File(c.output)), c.expected);
+        EXPECT_EQ(run.out, "");
+        if (c.shown.ends_with(".gpx") || c.typed == gpx) {
+            EXPECT_NE(run.err.find("Wrote 2 waypoints to "), std::string::npos) << run.err;
+        } else {
+            // The warnings of a conversion into a database, with the text's lines.
+            EXPECT_NE(run.err.find("zentrip-convert: " + c.shown +
+                                   ":2: \"North Ridge Lookout Over The Valley\": name cut to 29 "
+                                   "characters\n"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find("zentrip-convert: " + c.shown +
+                                   ":2: \"North Ridge Lookout Over The Valley\": notes holds "
+                                   "characters that Windows-1252 can not hold; each became "
+                                   "\"?\"\n"),
+                      std::string::npos)
+                << run.err;
+        }
+        std::filesystem::remove(work.path() / c.output);
+    }
+}
+
+// A GPX or text output whose old file is kept is asked about first, and a
+// failed read leaves no output behind.
+TEST_F(ZentripConvertTest, TextToGpxAsksBeforeReplacingAndWritesNothingAfterAnError) {
+    work.Write("places.csv", kLongNameText);
+    const std::string old = work.Write("out.gpx", "old");
+    const std::string folder = zentrip::Utf8FromPath(work.path());
+    Outcome run = Convert({"places.csv", "out.gpx"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadBytes(old), "old");
+    EXPECT_NE(run.err.find("already exist!  Overwrite?"), std::string::npos) << run.err;
+    run = Convert({"--yes", "places.csv", "out.gpx"}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(old), LongNameGpx("places"));
+
+    work.Write("bad.csv", "A,north,2\r\n");
+    run = Convert({"bad.csv", "bad.gpx"}, folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("zentrip-convert: bad.csv:1: \"A\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("zentrip-convert: bad.csv not converted\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(work.path() / "bad.gpx"));
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace zentrip {
 namespace {
@@ -57,6 +58,25 @@ TEST(ByteWords, FindsTheFirstMarkedByteInMemoryOrder) {
         if (place + 2 < 8) bytes[place + 2] = '\x01';  // a later mark does not count
         const std::uint64_t word = byte_words::LoadInMemoryOrder(bytes.data());
         EXPECT_EQ(byte_words::FirstMarkedInMemoryOrder(byte_words::Unprintable(word)), place);
+    }
+}
+
+// Every byte, above 127 too, at every place of texts of every length around
+// a word: the words and the last few bytes alike find it, as a test of each
+// byte does.
+TEST(ByteWords, NoneMarkedFindsEachMarkedByteWordsAndTailAlike) {
+    const auto unprintable = [](std::uint64_t word) { return byte_words::Unprintable(word); };
+    for (std::size_t length = 0; length <= 20; ++length) {
+        const std::string plain(length, 'p');
+        EXPECT_TRUE(byte_words::NoneMarked(plain, unprintable)) << length;
+        for (std::size_t place = 0; place < length; ++place) {
+            for (int value = 0; value < 256; ++value) {
+                std::string text = plain;
+                text[place] = static_cast<char>(value);
+                ASSERT_EQ(byte_words::NoneMarked(text, unprintable), value >= 32 && value <= 126)
+                    << value << " at " << place << " of " << length;
+            }
+        }
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/file_access.h"
 #include "platform/file_lookup.h"
 #include "platform/program_launcher.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/pdb_bytes.h"
@@ -96,7 +96,7 @@ TEST_F(ConvertPdbToTextTest, AFailedOrDeclinedConversionShowsNothingMore) {
     input = folder.Write("trip.pdb", "");
     folder.Write("My Waypoints/trip.csv", "old");
     boxes.Expect(Box{"Destination file trip.csv already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::No);
     EXPECT_FALSE(Convert("notepad", launcher));
     EXPECT_TRUE(launcher.commandLines.empty());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/text_to_pdb_steps.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
 #include "support/fake_file_lookup.h"
 #include "support/fake_launcher.h"
 #include "support/scripted_message_boxes.h"

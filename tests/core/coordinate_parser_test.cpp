@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/delimiter_choice.h"
 #include "support/scripted_message_boxes.h"
 
 namespace zentrip {
 namespace {
 
-using testing::DelimiterChoice;
 using testing::ScriptedMessageBoxes;
 
 Box OfferOfExamples(const std::string& message) {
@@ -157,7 +155,7 @@ TEST(ParseCoordinate, GivesTheDegreesOrTheMessageOfEachInput) {
 }
 
 TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
-    const DelimiterChoice semicolon(Delimiter::Semicolon);
+    const TextDialect semicolon{Delimiter::Semicolon};
     const std::vector<Case> cases = {
         Accepts("12,5", 12.5),
         Accepts("12.5", 12.5),
@@ -174,8 +172,8 @@ TEST(ParseCoordinate, UnderTheSemicolonACommaIsADecimalPointToo) {
         Rejects(",", "Invalid data : ,"),
         Rejects("180,5", kDeg),
     };
-    ExpectEachCase(cases, [](const std::string& text, ScriptedMessageBoxes& boxes) {
-        return ParseCoordinate(text, boxes);
+    ExpectEachCase(cases, [&semicolon](const std::string& text, ScriptedMessageBoxes& boxes) {
+        return ParseCoordinate(text, boxes, semicolon);
     });
 }
 
@@ -293,12 +291,12 @@ namespace {
 
 // The fast path for plain decimal numbers and the step-by-step way give the
 // same value, sign of zero included, and the same boxes.
-void ExpectBothWaysAgree(const std::string& input) {
+void ExpectBothWaysAgree(const std::string& input, const TextDialect& dialect = {}) {
     SCOPED_TRACE("input '" + input + "'");
     ScriptedMessageBoxes fastBoxes(testing::Unscripted::Decline);
     ScriptedMessageBoxes stepBoxes(testing::Unscripted::Decline);
-    const double fast = ParseCoordinate(input, fastBoxes);
-    const double steps = ParseCoordinateStepByStep(input, stepBoxes);
+    const double fast = ParseCoordinate(input, fastBoxes, dialect);
+    const double steps = ParseCoordinateStepByStep(input, stepBoxes, dialect);
     EXPECT_EQ(fast, steps);
     EXPECT_EQ(std::signbit(fast), std::signbit(steps));
     EXPECT_EQ(fastBoxes.shown(), stepBoxes.shown());
@@ -417,8 +415,8 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
     for (const std::string& input : NearlyPlainInputs()) ExpectBothWaysAgree(input);
     for (const Case& c : Cases()) ExpectBothWaysAgree(c.input);
     {
-        const DelimiterChoice semicolon(Delimiter::Semicolon);
-        for (const char* input : kDecimalCommaInputs) ExpectBothWaysAgree(input);
+        const TextDialect semicolon{Delimiter::Semicolon};
+        for (const char* input : kDecimalCommaInputs) ExpectBothWaysAgree(input, semicolon);
     }
     // A generated sample: signs, digit counts on either side of the point,
     // and values around the degree limit.
@@ -428,21 +426,21 @@ TEST(ParseCoordinate, FastPathGivesWhatTheStepsGive) {
 }
 
 // Whether the shortcut reads `text` itself rather than leaving it to the steps.
-bool TakesAsPlain(const std::string& text, bool latitude) {
-    return !std::isnan(PlainCoordinate(text, latitude));
+bool TakesAsPlain(const std::string& text, bool latitude, const TextDialect& dialect = {}) {
+    return !std::isnan(PlainCoordinate(text, latitude, dialect));
 }
 
 // The text reader's shortcut for usual coordinate fields gives what the
 // steps give, for a latitude and for any coordinate, or leaves the text to
 // them.
-void ExpectPlainCoordinateAgrees(const std::string& input) {
+void ExpectPlainCoordinateAgrees(const std::string& input, const TextDialect& dialect = {}) {
     SCOPED_TRACE("input '" + input + "'");
     for (const bool latitude : {true, false}) {
-        const double plain = PlainCoordinate(input, latitude);
+        const double plain = PlainCoordinate(input, latitude, dialect);
         if (std::isnan(plain)) continue;
         std::string rejection;
-        const double steps = latitude ? ParseLatitude(input, rejection)
-                                      : ParseCoordinateStepByStep(input, rejection);
+        const double steps = latitude ? ParseLatitude(input, rejection, dialect)
+                                      : ParseCoordinateStepByStep(input, rejection, dialect);
         EXPECT_EQ(rejection, "");
         EXPECT_EQ(plain, steps);
         EXPECT_EQ(std::signbit(plain), std::signbit(steps));
@@ -490,9 +488,9 @@ TEST(PlainCoordinate, GivesWhatTheStepsGiveOrNothing) {
     for (const char* marked : {"N 47\xB0 22' 36.84\"", "\"47.5\"", "47.5\xB0", "N 47\xC2\xB0"})
         EXPECT_FALSE(TakesAsPlain(marked, false)) << marked;
     {
-        const DelimiterChoice semicolon(Delimiter::Semicolon);
-        for (const char* input : kDecimalCommaInputs) ExpectPlainCoordinateAgrees(input);
-        EXPECT_TRUE(TakesAsPlain("12,5", false));
+        const TextDialect semicolon{Delimiter::Semicolon};
+        for (const char* input : kDecimalCommaInputs) ExpectPlainCoordinateAgrees(input, semicolon);
+        EXPECT_TRUE(TakesAsPlain("12,5", false, semicolon));
     }
     EXPECT_FALSE(TakesAsPlain("12,5", false));
     for (const std::string& input : DecimalSample(1414, 9)) ExpectPlainCoordinateAgrees(input);

@@ -1,4 +1,8 @@
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +79,7 @@ TEST(FileReplacement, LeavesTheOldFileAndNoTemporaryWhenNotCommitted) {
         const std::string file = folder.Write("out.pdb", "old");
         {
             FileReplacement replacement(kind);
-            ASSERT_FALSE(replacement.Create(PathFromUtf8(file)));
+            ASSERT_FALSE(replacement.Create(PathFromUtf8(file), Replacing::Agreed));
             EXPECT_FALSE(replacement.Write("new"));
             const std::vector<std::string> names = folder.Names();
 #ifdef __linux__
@@ -94,7 +98,7 @@ TEST(FileReplacement, LeavesTheOldFileAndNoTemporaryWhenNotCommitted) {
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
         {
             FileReplacement replacement(kind);
-            EXPECT_FALSE(replacement.Create(folder.path() / "new.pdb"));
+            EXPECT_FALSE(replacement.Create(folder.path() / "new.pdb", Replacing::Agreed));
             EXPECT_FALSE(replacement.Write("new"));
             replacement.Abandon();
             EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
@@ -222,7 +226,8 @@ TEST(ReplaceFileAtomically, WritesANameOfTheLongestLegalLength) {
         folder.Write(name, "old");  // once as a replacement, once new below
         for (const std::string& file : {name, std::string(255, 'm')}) {
             FileReplacement output(kind);
-            ASSERT_FALSE(WriteWholeFile(output, PathFromUtf8(folder.File(file)), "new"));
+            ASSERT_FALSE(
+                WriteWholeFile(output, PathFromUtf8(folder.File(file)), "new", Replacing::Agreed));
             EXPECT_EQ(ReadBytes(folder.File(file)), "new");
         }
         EXPECT_EQ(folder.Names(), (std::vector<std::string>{std::string(255, 'm'), name}));

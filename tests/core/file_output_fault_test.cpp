@@ -10,7 +10,7 @@
 
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
 #include "platform/file_lookup.h"
 #include "shared_values.h"
 #include "support/faulty_file_output.h"
@@ -88,7 +88,7 @@ void ExpectTheOldTextKept(const std::string& database, const FaultCase& c, const
     ScriptedMessageBoxes boxes;
     boxes
         .Expect(Box{"Destination file out.csv already exist!  Overwrite?", Buttons::YesNo,
-                    Icon::None, "Confirmation"},
+                    Icon::None, "Confirmation", Answer::No},
                 Answer::Yes)
         .Expect(why);
     EXPECT_EQ(ReadPdbFileThrough(input, output, G_CreatorId, boxes, lookup, file), kReadFailed);

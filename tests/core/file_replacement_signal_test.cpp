@@ -17,12 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
 #include "platform/file_lookup.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -59,8 +60,8 @@ class PausingFileOutput final : public FileOutput {
     enum class Step { Created, Written, Synced };
     PausingFileOutput(Temporary kind, Step step, int ready)
         : real_(kind), step_(step), ready_(ready) {}
-    std::error_code Create(const std::filesystem::path& destination) override {
-        const auto error = real_.Create(destination);
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override {
+        const auto error = real_.Create(destination, replacing);
         PauseAfter(Step::Created);
         return error;
     }

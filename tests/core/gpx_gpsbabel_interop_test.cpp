@@ -9,7 +9,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_writer.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "support/listed_records.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"

@@ -10,7 +10,7 @@
 
 #include "gpx/gpx_files.h"
 #include "paths/paths.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/listed_records.h"
 #include "support/scripted_message_boxes.h"

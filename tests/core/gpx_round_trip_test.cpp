@@ -93,7 +93,7 @@ TEST_F(GpxRoundTrip, AskingBeforeReplacingAGpxFileAndKeepingItOnNo) {
     ToPdb(first.Write("trip.gpx", GeneratedGpx(3, 3)), first.File("trip.pdb"));
     const std::string old = second.Write("trip.gpx", "old content");
     boxes.Expect(Box{"Destination file trip.gpx already exist!  Overwrite?", Buttons::YesNo,
-                     Icon::None, "Confirmation"},
+                     Icon::None, "Confirmation", Answer::No},
                  Answer::No);
     EXPECT_FALSE(ConvertPdbToText(first.File("trip.pdb"), old, "zTrp", "notepad", platform));
     EXPECT_EQ(ReadBytes(old), "old content");

@@ -15,10 +15,14 @@
 
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
-#include "pdb/pdb_bytes.h"
+#include "input_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -110,6 +114,40 @@ TEST(MappedInput, AFileShortenedWhileHeldReadsZerosAndTellsOfItInsteadOfCrashing
     EXPECT_FALSE(again.Cut());
 }
 
+// Each mapping keeps its own guard: taking a slot for a new one changes no
+// other, so a mapping held beside it still tells of its cut, and one cut
+// later still reads zeros instead of ending the process.
+TEST(MappedInput, TwoMappingsHeldAtOnceKeepTheirOwnGuards) {
+    TempFolder folder;
+    const std::string text = PagesOfWaypoints(500);
+    const std::string first = folder.Write("first.csv", text);
+    const std::string second = folder.Write("second.csv", text);
+    InputBytes firstBytes, secondBytes;
+    ASSERT_EQ(ReadInputFile(first, firstBytes), std::nullopt);
+    ASSERT_EQ(ReadInputFile(second, secondBytes), std::nullopt);
+
+    Shorten(second, 100);
+    EXPECT_EQ(secondBytes.view().substr(8192), std::string(text.size() - 8192, '\0'));
+    EXPECT_TRUE(secondBytes.Cut());
+    EXPECT_FALSE(firstBytes.Cut());
+
+    // A third mapping takes a slot while both are held.
+    const std::string third = folder.Write("third.csv", text);
+    InputBytes thirdBytes;
+    ASSERT_EQ(ReadInputFile(third, thirdBytes), std::nullopt);
+    EXPECT_TRUE(secondBytes.Cut());
+    EXPECT_TRUE(InputCut(secondBytes.view()));
+    EXPECT_FALSE(firstBytes.Cut());
+    EXPECT_FALSE(thirdBytes.Cut());
+
+    Shorten(first, 100);
+    EXPECT_EQ(firstBytes.view().substr(8192), std::string(text.size() - 8192, '\0'));
+    EXPECT_TRUE(firstBytes.Cut());
+    EXPECT_TRUE(InputCut(firstBytes.view().substr(10, 5)));
+    EXPECT_EQ(thirdBytes.view(), text);
+    EXPECT_FALSE(thirdBytes.Cut());
+}
+
 // Small files are read and larger ones mapped: both give the file's bytes,
 // and only a mapping can see its file shortened later.
 TEST(MappedInput, SmallFilesAreCopiedAndLargerOnesMappedWithTheSameBytes) {
@@ -157,8 +195,11 @@ TEST(BorrowedInput, TheListViewsTheCallersBytesAndLeavesThemToIt) {
     EXPECT_EQ(text.substr(0, 5), "Alpha");
 }
 
+// An input cut while it was read is the input's fault, though the output's
+// commit is where it is found.
 const std::string kCutMessage =
-    "The input file was shortened by another program while it was read.";
+    "Error reading input file. The input file was shortened by another program while it was "
+    "read.";
 
 TEST(MappedInput, TextShortenedWhileReadOrBeforeItsDatabaseIsWrittenMakesNoDatabase) {
     TempFolder folder;
@@ -166,15 +207,18 @@ TEST(MappedInput, TextShortenedWhileReadOrBeforeItsDatabaseIsWrittenMakesNoDatab
     const std::string path = folder.Write("trip.csv", text);
     const std::string database = folder.File("trip.pdb");
     {
-        // Shortened before its lines are read.
+        // Shortened before its lines are read: what the zeros make of them
+        // goes no further than the commit, which refuses it.
         InputBytes bytes;
         ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
         Shorten(path, 100);
         CountingReport report;
-        EXPECT_EQ(ReadTextBytesReporting(std::move(bytes), path, report), kReadFailed);
-        EXPECT_EQ(report.problems,
-                  std::vector<std::string>{"Error reading input file. " + kCutMessage});
-        EXPECT_EQ(waypoints::RecordCount(), 0u);
+        ASSERT_EQ(ReadTextBytesReporting(std::move(bytes), path, report), kReadOk);
+        EXPECT_LT(waypoints::RecordCount(), 500u);
+        ScriptedMessageBoxes boxes;
+        boxes.Expect(InfoBox(kCutMessage));
+        EXPECT_EQ(WritePdbFile(database, G_CreatorId, boxes), kPdbNotWritten);
+        EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(database)));
     }
     {
         // Shortened after its lines were read, while their names and notes
@@ -187,7 +231,7 @@ TEST(MappedInput, TextShortenedWhileReadOrBeforeItsDatabaseIsWrittenMakesNoDatab
         ASSERT_EQ(waypoints::RecordCount(), 500u);
         Shorten(path, 100);
         ScriptedMessageBoxes boxes;
-        boxes.Expect(InfoBox("Error creating file " + database + ". " + kCutMessage));
+        boxes.Expect(InfoBox(kCutMessage));
         EXPECT_EQ(WritePdbFile(database, G_CreatorId, boxes), kPdbNotWritten);
         EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(database)));
     }
@@ -207,7 +251,7 @@ TEST(MappedInput, ADatabaseShortenedWhileItsTextIsWrittenMakesNoText) {
     Shorten(path, 8192);
     const std::string text = folder.File("trip.csv");
     ScriptedMessageBoxes boxes;
-    boxes.Expect(InfoBox("Error creating output file. " + kCutMessage));
+    boxes.Expect(InfoBox(kCutMessage));
     EXPECT_EQ(ExportPdbBytes(bytes, text, G_CreatorId, boxes, *std::make_unique<FileReplacement>(),
                              nullptr, nullptr),
               kReadFailed);

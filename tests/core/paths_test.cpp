@@ -11,19 +11,15 @@ struct PathCase {
     const char* folder;
 };
 
-TEST(PathParts, SplitAtTheLastSeparatorOfEitherKind) {
+// The rows with "\" as a separator are Windows's (windows_platform_test.cpp).
+TEST(PathParts, SplitAtTheLastSeparator) {
     const PathCase cases[] = {
-        {R"(C:\Waypoints\Trip.PDB)", "Trip.PDB", R"(C:\Waypoints)"},
         {"C:/Waypoints/trip.pdb", "trip.pdb", "C:/Waypoints"},
-        {R"(C:/Palm\backup/trip.pdb)", "trip.pdb", R"(C:/Palm\backup)"},
-        {R"(C:\trip.pdb)", "trip.pdb", "C:"},
-        {R"(C:\trip.pdb\trip.pdb)", "trip.pdb", R"(C:\trip.pdb)"},
-        {R"(C:\Backup.pdb\)", "", R"(C:\Backup.pdb)"},
         {"/tmp/", "", "/tmp"},
         {"trip.pdb", "trip.pdb", ""},
         {"", "", ""},
-        {R"(\trip.pdb)", "trip.pdb", ""},
         {"//server/share/x.pdb", "x.pdb", "//server/share"},
+        {"/data/trip.pdb/trip.pdb", "trip.pdb", "/data/trip.pdb"},
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.path);
@@ -31,6 +27,26 @@ TEST(PathParts, SplitAtTheLastSeparatorOfEitherKind) {
         EXPECT_EQ(FolderOfPath(c.path), c.folder);
     }
 }
+
+#ifndef _WIN32
+// Outside Windows only "/" separates folders: "\" is part of a name.
+TEST(PathParts, ABackslashIsPartOfANameOutsideWindows) {
+    const PathCase cases[] = {
+        {R"(C:\Waypoints\Trip.PDB)", R"(C:\Waypoints\Trip.PDB)", ""},
+        {R"(/data/b\.pdb)", R"(b\.pdb)", "/data"},
+        {R"(/data\palm/trip.csv)", "trip.csv", R"(/data\palm)"},
+        {R"(/data/palm\)", R"(palm\)", "/data"},
+        {R"(\trip.pdb)", R"(\trip.pdb)", ""},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileNameOfPath(c.path), c.fileName);
+        EXPECT_EQ(FolderOfPath(c.path), c.folder);
+    }
+    EXPECT_FALSE(IsPathSeparator('\\'));
+    EXPECT_TRUE(IsPathSeparator('/'));
+}
+#endif
 
 TEST(PathSuffixes, EndsWithForDirectionContainsForTheWriter) {
     struct SuffixCase {
@@ -65,8 +81,12 @@ TEST(CutAfterFirstFullStop, KeepsTheNameUpToAndWithItsFirstFullStop) {
 TEST(PathInFolder, AddsTheNativeSeparatorOnlyWhereOneIsMissing) {
     const std::string native(1, kNativeSeparator);
     EXPECT_EQ(PathInFolder("docs", "trip.pdb"), "docs" + native + "trip.pdb");
-    EXPECT_EQ(PathInFolder("docs\\", "trip.pdb"), "docs\\trip.pdb");
+    EXPECT_EQ(PathInFolder("docs" + native, "trip.pdb"), "docs" + native + "trip.pdb");
     EXPECT_EQ(PathInFolder("", "trip.pdb"), "trip.pdb");
+#ifndef _WIN32
+    // A folder whose name ends in "\" still needs its separator.
+    EXPECT_EQ(PathInFolder("docs\\", "trip.pdb"), "docs\\/trip.pdb");
+#endif
 }
 
 TEST(ReplaceAll, ReplacesEveryOccurrenceOnce) {

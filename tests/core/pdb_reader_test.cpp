@@ -12,10 +12,11 @@
 #include <sys/stat.h>
 #endif
 
-#include "csv/text_writer.h"
+#include "csv/text_lines.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/delimiter_choice.h"
 #include "support/fake_file_lookup.h"
@@ -64,7 +65,7 @@ Box NotANumberBox(int waypoint, const std::string& coordinate) {
 
 Box OverwriteQuestion(const std::string& name) {
     return Box{"Destination file " + name + " already exist!  Overwrite?", Buttons::YesNo,
-               Icon::None, "Confirmation"};
+               Icon::None, "Confirmation", Answer::No};
 }
 
 class PdbReaderTest : public ::testing::Test {
@@ -245,7 +246,8 @@ TEST_F(PdbReaderTest, RandomRecordsGiveTheLinesOfTheGeneralWay) {
             const std::string nameText = text(name);
             const std::string notesText = text(notes);
             text_lines::AppendGeneral(
-                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText});
+                expected, {nameText, latitude, latitudeText, longitude, longitudeText, notesText},
+                TextDialect{delimiter});
         }
         EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
     }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -79,7 +80,9 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file()) {
             std::string name = Utf8FromPath(entry.path().lexically_relative(folder));
+#ifdef _WIN32
             std::replace(name.begin(), name.end(), '\\', '/');
+#endif
             files.push_back(name);
         }
     std::sort(files.begin(), files.end());
@@ -104,32 +107,38 @@ const char* const kSuffixMessage = "Error : Your destination filename must have 
 
 TEST(WritePdbFile, ChecksThePathAndWritesWhereItPoints) {
     const std::string isFolder = DescribeError(std::make_error_code(std::errc::is_a_directory));
+#ifdef _WIN32
     const std::string backupFolderMessage = "Error creating file {T}/Backup.pdb\\. " + isFolder;
+#else
+    const std::string backupFolderMessage = "Error creating file {T}/Backup.pdb/. " + isFolder;
+#endif
+    // The rows with "\" are Windows's: elsewhere "\" is part of a name.
     const PathCase cases[] = {
-        {"{T}/Waypoints\\Trip.PDB", {"Waypoints"}, nullptr, "Waypoints/Trip.PDB", "Trip"},
         {"{T}/Waypoints/my.trip.pdb", {"Waypoints"}, nullptr, "Waypoints/my.trip.pdb", "my"},
-        {"{T}/Waypoints\\Grand Canyon Trails West.pdb",
-         {"Waypoints"},
-         nullptr,
-         "Waypoints/Grand Canyon Trails West.pdb",
-         "Grand Canyon Tr"},
         {"{T}/Waypoints/.pdb", {"Waypoints"}, nullptr, "Waypoints/.pdb", ""},
-        {"{T}/Waypoints\\trip.pdb.txt", {"Waypoints"}, nullptr, "Waypoints/trip.pdb.txt", "trip"},
-        {"{T}/Backup.pdb\\trip", {"Backup.pdb"}, nullptr, "Backup.pdb/trip", ""},
-        {"{T}\\trip.pdb", {}, nullptr, "trip.pdb", "trip"},
         {"{T}/trip.pdb/trip.pdb", {"trip.pdb"}, nullptr, "trip.pdb/trip.pdb", "trip"},
         {"{T}/Wegpunkte/Z\xC3\xBCrich.pdb",
          {"Wegpunkte"},
          nullptr,
          "Wegpunkte/Z\xC3\xBCrich.pdb",
          "Z\xFCrich"},
-        {"{T}/Waypoints\\trip.txt", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
-        {"{T}/Waypoints\\", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
         {"trip.pdb",
          {},
          "Error Destination File Path  does not exist!  Please enter valid destination path.",
          nullptr,
          nullptr},
+#ifdef _WIN32
+        {"{T}/Waypoints\\Trip.PDB", {"Waypoints"}, nullptr, "Waypoints/Trip.PDB", "Trip"},
+        {"{T}/Waypoints\\Grand Canyon Trails West.pdb",
+         {"Waypoints"},
+         nullptr,
+         "Waypoints/Grand Canyon Trails West.pdb",
+         "Grand Canyon Tr"},
+        {"{T}/Waypoints\\trip.pdb.txt", {"Waypoints"}, nullptr, "Waypoints/trip.pdb.txt", "trip"},
+        {"{T}/Backup.pdb\\trip", {"Backup.pdb"}, nullptr, "Backup.pdb/trip", ""},
+        {"{T}\\trip.pdb", {}, nullptr, "trip.pdb", "trip"},
+        {"{T}/Waypoints\\trip.txt", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
+        {"{T}/Waypoints\\", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
         {"{T}/Missing\\trip.pdb",
          {},
          "Error Destination File Path {T}/Missing does not exist!  Please enter valid destination "
@@ -137,6 +146,33 @@ TEST(WritePdbFile, ChecksThePathAndWritesWhereItPoints) {
          nullptr,
          nullptr},
         {"{T}/Backup.pdb\\", {"Backup.pdb"}, backupFolderMessage.c_str(), nullptr, nullptr},
+#else
+        {"{T}/Waypoints/Trip.PDB", {"Waypoints"}, nullptr, "Waypoints/Trip.PDB", "Trip"},
+        {"{T}/Waypoints/Grand Canyon Trails West.pdb",
+         {"Waypoints"},
+         nullptr,
+         "Waypoints/Grand Canyon Trails West.pdb",
+         "Grand Canyon Tr"},
+        {"{T}/Waypoints/trip.pdb.txt", {"Waypoints"}, nullptr, "Waypoints/trip.pdb.txt", "trip"},
+        {"{T}/Backup.pdb/trip", {"Backup.pdb"}, nullptr, "Backup.pdb/trip", ""},
+        {"{T}/Waypoints/trip.txt", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
+        {"{T}/Waypoints/", {"Waypoints"}, kSuffixMessage, nullptr, nullptr},
+        {"{T}/Missing/trip.pdb",
+         {},
+         "Error Destination File Path {T}/Missing does not exist!  Please enter valid destination "
+         "path.",
+         nullptr,
+         nullptr},
+        {"{T}/Backup.pdb/", {"Backup.pdb"}, backupFolderMessage.c_str(), nullptr, nullptr},
+        // "\" is part of the file's name, and of its database name.
+        {"{T}/b\\.pdb", {}, nullptr, "b\\.pdb", "b\\"},
+        {"{T}/Waypoints\\Trip.PDB",
+         {"Waypoints"},
+         nullptr,
+         "Waypoints\\Trip.PDB",
+         "Waypoints\\Trip"},
+        {"{T}/Missing\\trip.pdb", {}, nullptr, "Missing\\trip.pdb", "Missing\\trip"},
+#endif
     };
     FillList({{"A", 45.5, -122.25, "n"}, {"B", 0, 0, ""}});
     const std::filesystem::path currentFolder = std::filesystem::current_path();
@@ -151,7 +187,7 @@ TEST(WritePdbFile, ChecksThePathAndWritesWhereItPoints) {
         ScriptedMessageBoxes boxes;
         if (c.message) boxes.Expect(InfoBox(Expand(c.message, root)));
 
-        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? 0 : 1);
+        EXPECT_EQ(WritePdbFile(path, "zTrp", boxes), c.message ? kPdbNotWritten : kPdbWritten);
 
         EXPECT_EQ(std::filesystem::current_path(), currentFolder);
         if (!c.created) {
@@ -399,7 +435,7 @@ TEST_F(WritePdbFileFailure, KeepsTheOldFileWhenTheDiskRefusesTheBytes) {
             });
             std::_Exit(WritePdbFile(path, "zTrp", boxes));
         },
-        ::testing::ExitedWithCode(0),
+        ::testing::ExitedWithCode(kPdbNotWritten),
         "^\\[Error creating file [^|]*/trip\\.pdb\\. File too large\\|Zentrip Converter\\]\n$");
     ExpectOldFileKept();
 #else

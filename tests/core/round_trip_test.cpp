@@ -58,8 +58,9 @@ std::string Exported(const std::string& text) {
 }
 
 struct Generated {
-    std::string input;     // the waypoint text
-    std::string expected;  // the text the database converts back into
+    std::string input;      // the waypoint text
+    std::string expected;   // the text the database converts back into
+    bool namesCut = false;  // a name longer than its field holds
 };
 
 // Waypoint lines with names and notes beyond their field widths, commas in
@@ -76,6 +77,7 @@ Generated Generate(std::uint32_t seed, std::size_t count) {
         const std::string notes = Field(random, 300, true);
         g.input += name + "," + lat + "," + lon + "," + notes + (k % 2 ? "\n" : "\r\n");
         if (k % 7 == 3) g.input += "  \r\n";
+        g.namesCut = g.namesCut || name.size() > 29;
         g.expected += Exported(name.substr(0, 29)) + "," + lat + "," + lon + "," +
                       Exported(notes.substr(0, 249)) + "\r\n";
     }
@@ -94,11 +96,21 @@ TEST(RoundTrip, TextThroughTheDatabaseComesBackAsWritten) {
         FakeLauncher launcher;
         Platform platform{boxes, files, launcher};
         const std::string input = temp.Write("trip.csv", g.input);
-        boxes.Expect(
-            Box{"PDB file successfully created.\r\nYou can now install trip.pdb on your "
-                "PDA and use it in Zentrip!",
-                Buttons::Ok, Icon::None, "Success"});
+        // The success box, and after it the names and notes cut on the way.
+        boxes.AnswerNext(Answer::Ok);
         ASSERT_TRUE(ConvertTextToPdb(input, temp.File("trip.pdb"), "zTrp", platform));
+        ASSERT_EQ(boxes.count(), 1u);
+        const Box& success = boxes.shown().front();
+        EXPECT_EQ(success.title, "Success");
+        EXPECT_EQ(success.buttons, Buttons::Ok);
+        const std::string created =
+            "PDB file successfully created.\r\nYou can now install trip.pdb on your "
+            "PDA and use it in Zentrip!";
+        EXPECT_EQ(success.text.substr(0, created.size()), created);
+        EXPECT_EQ(
+            success.text.find("\r\n\r\nNames cut to 29 characters:\r\nline ") != std::string::npos,
+            g.namesCut)
+            << success.text;
         EXPECT_EQ(ReadBytes(temp.File("trip.pdb")).size(), 80 + 304 * count);
 
         std::size_t records = 0;

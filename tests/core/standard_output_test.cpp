@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_access.h"
+#include "platform/file_output.h"
 #include "support/temp_folder.h"
 
 #ifndef _WIN32
@@ -34,14 +34,14 @@ TEST(StandardOutput, WritesOnlyACommittedContent) {
     ASSERT_TRUE(stream);
     StandardOutput output(stream.get());
 
-    ASSERT_FALSE(output.Create("ignored.pdb"));
+    ASSERT_FALSE(output.Create("ignored.pdb", Replacing::Agreed));
     ASSERT_FALSE(output.Write("lost"));
     output.Abandon();
     ASSERT_FALSE(output.Commit());
     EXPECT_EQ(ReadBytes(path), "");
 
     const std::string bytes("a\r\nb\0c\n", 7);
-    EXPECT_FALSE(WriteWholeFile(output, "ignored.pdb", bytes));
+    EXPECT_FALSE(WriteWholeFile(output, "ignored.pdb", bytes, Replacing::Agreed));
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
@@ -50,7 +50,7 @@ TEST(StandardOutput, ReportsAStreamThatCannotBeWritten) {
     const std::unique_ptr<std::FILE, FileCloser> full(std::fopen("/dev/full", "wb"));
     if (!full) GTEST_SKIP() << "no /dev/full";
     StandardOutput output(full.get());
-    EXPECT_TRUE(WriteWholeFile(output, "ignored", std::string(1 << 16, 'x')));
+    EXPECT_TRUE(WriteWholeFile(output, "ignored", std::string(1 << 16, 'x'), Replacing::Agreed));
 }
 
 // A file, a pipe and /dev/null are no terminal; the far end of a

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 #include "support/temp_folder.h"
 
 namespace zentrip {

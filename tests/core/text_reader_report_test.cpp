@@ -11,6 +11,7 @@
 
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
+#include "shared_values.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
 
@@ -115,7 +116,7 @@ TEST(TextReaderReport, NamesEachProblemAndWarningWithItsPhysicalLineAndWaypoint)
         SCOPED_TRACE(c.what);
         const std::string path = folder.Write("trip.csv", c.bytes);
         RecordingReport report;
-        EXPECT_EQ(ReadTextFileReporting(path, report), 0);
+        EXPECT_EQ(ReadTextFileReporting(path, report), kReadOk);
         std::vector<ReadMessage> problems = c.problems;
         for (ReadMessage& problem : problems)
             if (problem.text == "{line 2}") problem.text = LineProblem(2, path);
@@ -131,11 +132,11 @@ TEST(TextReaderReport, KeepsWhatTheWindowKeepsAfterRetry) {
     const std::string path =
         folder.Write("trip.csv", "A,1,2\nLonely\nB,4x,5,notes\n\nC,91,W 3\nD,1,E 2\n");
     RetryingBoxes boxes;
-    ASSERT_EQ(ReadTextFile(path, boxes), 0);
+    ASSERT_EQ(ReadTextFile(path, boxes), kReadOk);
     const Snapshot window = ListNow();
 
     RecordingReport report;
-    ASSERT_EQ(ReadTextFileReporting(path, report), 0);
+    ASSERT_EQ(ReadTextFileReporting(path, report), kReadOk);
     EXPECT_EQ(ListNow(), window);
     std::vector<std::string> texts;
     for (const ReadMessage& problem : report.reported.problems) texts.push_back(problem.text);
@@ -146,7 +147,7 @@ TEST(TextReaderReport, KeepsWhatTheWindowKeepsAfterRetry) {
 TEST(TextReaderReport, FileProblemsHaveNoLine) {
     TempFolder folder;
     RecordingReport report;
-    EXPECT_EQ(ReadTextFileReporting(folder.File("missing.csv"), report), 1);
+    EXPECT_EQ(ReadTextFileReporting(folder.File("missing.csv"), report), kReadFailed);
     ASSERT_EQ(report.reported.problems.size(), 1u);
     EXPECT_EQ(report.reported.problems[0].line, 0u);
     EXPECT_TRUE(report.reported.problems[0].text.starts_with("Error opening input file. "));
@@ -158,10 +159,10 @@ TEST(TextReaderReport, BytesAlreadyReadGiveWhatTheFileGives) {
     const std::string bytes = "\xEF\xBB\xBFZ\xC3\xBCrich,47 22 N,8 33 E,See\r\nX,y,1\r\n";
     const std::string path = folder.Write("trip.csv", bytes);
     RecordingReport fromFile;
-    ASSERT_EQ(ReadTextFileReporting(path, fromFile), 0);
+    ASSERT_EQ(ReadTextFileReporting(path, fromFile), kReadOk);
     const Snapshot file = ListNow();
     RecordingReport fromBytes;
-    ASSERT_EQ(ReadTextBytesReporting(bytes, path, fromBytes), 0);
+    ASSERT_EQ(ReadTextBytesReporting(bytes, path, fromBytes), kReadOk);
     EXPECT_EQ(ListNow(), file);
     EXPECT_EQ(fromBytes.reported.problems, fromFile.reported.problems);
     EXPECT_EQ(fromBytes.reported.problems.size(), 1u);
@@ -193,7 +194,7 @@ TEST(TextReaderReport, EachLineGivesInItsFileWhatItGivesAlone) {
     };
     const auto read = [](const std::string& bytes) {
         RecordingReport report;
-        EXPECT_EQ(ReadTextBytesReporting(bytes, "trip.csv", report), 0);
+        EXPECT_EQ(ReadTextBytesReporting(bytes, "trip.csv", report), kReadOk);
         Alone got{report.reported.problems, {}};
         got.messages.insert(got.messages.end(), report.reported.warnings.begin(),
                             report.reported.warnings.end());

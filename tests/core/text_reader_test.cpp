@@ -9,7 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 #include "support/delimiter_choice.h"
 #include "support/listed_records.h"
 #include "support/scripted_message_boxes.h"

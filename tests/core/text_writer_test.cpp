@@ -9,12 +9,12 @@
 #include <string>
 
 #include "csv/delimiter.h"
-#include "support/delimiter_choice.h"
+#include "csv/text_lines.h"
+#include "text/plain_runs.h"
+#include "text/windows1252.h"
 
 namespace zentrip {
 namespace {
-
-using testing::DelimiterChoice;
 
 struct LineCase {
     const char* why;
@@ -61,18 +61,18 @@ const LineCase kLineCases[] = {
 TEST(AppendWaypointLine, WritesEachLineAsTheReaderReadsIt) {
     for (const auto& c : kLineCases) {
         SCOPED_TRACE(c.why);
-        const DelimiterChoice choice(c.delimiter);
+        const TextDialect dialect{c.delimiter};
         const WaypointText waypoint{c.name,      c.latitude,      c.latitudeText,
                                     c.longitude, c.longitudeText, c.notes};
         std::string line = "before\n";
-        AppendWaypointLine(line, waypoint);
+        AppendWaypointLine(line, waypoint, dialect);
         EXPECT_EQ(line, std::string("before\n") + c.line);
 
         std::string general = "before\n";
-        text_lines::AppendGeneral(general, waypoint);
+        text_lines::AppendGeneral(general, waypoint, dialect);
         EXPECT_EQ(general, line);
         std::string plain = "before\n";
-        EXPECT_EQ(text_lines::AppendPlain(plain, waypoint), c.plain);
+        EXPECT_EQ(text_lines::AppendPlain(plain, waypoint, dialect), c.plain);
         EXPECT_EQ(plain, c.plain ? line : "before\n");
     }
 }
@@ -112,6 +112,7 @@ char* WriteSixDecimals(char* out, double value) {
     const std::string text = SixDecimals(value == 0 ? 0.0 : value);
     return std::copy(text.begin(), text.end(), out);
 }
+constexpr CoordinateWriter kSixDecimals{WriteSixDecimals, sizeof "-180.000000" - 1};
 
 // The plain way, with the coordinate texts given or written in place,
 // writes what the general way writes.
@@ -120,7 +121,7 @@ TEST(AppendWaypointLine, ThePlainWayWritesWhatTheGeneralWayWrites) {
     std::size_t plainLines = 0;
     std::size_t otherLines = 0;
     for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
-        const DelimiterChoice choice(delimiter);
+        const TextDialect dialect{delimiter};
         for (int i = 0; i < 50000; ++i) {
             const std::string name = RandomText(random, 30);
             const std::string notes = RandomText(random, i % 2 == 0 ? 50 : 250);
@@ -131,20 +132,29 @@ TEST(AppendWaypointLine, ThePlainWayWritesWhatTheGeneralWayWrites) {
             const WaypointText waypoint{name,      latitude,      latitudeText,
                                         longitude, longitudeText, notes};
             std::string general = "x";
-            text_lines::AppendGeneral(general, waypoint);
+            text_lines::AppendGeneral(general, waypoint, dialect);
             std::string plain = "x";
-            if (text_lines::AppendPlain(plain, waypoint)) {
+            if (text_lines::AppendPlain(plain, waypoint, dialect)) {
                 ++plainLines;
                 ASSERT_EQ(plain, general) << name << " / " << notes;
-                const PlainSeparators held{PlainRunAt(name).holdsSeparator,
-                                           PlainRunAt(notes).holdsSeparator};
+                const char separator = dialect.FieldSeparator();
+                const text_lines::PlainSeparators held{PlainRunAt(name, separator).holdsSeparator,
+                                                       PlainRunAt(notes, separator).holdsSeparator};
                 std::string written = "x";
-                AppendPlainLine(written, {name, latitude, longitude, notes}, WriteSixDecimals,
-                                held);
+                text_lines::AppendPlainLine(written, {name, latitude, longitude, notes},
+                                            kSixDecimals, held, dialect);
                 ASSERT_EQ(written, general) << name << " / " << notes;
             } else {
                 ++otherLines;
                 ASSERT_EQ(plain, "x");
+            }
+            // Fields whose text is all of them give the same line, whichever
+            // way the entry for fields takes.
+            if (LeadingText(name) == name && LeadingText(notes) == notes) {
+                std::string fromFields = "x";
+                AppendWaypointLine(fromFields, WaypointFields{name, latitude, longitude, notes},
+                                   kSixDecimals, dialect);
+                ASSERT_EQ(fromFields, general) << name << " / " << notes;
             }
         }
     }
@@ -166,7 +176,8 @@ PlainRun PlainRunByteByByte(std::string_view bytes, char separator) {
 // and the one in plain C++, find the run a byte-by-byte reading finds.
 void ExpectTheRunOf(const std::string& bytes, char separator) {
     const PlainRun expected = PlainRunByteByByte(bytes, separator);
-    for (const PlainRun run : {PlainRunAt(bytes), text_lines::PlainRunInPlainCpp(bytes)}) {
+    for (const PlainRun run :
+         {PlainRunAt(bytes, separator), plain_runs::PlainRunInPlainCpp(bytes, separator)}) {
         ASSERT_EQ(run.length, expected.length) << bytes;
         ASSERT_EQ(run.holdsSeparator, expected.holdsSeparator) << bytes;
     }
@@ -179,8 +190,8 @@ void ExpectTheRunOf(const std::string& bytes, char separator) {
 TEST(PlainRunAt, EndsWhereAByteByByteReadingEnds) {
     const char stops[] = {'\0', '\x1F', '"', '\x7F', '\x80', '\xE9', '\xFF'};
     for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
-        const DelimiterChoice choice(delimiter);
-        const char separator = FieldSeparator();
+        const TextDialect dialect{delimiter};
+        const char separator = dialect.FieldSeparator();
         for (std::size_t length = 0; length <= 40; ++length) {
             const std::string plain(length, 'p');
             ExpectTheRunOf(plain, separator);

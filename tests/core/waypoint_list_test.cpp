@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "input_bytes.h"
+#include "platform/input_file.h"
 
 #include "shared_values.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "text/ascii_run.h"
+#include "text/plain_runs.h"
 #include "text/utf8.h"
 
 namespace zentrip {
@@ -207,42 +207,54 @@ TEST(TableDrivenConversions, GeneratedTextsGiveWhatTheGeneralWaysGive) {
 TEST(AsciiRun, EndsWhereAByteByByteReadingEnds) {
     for (std::size_t length = 0; length <= 40; ++length) {
         const std::string plain(length, '\x7F');
-        EXPECT_EQ(ascii_run::Length(plain), length);
-        EXPECT_EQ(ascii_run::InPlainCpp(plain.data(), plain.size()), length);
+        EXPECT_EQ(AsciiRunLength(plain), length);
+        EXPECT_EQ(plain_runs::AsciiRunInPlainCpp(plain), length);
         for (std::size_t place = 0; place < length; ++place)
             for (const char stop : {'\x80', '\xC3', '\xFF'}) {
                 std::string bytes = plain;
                 bytes[place] = stop;
                 if (place + 1 < length) bytes[place + 1] = '\x80';
                 SCOPED_TRACE(bytes);
-                EXPECT_EQ(ascii_run::Length(bytes), place);
-                EXPECT_EQ(ascii_run::InPlainCpp(bytes.data(), bytes.size()), place);
+                EXPECT_EQ(AsciiRunLength(bytes), place);
+                EXPECT_EQ(plain_runs::AsciiRunInPlainCpp(bytes), place);
             }
     }
 }
 
-// The printable run as a byte-by-byte reading finds it: every byte at every
-// place of texts of every length around the 16-byte blocks.
-TEST(PrintableWindows1252Run, EndsWhereAByteByByteReadingEnds) {
-    const auto printable = [](char c) {
+// The printable runs as a byte-by-byte reading finds them, sixteen and
+// eight bytes at a time: every byte at every place of texts of every length
+// around the blocks, after printable bytes beyond ASCII and after ASCII.
+TEST(PrintableRuns, EndWhereAByteByByteReadingEnds) {
+    const auto windows1252 = [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte >= 32 && byte != 127 && byte != 0x81 && byte != 0x8D && byte != 0x8F &&
                byte != 0x90 && byte != 0x9D;
     };
-    const auto byteByByte = [&](const std::string& text) {
-        return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), printable) -
+    constexpr std::string_view kMarkup = "&<>";
+    const auto asciiButMarkup = [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 32 && byte <= 126 && kMarkup.find(c) == std::string_view::npos;
+    };
+    const auto byteByByte = [](const std::string& text, auto passes) {
+        return static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), passes) -
                                         text.begin());
     };
-    for (std::size_t length = 0; length <= 40; ++length) {
-        const std::string plain(length, '\xE9');
-        EXPECT_EQ(PrintableWindows1252Run(plain), length);
-        for (std::size_t place = 0; place < length; ++place)
-            for (int byte = 0; byte < 256; ++byte) {
-                std::string bytes = plain;
-                bytes[place] = static_cast<char>(byte);
-                ASSERT_EQ(PrintableWindows1252Run(bytes), byteByByte(bytes)) << bytes;
-            }
-    }
+    for (std::size_t length = 0; length <= 40; ++length)
+        for (const char filler : {'\xE9', 'a'}) {
+            const std::string plain(length, filler);
+            for (std::size_t place = 0; place <= length; ++place)
+                for (int byte = 0; byte < 256; ++byte) {
+                    std::string bytes = plain;
+                    if (place < length) bytes[place] = static_cast<char>(byte);
+                    SCOPED_TRACE(bytes);
+                    const std::size_t printable = byteByByte(bytes, windows1252);
+                    ASSERT_EQ(PrintableWindows1252RunLength(bytes), printable);
+                    ASSERT_EQ(plain_runs::PrintableWindows1252RunInPlainCpp(bytes), printable);
+                    const std::size_t xml = byteByByte(bytes, asciiButMarkup);
+                    ASSERT_EQ(PrintableAsciiRunLength(bytes, kMarkup), xml);
+                    ASSERT_EQ(plain_runs::PrintableAsciiRunInPlainCpp(bytes, kMarkup), xml);
+                }
+        }
 }
 
 }  // namespace

@@ -19,9 +19,12 @@
 #include "paths/paths.h"
 #include "pdb/pdb_layout.h"
 #include "pdb/pdb_writer.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
 #include "platform/file_lookup.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
 #include "platform/system_program_launcher.h"
+#include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/fake_launcher.h"
 #include "support/scripted_message_boxes.h"
@@ -59,6 +62,31 @@ struct RemovedAtEnd {
         for (const fs::path& path : paths) fs::remove_all(path, ignored);
     }
 };
+
+// On Windows both "\" and "/" separate folders.
+TEST(WindowsPaths, PathsSplitAtTheLastSeparatorOfEitherKind) {
+    struct PathCase {
+        const char* path;
+        const char* fileName;
+        const char* folder;
+    };
+    const PathCase cases[] = {
+        {R"(C:\Waypoints\Trip.PDB)", "Trip.PDB", R"(C:\Waypoints)"},
+        {R"(C:/Palm\backup/trip.pdb)", "trip.pdb", R"(C:/Palm\backup)"},
+        {R"(C:\trip.pdb)", "trip.pdb", "C:"},
+        {R"(C:\trip.pdb\trip.pdb)", "trip.pdb", R"(C:\trip.pdb)"},
+        {R"(C:\Backup.pdb\)", "", R"(C:\Backup.pdb)"},
+        {R"(\trip.pdb)", "trip.pdb", ""},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileNameOfPath(c.path), c.fileName);
+        EXPECT_EQ(FolderOfPath(c.path), c.folder);
+    }
+    EXPECT_TRUE(IsPathSeparator('\\'));
+    EXPECT_TRUE(IsPathSeparator('/'));
+    EXPECT_EQ(PathInFolder("docs\\", "trip.pdb"), "docs\\trip.pdb");
+}
 
 TEST(WindowsPaths, DriveLetterPathsAreSplitCheckedAndWrittenWhereTheyPoint) {
     RemovedAtEnd made{{L"C:\\Waypoints", L"C:\\trip.pdb"}};

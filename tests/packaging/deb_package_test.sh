@@ -32,6 +32,8 @@ done
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$work/root/usr/share/doc/zentrip-converter/copyright" ||
     { echo "FAIL: the copyright file is not in the machine-readable format"; failed=1; }
+grep -q '^Files: data/map/ne_110m_land.geojson' "$work/root/usr/share/doc/zentrip-converter/copyright" ||
+    { echo "FAIL: the copyright file does not credit the map's land outline"; failed=1; }
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 case "$maintainer" in
     *localhost*|"") echo "FAIL: placeholder maintainer '$maintainer'"; failed=1 ;;

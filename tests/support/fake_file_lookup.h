@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_access.h"
 #include "platform/file_lookup.h"
+#include "platform/utf8_path.h"
 
 namespace zentrip::testing {
 

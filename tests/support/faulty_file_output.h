@@ -1,13 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
-#include "platform/file_access.h"
 #include "platform/file_output.h"
+#include "platform/file_replacement.h"
 
 namespace zentrip::testing {
 
@@ -38,9 +40,9 @@ class FaultyFileOutput final : public FileOutput {
     FaultyFileOutput(FileStep failing, std::error_code error, int nth = 1)
         : failing_(failing), error_(error), nth_(nth) {}
 
-    std::error_code Create(const std::filesystem::path& destination) override {
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override {
         if (const auto fault = Fault(FileStep::Create)) return fault;
-        return real_.Create(destination);
+        return real_.Create(destination, replacing);
     }
     std::error_code Write(std::string_view bytes) override {
         if (const auto fault = Fault(FileStep::Write)) return fault;
@@ -74,6 +76,34 @@ class FaultyFileOutput final : public FileOutput {
     int nth_;
     int calls_ = 0;
     std::vector<std::string> steps_;
+};
+
+// The system's output, except that another program puts `theirs` at the
+// destination just before the commit: a file appears after the question
+// (or replaces the one asked about) while the conversion runs.
+class AppearingFileOutput final : public FileOutput {
+  public:
+    explicit AppearingFileOutput(
+        std::string theirs, FileReplacement::Temporary kind = FileReplacement::Temporary::Unnamed)
+        : real_(kind), theirs_(std::move(theirs)) {}
+
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override {
+        destination_ = destination;
+        return real_.Create(destination, replacing);
+    }
+    std::error_code Write(std::string_view bytes) override { return real_.Write(bytes); }
+    std::error_code Sync() override { return real_.Sync(); }
+    std::error_code Commit() override {
+        std::ofstream(destination_, std::ios::binary | std::ios::trunc) << theirs_;
+        return real_.Commit();
+    }
+    void Abandon() override { real_.Abandon(); }
+    std::filesystem::path LeftBehind() const override { return real_.LeftBehind(); }
+
+  private:
+    FileReplacement real_;
+    std::string theirs_;
+    std::filesystem::path destination_;
 };
 
 }  // namespace zentrip::testing

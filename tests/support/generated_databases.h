@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "shared_values.h"
 #include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"

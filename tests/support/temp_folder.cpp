@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "platform/input_file.h"
+#include "platform/utf8_path.h"
 
 namespace zentrip::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 
 namespace zentrip::testing {
 

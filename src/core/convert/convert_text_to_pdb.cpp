@@ -2,13 +2,37 @@
 
 #include <optional>
 
+#include "convert/change_list.h"
+#include "convert/conversion_job.h"
+#include "convert/convert_pdb_to_text.h"
 #include "convert/text_to_pdb_steps.h"
-#include "csv/text_reader.h"
-#include "gpx/gpx_files.h"
+#include "csv/text_dialect.h"
 #include "pdb/pdb_writer.h"
 #include "shared_values.h"
 
 namespace zentrip {
+
+namespace {
+
+constexpr const char* kNotepad = "notepad";
+
+// Shows whether the database at `outputPath` is there to install, and
+// `changes` (see ChangeListText) made on the way.
+bool ReportDatabaseCreated(const std::string& outputPath, Platform& platform,
+                           const std::string& changes = {}) {
+    const std::optional<std::string> name = platform.files.NameOfFileAt(outputPath);
+    if (!name) {
+        platform.boxes.Show(Box{"PDB file not created", Buttons::Ok, Icon::None, "Error"});
+        return false;
+    }
+    platform.boxes.Show(Box{WithChanges("PDB file successfully created.\r\nYou can now install " +
+                                            *name + " on your PDA and use it in Zentrip!",
+                                        changes),
+                            Buttons::Ok, Icon::None, "Success"});
+    return true;
+}
+
+}  // namespace
 
 namespace detail {
 
@@ -18,34 +42,30 @@ bool ConvertTextToPdb(const TextToPdbSteps& steps, const std::string& inputPath,
     // The reader and the writer have shown why they stopped.
     if (steps.readText(inputPath, platform.boxes) != kReadOk) return false;
     if (steps.writePdb(outputPath, creatorCode, platform.boxes) != kPdbWritten) return false;
-
-    const std::optional<std::string> name = platform.files.NameOfFileAt(outputPath);
-    if (!name) {
-        platform.boxes.Show(Box{"PDB file not created", Buttons::Ok, Icon::None, "Error"});
-        return false;
-    }
-    platform.boxes.Show(Box{"PDB file successfully created.\r\nYou can now install " + *name +
-                                " on your PDA and use it in Zentrip!",
-                            Buttons::Ok, Icon::None, "Success"});
-    return true;
+    return ReportDatabaseCreated(outputPath, platform);
 }
 
 }  // namespace detail
 
 bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPath,
-                      std::string_view creatorCode, Platform& platform) {
-    return ConvertTextToPdbWith(inputPath, outputPath, creatorCode, platform, {});
+                      std::string_view creatorCode, const std::string& editorCommand,
+                      Platform& platform) {
+    const ConversionJob job{inputPath,           outputPath,           inputPath,
+                            Direction::FromText, CurrentTextDialect(), {},
+                            Telling::Boxes,      creatorCode};
+    // The reader and the writer have shown why they stopped.
+    const ConversionResult result = RunConversion(job, {platform.boxes, platform.files, {}, {}});
+    if (!result.converted) return false;
+    const std::string changes = ChangeListText(result.messages);
+    if (result.formats.output == FormatKind::Database)
+        return ReportDatabaseCreated(outputPath, platform, changes);
+    OfferToView(outputPath, editorCommand, platform, changes);
+    return true;
 }
 
-bool ConvertTextToPdbWith(const std::string& inputPath, const std::string& outputPath,
-                          std::string_view creatorCode, Platform& platform,
-                          const GpxReadOptions& gpx) {
-    detail::TextToPdbSteps steps{ReadTextFile, WritePdbFile};
-    if (IsGpxInput(inputPath))
-        steps.readText = [&gpx](const std::string& path, MessageBoxes& boxes) {
-            return ReadGpxFile(path, boxes, gpx);
-        };
-    return detail::ConvertTextToPdb(steps, inputPath, outputPath, creatorCode, platform);
+bool ConvertTextToPdb(const std::string& inputPath, const std::string& outputPath,
+                      std::string_view creatorCode, Platform& platform) {
+    return ConvertTextToPdb(inputPath, outputPath, creatorCode, kNotepad, platform);
 }
 
 }  // namespace zentrip

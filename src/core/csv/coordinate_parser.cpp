@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "csv/delimiter.h"
 #include "shared_values.h"
 #include "text/message_text.h"
+#include "text/ascii.h"
 #include "text/windows1252.h"
 
 namespace zentrip {
@@ -19,9 +19,6 @@ namespace {
 // How many characters are looked at after a letter or sign, after the
 // degree text and after the minutes text; the rest is dropped unread.
 constexpr std::size_t kWindow = 20;
-// The limits of the degree number, and of a latitude as a whole.
-constexpr double kMaxDegrees = 180;
-constexpr double kMaxLatitude = 90;
 
 // Degree, minute and second marks: ° º ' ’ " ” in Windows-1252, and those
 // with ′ and ″ in UTF-8.
@@ -29,12 +26,6 @@ constexpr std::string_view kWindows1252Marks = "\xB0\xBA'\x92\"\x94";
 constexpr std::string_view kUtf8Marks[] = {"\xC2\xB0",     "\xC2\xBA",     "'",
                                            "\xE2\x80\x99", "\xE2\x80\xB2", "\"",
                                            "\xE2\x80\x9D", "\xE2\x80\xB3"};
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 // Upper case in Windows-1252: a–z, the accented letters and the four
 // letters whose capitals lie in 0x80–0x9F.
@@ -106,14 +97,15 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
-// Under the semicolon delimiter "," is a decimal point as well as ".".
-bool IsPoint(char c) {
-    return c == '.' || c == DecimalSeparator();
+// `separator` is the dialect's decimal separator: under the semicolon
+// delimiter "," is a decimal point as well as ".".
+bool IsPoint(char c, char separator) {
+    return c == '.' || c == separator;
 }
 
-std::size_t FindPoint(std::string_view text) {
+std::size_t FindPoint(std::string_view text, char separator) {
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (IsPoint(text[i])) return i;
+        if (IsPoint(text[i], separator)) return i;
     return std::string_view::npos;
 }
 
@@ -148,11 +140,11 @@ double DecimalValue(std::string_view whole, std::string_view fraction) {
 // digits with an optional point (see IsPoint) and fraction (either side may be empty, not
 // both), blanks. Anything else, NAN, INF, exponents, hexadecimal and digit
 // grouping included, does not convert.
-std::optional<double> ToNumber(std::string_view text) {
-    text = Trim(text);
+std::optional<double> ToNumber(std::string_view text, char separator) {
+    text = TrimBlanks(text);
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    const auto point = FindPoint(text);
+    const auto point = FindPoint(text, separator);
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction =
         point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -189,18 +181,18 @@ struct Hemisphere {
 // "N 30 03 "). Only the 20 characters after the letter or sign are kept,
 // that blank being the first of them.
 Hemisphere TakeHemisphere(std::string_view text) {
-    if (const auto sign = SignOf(text.front())) return {*sign, Trim(After(text, 1))};
+    if (const auto sign = SignOf(text.front())) return {*sign, TrimBlanks(After(text, 1))};
     if (IsHemisphere(text.back())) {
         const std::string_view before = text.substr(0, text.size() - 1);
-        return {*SignOf(text.back()), Trim(before.substr(0, kWindow - 1))};
+        return {*SignOf(text.back()), TrimBlanks(before.substr(0, kWindow - 1))};
     }
     return {1, text};
 }
 
 // A plain number of the fast path: digits with at most one point (either
 // side of it may be empty, not both), at most 15 digits, so that its value
-// is DecimalValue's one exact division. `separator` is DecimalSeparator(),
-// read once for the whole coordinate.
+// is DecimalValue's one exact division. `separator` is the dialect's decimal
+// separator.
 //
 // The fast path tells "not such a text" by the value kNotPlain, which no
 // plain number has, rather than by an empty optional: an optional that is
@@ -253,11 +245,11 @@ PlainNumber PlainNumberOf(std::string_view text, char separator) {
 // read in one pass over its bytes, with the sign the general steps give it
 // (-0 for "-0"). kNotPlain for any other text, and for degrees beyond 180,
 // which the steps reject.
-double PlainDecimal(std::string_view text, char separator) {
+double SignedPlainNumber(std::string_view text, char separator) {
     const bool negative = text.front() == '-';
     if (negative || text.front() == '+') text.remove_prefix(1);
     const double value = PlainNumberOf(text, separator).value;
-    if (!IsPlain(value) || value > kMaxDegrees) return kNotPlain;
+    if (!IsPlain(value) || value > kMaxCoordinate) return kNotPlain;
     return negative ? -value : value;
 }
 
@@ -299,18 +291,17 @@ std::string_view TakeWord(std::string_view& text) {
 // text long enough for their window to cut. Numbers the steps reject (degrees
 // beyond 180, minutes or seconds of 60 and more, a point before the last
 // number) go the general way too, which shows why.
-double UsualCoordinate(std::string_view text) {
+double UsualCoordinate(std::string_view text, char separator) {
     if (text.empty() || text.size() > kWindow) return kNotPlain;
-    const char separator = DecimalSeparator();
-    if (const double decimal = PlainDecimal(text, separator); IsPlain(decimal)) return decimal;
+    if (const double decimal = SignedPlainNumber(text, separator); IsPlain(decimal)) return decimal;
     double sign = TakeLetter(text);
     if (sign == 0) {
         sign = text.front() == '-' ? -1.0 : 1.0;
         if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
-        text = Trim(text);
+        text = TrimBlanks(text);
         if (Find(text, ' ') != std::string_view::npos) return kNotPlain;
     }
-    text = Trim(text);
+    text = TrimBlanks(text);
     // Degrees, minutes, seconds: each value and whether it had a point.
     double values[3];
     bool points[3];
@@ -326,7 +317,7 @@ double UsualCoordinate(std::string_view text) {
     for (std::size_t i = 0; i + 1 < count; ++i)
         if (points[i]) return kNotPlain;
     const double degrees = values[0];
-    if (degrees > kMaxDegrees) return kNotPlain;
+    if (degrees > kMaxCoordinate) return kNotPlain;
     if (count == 1) return sign * degrees;
     const double minutes = values[1];
     if (minutes >= 60) return kNotPlain;
@@ -361,86 +352,90 @@ std::optional<std::string> DecimalCommaAsPoint(std::string_view field) {
     return withPoint;
 }
 
-double ParseCoordinate(std::string_view input, std::string& rejection) {
+double ParseCoordinate(std::string_view input, std::string& rejection, const TextDialect& dialect) {
     rejection.clear();
-    if (const double plain = UsualCoordinate(input); IsPlain(plain)) return plain;
-    return ParseCoordinateStepByStep(input, rejection);
+    const double plain = UsualCoordinate(input, dialect.DecimalSeparator());
+    if (IsPlain(plain)) return plain;
+    return ParseCoordinateStepByStep(input, rejection, dialect);
 }
 
-double ParseCoordinateStepByStep(std::string_view input, std::string& rejection) {
+double ParseCoordinateStepByStep(std::string_view input, std::string& rejection,
+                                 const TextDialect& dialect) {
     rejection.clear();
+    const char separator = dialect.DecimalSeparator();
     std::string normal = CoordinateText(input, Encoding::Windows1252);
     for (char& c : normal) c = UpperCase(c);
-    const std::string_view upper = Trim(normal);
+    const std::string_view upper = TrimBlanks(normal);
     if (upper.empty()) return Reject("Blank input not allowed", rejection);
 
     auto [sign, text] = TakeHemisphere(upper);
 
     const std::string_view degreeText = FirstWord(text);
-    const auto parsedDegrees = ToNumber(degreeText);
+    const auto parsedDegrees = ToNumber(degreeText, separator);
     if (!parsedDegrees)
         return Reject("Invalid data : " + ShownWindows1252Text(degreeText), rejection);
     double degrees = *parsedDegrees;
-    if (std::fabs(degrees) > kMaxDegrees)
+    if (std::fabs(degrees) > kMaxCoordinate)
         return Reject("Value for DEG may not exceed 180", rejection);
     if (degrees < 0) {
         degrees = -degrees;
         sign = -1;
     }
 
-    const std::string_view rest = Trim(After(text, degreeText.size()));
-    if (FindPoint(degreeText) != std::string_view::npos) {
+    const std::string_view rest = TrimBlanks(After(text, degreeText.size()));
+    if (FindPoint(degreeText, separator) != std::string_view::npos) {
         if (!rest.empty()) return Reject("No data allowed after ddd.ddd", rejection);
         return sign * degrees;
     }
     if (rest.empty()) return sign * degrees;
 
     const std::string_view minutesText = FirstWord(rest);
-    const double minutes = ToNumber(minutesText).value_or(0);
+    const double minutes = ToNumber(minutesText, separator).value_or(0);
     if (minutes < 0) return Reject("Value for MIN may not be negative.", rejection);
     if (minutes >= 60) return Reject("Value for MIN may not exceed 59.999...", rejection);
 
-    const std::string_view secondsText = Trim(After(rest, minutesText.size()));
-    if (FindPoint(minutesText) != std::string_view::npos) {
+    const std::string_view secondsText = TrimBlanks(After(rest, minutesText.size()));
+    if (FindPoint(minutesText, separator) != std::string_view::npos) {
         if (!secondsText.empty()) return Reject("No data allowed after ddd mm.mm", rejection);
         return (degrees + minutes / 60) * sign;
     }
 
-    const double seconds = ToNumber(secondsText).value_or(0);
+    const double seconds = ToNumber(secondsText, separator).value_or(0);
     if (seconds < 0) return Reject("Value for SEC may not be negative.", rejection);
     if (seconds >= 60) return Reject("Value for SEC may not exceed 59.999...", rejection);
     return ((minutes / 60 + degrees) + seconds / 3600) * sign;
 }
 
-double PlainCoordinate(std::string_view text, bool latitude) {
-    const double value = UsualCoordinate(text);
+double PlainCoordinate(std::string_view text, bool latitude, const TextDialect& dialect) {
+    const double value = UsualCoordinate(text, dialect.DecimalSeparator());
     return latitude && std::fabs(value) > kMaxLatitude ? kNotPlain : value;
 }
 
-double ParseLatitude(std::string_view text, std::string& rejection) {
-    const double latitude = ParseCoordinate(text, rejection);
+double ParseLatitude(std::string_view text, std::string& rejection, const TextDialect& dialect) {
+    const double latitude = ParseCoordinate(text, rejection, dialect);
     if (std::fabs(latitude) > kMaxLatitude)
         return Reject("Value for DEG may not exceed 90", rejection);
     return latitude;
 }
 
-double ParseCoordinate(std::string_view text, MessageBoxes& boxes) {
+double ParseCoordinate(std::string_view text, MessageBoxes& boxes, const TextDialect& dialect) {
     std::string rejection;
-    const double value = ParseCoordinate(text, rejection);
+    const double value = ParseCoordinate(text, rejection, dialect);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return value;
 }
 
-double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes) {
+double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes,
+                                 const TextDialect& dialect) {
     std::string rejection;
-    const double value = ParseCoordinateStepByStep(text, rejection);
+    const double value = ParseCoordinateStepByStep(text, rejection, dialect);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return value;
 }
 
-double ParseLatitude(std::string_view text, MessageBoxes& boxes) {
+double ParseLatitude(std::string_view text, MessageBoxes& boxes, const TextDialect& dialect) {
     std::string rejection;
-    const double latitude = ParseLatitude(text, rejection);
+    const double latitude = ParseLatitude(text, rejection, dialect);
     if (!rejection.empty()) ShowInputFormatHelp(rejection, boxes);
     return latitude;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "csv/text_dialect.h"
 #include "platform/message_boxes.h"
 
 namespace zentrip {
@@ -19,25 +20,30 @@ std::string CoordinateText(std::string_view text, Encoding encoding);
 // The coordinate in `text` in signed degrees: decimal degrees, degrees and
 // decimal minutes, or degrees, minutes and seconds, with an optional
 // hemisphere letter or sign. Degree, minute and second marks count as
-// blanks; numbers take "." and DecimalSeparator() as their decimal
-// separator. A text it rejects is reported through ShowInputFormatHelp and
-// gives 0. `text` is Windows-1252.
-double ParseCoordinate(std::string_view text, MessageBoxes& boxes);
+// blanks; numbers take "." and the dialect's decimal separator as their
+// decimal separator. A text it rejects is reported through
+// ShowInputFormatHelp and gives 0. `text` is Windows-1252. A dialect left out is
+// the comma's.
+double ParseCoordinate(std::string_view text, MessageBoxes& boxes, const TextDialect& dialect = {});
 
 // ParseCoordinate without its fast path for plain decimal numbers: every
 // step in turn. Both give the same values and boxes.
-double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes);
+double ParseCoordinateStepByStep(std::string_view text, MessageBoxes& boxes,
+                                 const TextDialect& dialect = {});
 
 // ParseCoordinate of a latitude, which is also rejected beyond 90 degrees
 // north or south.
-double ParseLatitude(std::string_view text, MessageBoxes& boxes);
+double ParseLatitude(std::string_view text, MessageBoxes& boxes, const TextDialect& dialect = {});
 
 // ParseCoordinate and ParseLatitude without boxes: a rejected text gives 0
 // and its message, without the offer of examples, in `rejection`; an
 // accepted one leaves `rejection` empty.
-double ParseCoordinate(std::string_view text, std::string& rejection);
-double ParseCoordinateStepByStep(std::string_view text, std::string& rejection);
-double ParseLatitude(std::string_view text, std::string& rejection);
+double ParseCoordinate(std::string_view text, std::string& rejection,
+                       const TextDialect& dialect = {});
+double ParseCoordinateStepByStep(std::string_view text, std::string& rejection,
+                                 const TextDialect& dialect = {});
+double ParseLatitude(std::string_view text, std::string& rejection,
+                     const TextDialect& dialect = {});
 
 // The fast path of ParseCoordinate (or of ParseLatitude, for a latitude)
 // for the usual coordinates: a plain signed decimal number of degrees
@@ -46,7 +52,7 @@ double ParseLatitude(std::string_view text, std::string& rejection);
 // `text` as such a coordinate, else NaN (no coordinate is NaN): a plain
 // double, which costs less to hand back than an optional. A text it accepts
 // holds no quote, mark or byte beyond ASCII.
-double PlainCoordinate(std::string_view text, bool latitude);
+double PlainCoordinate(std::string_view text, bool latitude, const TextDialect& dialect = {});
 
 // A quoted latitude or longitude field of text delimited by commas, as
 // spreadsheets under European locales write it ("47,378177"): when it holds

@@ -4,12 +4,4 @@ namespace zentrip {
 
 Delimiter G_Delimiter = Delimiter::Comma;
 
-char FieldSeparator() {
-    return G_Delimiter == Delimiter::Semicolon ? ';' : ',';
-}
-
-char DecimalSeparator() {
-    return G_Delimiter == Delimiter::Semicolon ? ',' : '.';
-}
-
 }  // namespace zentrip

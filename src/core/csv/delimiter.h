@@ -8,12 +8,8 @@ namespace zentrip {
 enum class Delimiter { Comma, Semicolon };
 
 // Program-wide; set by the main window from the settings store and by
-// zentrip-convert's --delimiter, read by the text reader and the text writer.
+// zentrip-convert's --delimiter, and read where a conversion starts
+// (CurrentTextDialect), which hands it to the readers and writers.
 extern Delimiter G_Delimiter;
-
-// "," or ";".
-char FieldSeparator();
-// "." or ",". The reader takes a "." as well.
-char DecimalSeparator();
 
 }  // namespace zentrip

@@ -28,6 +28,9 @@ class ReadReport {
     // A change made without an error: a name or notes cut to fit, a
     // character that Windows-1252 cannot hold made "?".
     virtual void Warning(ReadMessage message) = 0;
+    // How the columns of a heading are read, once a file whose heading names
+    // its columns (see ColumnsDescription); neither a problem nor a warning.
+    virtual void Columns(std::string /*description*/) {}
 };
 
 }  // namespace zentrip

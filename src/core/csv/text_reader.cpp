@@ -8,13 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "csv/column_layout.h"
 #include "csv/coordinate_parser.h"
-#include "csv/delimiter.h"
 #include "csv/read_report.h"
-#include "platform/file_access.h"
+#include "csv/text_fields.h"
+#include "csv/text_reader_paths.h"
+#include "input_bytes.h"
+#include "platform/input_file.h"
 #include "shared_values.h"
+#include "text/ascii.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -23,15 +28,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
-bool HasNonAscii(std::string_view bytes) {
-    return !IsAscii(bytes);
-}
+bool quietRecordsOn = true;
 
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
@@ -43,53 +40,6 @@ Encoding EncodingOf(std::string_view bytes) {
 std::string LineProblemText(std::size_t n, const std::string& path) {
     return "Problem in line " + std::to_string(n) + " of source data file " + path +
            ".  Please make sure that you selected to correct delimiter in the options setting.";
-}
-
-// A longitude that names east ("E 31 15", "+31.25", "31 15 E") keeps its sign.
-bool NamesEast(std::string_view longitude) {
-    const std::string_view text = Trim(longitude);
-    if (text.empty()) return false;
-    const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
-    return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
-}
-
-// A field as it stands in the line: a quoted one without its quotes, its
-// doubled quotes not yet read as one.
-struct Field {
-    std::string_view text;
-    bool quoted = false;
-};
-
-// A field, and where the next one starts: npos when it runs to the end of
-// the line.
-struct Cut {
-    Field field;
-    std::size_t next;
-};
-
-constexpr auto kEnd = std::string_view::npos;
-
-// The field that starts at `start`. One that begins with a quote runs to the
-// next quote that is not doubled and is followed by the separator or the end
-// of the line; without such a quote it is an ordinary field, which runs to
-// the next separator.
-Cut CutField(std::string_view line, std::size_t start, char separator) {
-    if (start < line.size() && line[start] == '"') {
-        for (std::size_t i = start + 1; i < line.size(); ++i) {
-            if (line[i] != '"') continue;
-            const std::size_t after = i + 1;
-            if (after < line.size() && line[after] == '"') {
-                i = after;  // a doubled quote
-                continue;
-            }
-            const Field quoted{line.substr(start + 1, i - start - 1), true};
-            if (after == line.size()) return {quoted, kEnd};
-            if (line[after] == separator) return {quoted, after + 1};
-        }
-    }
-    const std::size_t end = line.find(separator, start);
-    if (end == kEnd) return {{line.substr(start), false}, kEnd};
-    return {{line.substr(start, end - start), false}, end + 1};
 }
 
 bool AllQuotesDoubled(std::string_view text) {
@@ -120,14 +70,13 @@ struct Fields {
 // two fields has no latitude, and its last field is the longitude; the one
 // field of a line is its name as well. Each field is put in its place once:
 // clearing them all first cost as much as cutting them.
-Fields SplitFields(std::string_view line) {
-    const char separator = FieldSeparator();
+Fields SplitFields(std::string_view line, char separator) {
     const Cut first = CutField(line, 0, separator);
-    if (first.next == kEnd) return {1, first.field, {}, first.field, {}};
+    if (first.next == kLineEnd) return {1, first.field, {}, first.field, {}};
     const Cut second = CutField(line, first.next, separator);
-    if (second.next == kEnd) return {2, first.field, {}, second.field, {}};
+    if (second.next == kLineEnd) return {2, first.field, {}, second.field, {}};
     const Cut third = CutField(line, second.next, separator);
-    if (third.next == kEnd) return {3, first.field, second.field, third.field, {}};
+    if (third.next == kLineEnd) return {3, first.field, second.field, third.field, {}};
     return {4, first.field, second.field, third.field, NotesField(line.substr(third.next))};
 }
 
@@ -140,36 +89,16 @@ bool IsHeadingRow(const Fields& fields) {
     return fields.count >= 3 && !HasDigit(fields.latitude.text) && !HasDigit(fields.longitude.text);
 }
 
-// A spreadsheet's empty row (",,,").
-bool IsEmptyRow(std::string_view line) {
-    const char separator = FieldSeparator();
-    return std::all_of(line.begin(), line.end(),
-                       [separator](char c) { return c == ' ' || c == separator; });
-}
-
 // Whether line n makes a record: neither an empty row nor a heading row,
 // which the first line may be.
-bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields) {
-    return !IsEmptyRow(line) && !(n == 1 && IsHeadingRow(fields));
-}
-
-// The field's text, a quoted field's doubled quotes read as one.
-std::string_view Unquoted(const Field& field, std::string& scratch) {
-    if (!field.quoted || field.text.find('"') == kEnd) return field.text;
-    scratch.clear();
-    for (std::size_t i = 0; i < field.text.size(); ++i) {
-        scratch += field.text[i];
-        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
-    }
-    return scratch;
+bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields, char separator) {
+    return !IsEmptyRow(line, separator) && !(n == 1 && IsHeadingRow(fields));
 }
 
 // A name or notes text in Windows-1252, as the waypoint list holds it.
 std::string_view NameOrNotes(const Field& field, Encoding encoding, std::string& scratch) {
     const std::string_view text = Unquoted(field, scratch);
-    if (encoding == Encoding::Windows1252 || !HasNonAscii(text)) return text;
-    AssignUtf8AsWindows1252(scratch, text);
-    return scratch;
+    return InWindows1252(text, encoding, scratch);
 }
 
 // Whether a coordinate text holds bytes beyond ASCII or the marks ' and ",
@@ -202,47 +131,45 @@ struct FieldCoordinate {
 };
 
 FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding encoding,
-                                  std::string& scratch) {
-    const double plain = PlainCoordinate(field.text, latitude);
+                                  const TextDialect& dialect, std::string& scratch) {
+    const double plain = PlainCoordinate(field.text, latitude, dialect);
     if (!std::isnan(plain)) return {field.text, plain};
     return {Coordinate(field, encoding, scratch), plain};
 }
 
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
-// place of a character; a text that is the field's own bytes gained none.
+// place of a character.
 bool GainedMarks(const Field& field, std::string_view text) {
-    if (text.data() == field.text.data() || text.find('?') == std::string_view::npos) return false;
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
     std::string scratch;
-    return marks(text) > marks(Unquoted(field, scratch));
-}
-
-// Whether a field `width` bytes wide, its NUL among them, cuts `text`.
-bool IsCut(std::string_view text, std::size_t width) {
-    return text.size() >= width;
+    return text.data() != field.text.data() && zentrip::GainedMarks(Unquoted(field, scratch), text);
 }
 
 // Where the reader's problems go: the user's boxes, as the window shows
-// them, or a report that learns each problem's place.
+// them, a report that learns each problem's place, or both: the boxes ask,
+// and the report learns what they showed.
 class Problems {
   public:
-    Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path)
-        : boxes_(boxes), report_(report), path_(path) {}
+    Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path,
+             const TextDialect& dialect)
+        : boxes_(boxes), report_(report), path_(path), dialect_(dialect) {}
+
+    // The dialect the text is read in.
+    const TextDialect& Dialect() const { return dialect_; }
 
     void FileProblem(std::string text) {
-        if (report_) return report_->Problem({0, {}, std::move(text)});
-        boxes_->Show(InfoBox(std::move(text)));
+        if (report_) report_->Problem({0, {}, text});
+        if (boxes_) boxes_->Show(InfoBox(std::move(text)));
     }
 
     // Line n holds no delimiter; false when the user cancelled.
     bool NoDelimiter(std::size_t n) {
-        if (report_) {
-            report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
-            return true;
+        if (boxes_) {
+            const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
+                              "Input file error"};
+            if (boxes_->Show(problem) == Answer::Cancel) return false;
         }
-        const Box problem{LineProblemText(n, path_), Buttons::RetryCancel, Icon::None,
-                          "Input file error"};
-        return boxes_->Show(problem) != Answer::Cancel;
+        if (report_) report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
+        return true;
     }
 
     // The coordinate of `field`, a rejected one 0 after its problem.
@@ -250,31 +177,30 @@ class Problems {
                       Encoding encoding) {
         if (!std::isnan(field.plain)) return field.plain;
         const std::string_view text = field.text;
-        if (!report_)
-            return latitude ? ParseLatitude(text, *boxes_) : ParseCoordinate(text, *boxes_);
         std::string rejection;
-        const double value =
-            latitude ? ParseLatitude(text, rejection) : ParseCoordinate(text, rejection);
-        if (!rejection.empty())
-            report_->Problem({PhysicalLine(n), NameShown(name, encoding), std::move(rejection)});
+        const double value = latitude ? ParseLatitude(text, rejection, dialect_)
+                                      : ParseCoordinate(text, rejection, dialect_);
+        if (rejection.empty()) return value;
+        if (report_) report_->Problem({PhysicalLine(n), NameShown(name, encoding), rejection});
+        if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
         return value;
     }
 
     // Warns of the changes that making `text` (Windows-1252) of `field`
-    // fixed-width and single-byte brought; nothing for boxes.
+    // fixed-width and single-byte brought; the boxes show none.
     void WarnOfChanges(std::size_t n, const Field& field, std::string_view text, std::size_t width,
                        const char* what, const Field& name, Encoding encoding) {
         if (!report_) return;
         if (GainedMarks(field, text))
             report_->Warning({PhysicalLine(n), NameShown(name, encoding),
-                              std::string(what) +
-                                  " holds characters that Windows-1252 can not hold; each "
-                                  "became \"?\""});
+                              waypoints::ReplacedCharactersWarning(what)});
         if (IsCut(text, width))
-            report_->Warning(
-                {PhysicalLine(n), NameShown(name, encoding),
-                 std::string(what) + " cut to " + std::to_string(width - 1) + " characters"});
+            report_->Warning({PhysicalLine(n), NameShown(name, encoding),
+                              waypoints::CutWarning(what, width - 1)});
     }
+
+    // The same places for the reading by the columns a heading names.
+    ColumnProblems ForColumns() const { return {boxes_, report_, path_}; }
 
   private:
     static std::size_t PhysicalLine(std::size_t n) { return waypoints::PhysicalLine(n); }
@@ -288,22 +214,21 @@ class Problems {
     MessageBoxes* boxes_;
     ReadReport* report_;
     const std::string& path_;
+    const TextDialect& dialect_;
 };
-
-// A longitude read as a number is west unless its text names east.
-double SignedLongitude(double longitude, std::string_view text) {
-    return longitude > 0 && !NamesEast(text) ? -longitude : longitude;
-}
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: plain coordinates, a name and
 // notes kept whole); false, making nothing, when it might.
-bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding) {
-    const Fields fields = SplitFields(line);
-    if (!MakesRecord(n, line, fields)) return true;
+bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
+                          const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    const Fields fields = SplitFields(line, separator);
+    if (!MakesRecord(n, line, fields, separator)) return true;
     if (fields.count == 1) return false;
-    const double latitude = fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true) : 0.0;
-    const double longitude = PlainCoordinate(fields.longitude.text, false);
+    const double latitude =
+        fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true, dialect) : 0.0;
+    const double longitude = PlainCoordinate(fields.longitude.text, false, dialect);
     if (std::isnan(latitude) || std::isnan(longitude)) return false;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
@@ -319,19 +244,21 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
 // Makes record n from line n after its problems; false when the user cancelled.
 bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const std::string_view line = waypoints::Line(n);
-    const Fields fields = SplitFields(line);
-    if (!MakesRecord(n, line, fields)) return true;
+    const TextDialect& dialect = problems.Dialect();
+    const char separator = dialect.FieldSeparator();
+    const Fields fields = SplitFields(line, separator);
+    if (!MakesRecord(n, line, fields, separator)) return true;
     // A line of one field has no name of its own.
     const Field name = fields.count == 1 ? Field{} : fields.name;
     if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
     std::string latitudeScratch, longitudeScratch;
     const double latitude =
-        fields.count >= 3 ? problems.Coordinate(
-                                CoordinateOfField(fields.latitude, true, encoding, latitudeScratch),
-                                true, n, name, encoding)
+        fields.count >= 3 ? problems.Coordinate(CoordinateOfField(fields.latitude, true, encoding,
+                                                                  dialect, latitudeScratch),
+                                                true, n, name, encoding)
                           : 0.0;
     const FieldCoordinate longitudeField =
-        CoordinateOfField(fields.longitude, false, encoding, longitudeScratch);
+        CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
     const double longitude = SignedLongitude(
         problems.Coordinate(longitudeField, false, n, name, encoding), longitudeField.text);
     std::string nameScratch, notesScratch;
@@ -400,22 +327,25 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // database holds: a message may only come once the whole file is known to
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
-std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding) {
+// A file whose heading names its columns has its records made by `columns`.
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
+                                      const TextDialect& dialect, ColumnReader* columns) {
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
     std::size_t done = 0;
-    bool quiet = true;
+    bool quiet = text_reading::QuietRecordsOn();
     for (std::size_t physical = 1; !text.empty(); ++physical) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::string_view raw = text.substr(0, end);
         const std::string_view line =
-            Trim(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
+            TrimBlanks(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch));
         if (!line.empty()) {
             waypoints::AddLine(line, physical);
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
-                    AddQuietRecordOfLine(n, waypoints::Line(n), encoding);
+                    (columns ? columns->AddQuietRecordOfLine(n)
+                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect));
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -425,11 +355,11 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding) 
 }
 
 // The number of lines that make a record.
-std::size_t WaypointLineCount() {
+std::size_t WaypointLineCount(char separator) {
     std::size_t count = 0;
     for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
         const std::string_view line = waypoints::Line(n);
-        if (MakesRecord(n, line, SplitFields(line))) ++count;
+        if (MakesRecord(n, line, SplitFields(line, separator), separator)) ++count;
     }
     return count;
 }
@@ -440,7 +370,7 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     // Heading and empty rows do not count; they need counting out only
     // beyond the limit.
     if (waypoints::LineCount() <= kMaxWaypoints) return false;
-    const std::size_t count = WaypointLineCount();
+    const std::size_t count = WaypointLineCount(problems.Dialect().FieldSeparator());
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
     problems.FileProblem("The input file " + path + " has " + GroupedCount(count) +
@@ -449,27 +379,51 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     return true;
 }
 
-// Refuses bytes of a file that another program shortened while they were
-// read, emptying the list; true when it did.
-bool RefusedAsCut(std::string_view bytes, Problems& problems) {
-    if (!InputCut(bytes)) return false;
-    waypoints::Clear();
-    problems.FileProblem("Error reading input file. " + DescribeError(FileError::input_cut));
-    return true;
+// --- Columns named by the heading (csv/column_layout.h) ----------------------
+
+// The first line of `text` that is not blank, as StoreLinesAndQuietRecords
+// stores it; empty when there is none.
+std::string_view FirstNonBlankLine(std::string_view text, std::string& scratch) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line =
+            TrimBlanks(WithoutCarriageReturns(text.substr(0, end), true, scratch));
+        if (!line.empty()) return line;
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return {};
 }
+
+// Reads the lines after the heading by the columns it names.
+std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
+                           const ColumnLayout& layout, Encoding encoding, Problems& problems) {
+    ColumnProblems columnProblems = problems.ForColumns();
+    ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems);
+    const std::size_t done =
+        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), &reader);
+    if (RefusedAsTooLong(path, problems)) return kReadFailed;
+    columnProblems.Columns(layout);
+    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
+        if (!reader.AddRecordOfLine(n)) return kReadFailed;
+    return kReadOk;
+}
+
+// ---------------------------------------------------------------------------
 
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const Encoding encoding = EncodingOf(bytes);
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding);
-    // Storing the lines read every byte: a file cut before is known now.
-    if (RefusedAsCut(bytes, problems)) return kReadFailed;
+    std::string scratch;
+    if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
+                                          problems.Dialect().FieldSeparator()))
+        return ReadByColumns(bytes, path, *layout, encoding, problems);
+    const std::size_t done =
+        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), nullptr);
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
-    if (RefusedAsCut(bytes, problems)) return kReadFailed;
     return kReadOk;
 }
 
@@ -486,26 +440,41 @@ std::int16_t ReadFile(const std::string& path, Problems& problems) {
 
 }  // namespace
 
-std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes) {
-    Problems problems(&boxes, nullptr, InputTextFile);
+namespace text_reading {
+
+bool QuietRecordsOn() {
+    return quietRecordsOn;
+}
+
+void SetQuietRecords(bool on) {
+    quietRecordsOn = on;
+}
+
+}  // namespace text_reading
+
+std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
+                          const TextDialect& dialect, ReadReport* report) {
+    Problems problems(&boxes, report, InputTextFile, dialect);
     return ReadFile(InputTextFile, problems);
 }
 
-std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report) {
-    Problems problems(nullptr, &report, path);
+std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report,
+                                   const TextDialect& dialect) {
+    Problems problems(nullptr, &report, path, dialect);
     return ReadFile(path, problems);
 }
 
 std::int16_t ReadTextBytesReporting(std::string_view bytes, const std::string& path,
-                                    ReadReport& report) {
+                                    ReadReport& report, const TextDialect& dialect) {
     waypoints::Clear();
-    Problems problems(nullptr, &report, path);
+    Problems problems(nullptr, &report, path, dialect);
     return ReadBytes(bytes, path, problems);
 }
 
-std::int16_t ReadTextBytesReporting(InputBytes bytes, const std::string& path, ReadReport& report) {
+std::int16_t ReadTextBytesReporting(InputBytes bytes, const std::string& path, ReadReport& report,
+                                    const TextDialect& dialect) {
     waypoints::Clear();
-    Problems problems(nullptr, &report, path);
+    Problems problems(nullptr, &report, path, dialect);
     return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
 }
 

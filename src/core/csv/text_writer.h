@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "csv/text_dialect.h"
+
 namespace zentrip {
 
 // One waypoint as the text writer takes it: name and notes in Windows-1252,
@@ -18,66 +20,36 @@ struct WaypointText {
 };
 
 // Appends the waypoint's line, in UTF-8, to `text`: name, latitude,
-// longitude and notes with FieldSeparator() between them and CR LF at the
-// end, written so that the text reader gives the same waypoint back.
-// Numbers take DecimalSeparator(); a longitude above 0 is followed by " E",
-// and a negative zero keeps its "-". A name or notes that holds the field
-// separator, begins with a quote, or begins or ends with a blank is quoted,
-// its quotes doubled.
-void AppendWaypointLine(std::string& text, const WaypointText& waypoint);
-
-// The run of plain bytes, printable ASCII but the quote (the same in
-// Windows-1252 and in UTF-8), at the start of some bytes: its length, and
-// whether it holds FieldSeparator().
-struct PlainRun {
-    std::size_t length = 0;
-    bool holdsSeparator = false;
-};
-
-// The longest run of plain bytes at the start of `bytes`.
-PlainRun PlainRunAt(std::string_view bytes);
-
-// Whether the name and the notes of a plain line hold FieldSeparator().
-struct PlainSeparators {
-    bool inName = false;
-    bool inNotes = false;
-};
-
-// Appends the line AppendWaypointLine gives for a waypoint whose name and
-// notes are plain runs (PlainRunAt gave each whole), written in place at
-// once; `held` says what PlainRunAt found of the separator in each.
-void AppendPlainLine(std::string& text, const WaypointText& waypoint, PlainSeparators held);
+// longitude and notes with the dialect's field separator between them and CR
+// LF at the end, written so that the text reader gives the same waypoint
+// back. Numbers take its decimal separator; a longitude above 0 is followed
+// by " E", and a negative zero keeps its "-". A name or notes that holds the
+// field separator, begins with a quote, or begins or ends with a blank is
+// quoted, its quotes doubled.
+void AppendWaypointLine(std::string& text, const WaypointText& waypoint,
+                        const TextDialect& dialect);
 
 // Writes the text of a coordinate, six decimals and ".", with a "-" for a
-// value below 0, at `out`, in at most kCoordinateTextRoom bytes; returns its
-// end.
-using CoordinateTextWriter = char* (*)(char* out, double value);
-inline constexpr std::size_t kCoordinateTextRoom = 12;
-
-// A waypoint whose coordinates a CoordinateTextWriter writes.
-struct WaypointValues {
-    std::string_view name;
-    double latitude;
-    double longitude;
-    std::string_view notes;
+// value below 0, at `out`, in at most `room` bytes; returns its end.
+struct CoordinateWriter {
+    char* (*write)(char* out, double value);
+    std::size_t room;
 };
 
-// AppendPlainLine with the coordinates written by `writer` straight into
-// the line, for a writer that formats them itself.
-void AppendPlainLine(std::string& text, const WaypointValues& waypoint, CoordinateTextWriter writer,
-                     PlainSeparators held);
+// A waypoint as fixed-width fields hold it: the name and the notes are the
+// Windows-1252 text at the start of each field (see LeadingText), the
+// coordinates values that a CoordinateWriter writes.
+struct WaypointFields {
+    std::string_view nameField;
+    double latitude;
+    double longitude;
+    std::string_view notesField;
+};
 
-// The two ways AppendWaypointLine takes, which give the same line.
-namespace text_lines {
-// Field by field, for any waypoint.
-void AppendGeneral(std::string& text, const WaypointText& waypoint);
-// The usual line at once, written in place: a name and notes of printable
-// ASCII without a quote, which need no conversion and at most a quote at
-// either end. Returns false, with `text` as it was, for any other line.
-bool AppendPlain(std::string& text, const WaypointText& waypoint);
-// PlainRunAt in plain C++, eight bytes at a time, which PlainRunAt is
-// where the processor has no sixteen-byte tests.
-PlainRun PlainRunInPlainCpp(std::string_view bytes);
-}  // namespace text_lines
+// AppendWaypointLine of a waypoint in fields, the coordinates written by
+// `writer` straight into the line. The usual fields, plain text that needs
+// no conversion, are scanned once each.
+void AppendWaypointLine(std::string& text, const WaypointFields& waypoint,
+                        const CoordinateWriter& writer, const TextDialect& dialect);
 
 }  // namespace zentrip

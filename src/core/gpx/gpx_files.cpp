@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "paths/paths.h"
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 
 namespace zentrip {
 

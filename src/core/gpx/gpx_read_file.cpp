@@ -2,7 +2,8 @@
 #include <system_error>
 
 #include "gpx/gpx_reader.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 #include "text/message_text.h"
 #include "waypoints/waypoint_list.h"
 

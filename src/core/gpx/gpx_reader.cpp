@@ -5,7 +5,6 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -14,8 +13,10 @@
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_text.h"
 #include "shared_values.h"
+#include "text/ascii.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -34,10 +35,8 @@ constexpr unsigned long long kAmplificationThreshold = 1024 * 1024;
 constexpr std::size_t kMaxFieldText = 16 * 1024;
 // Expat puts this between a namespace URI and the local name.
 constexpr char kNamespaceSeparator = '\n';
-constexpr double kMaxLatitude = 90;
 // The least text a waypoint takes.
 constexpr std::string_view kSmallestWaypoint = "<wpt lat=\"0\" lon=\"0\"/>";
-constexpr double kMaxLongitude = 180;
 
 struct ExpatParserFree {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
@@ -62,10 +61,8 @@ bool HasLineBreakOrTab(std::string_view text) {
 
 // A plain decimal number as XML Schema writes one: an optional sign, digits
 // with an optional fraction, no exponent; blanks around it are allowed.
-std::optional<double> PlainDecimal(std::string_view text) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+std::optional<double> XmlSchemaDecimal(std::string_view text) {
+    text = Trim(text, " \t\r\n");
     if (text.empty()) return std::nullopt;
     bool negative = false;
     if (text.front() == '+' || text.front() == '-') {
@@ -107,12 +104,9 @@ std::string_view FieldText(std::string_view utf8, std::size_t width, std::string
     const gpx::FieldText text = gpx::ConvertField(utf8, buffers);
     const auto quoted = [&] { return std::string(what) + " " + QuotedText(text.oneLine); };
     if (text.replaced)
-        warnings.push_back({path, point.line, 0,
-                            quoted() + " holds characters that Windows-1252 can not hold; each "
-                                       "became \"?\""});
+        warnings.push_back({path, point.line, 0, waypoints::ReplacedCharactersWarning(quoted())});
     if (text.windows1252.size() >= width)
-        warnings.push_back({path, point.line, 0,
-                            quoted() + " cut to " + std::to_string(width - 1) + " characters"});
+        warnings.push_back({path, point.line, 0, waypoints::CutWarning(quoted(), width - 1)});
     return text.windows1252;
 }
 
@@ -294,7 +288,7 @@ class GpxParser {
                 Error(point_.line, 0, std::string(element) + " without a " + name + " attribute");
                 return false;
             }
-            const std::optional<double> value = PlainDecimal(text);
+            const std::optional<double> value = XmlSchemaDecimal(text);
             if (!value) {
                 Error(
                     point_.line, 0,
@@ -311,7 +305,7 @@ class GpxParser {
             return true;
         };
         const bool latitudeOk = coordinate(latitude, "lat", kMaxLatitude, point_.latitude);
-        const bool longitudeOk = coordinate(longitude, "lon", kMaxLongitude, point_.longitude);
+        const bool longitudeOk = coordinate(longitude, "lon", kMaxCoordinate, point_.longitude);
         point_.valid = latitudeOk && longitudeOk;
     }
 
@@ -397,8 +391,7 @@ class GpxParser {
     // Older Windows programs declare encoding="windows-1252"; expat knows
     // only UTF-8, UTF-16, ISO-8859-1 and US-ASCII itself.
     static int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
-        std::string lower(name);
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string lower = AsciiLowered(name);
         if (lower != "windows-1252" && lower != "cp1252") return XML_STATUS_ERROR;
         for (int byte = 0; byte < 256; ++byte) info->map[byte] = Windows1252CodePoint(byte);
         info->data = nullptr;

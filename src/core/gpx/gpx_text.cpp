@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "text/ascii_run.h"
 #include "text/byte_words.h"
+#include "text/plain_runs.h"
 #include "text/windows1252.h"
 
 namespace zentrip::gpx {
@@ -22,41 +21,20 @@ bool IsWhiteSpace(char c) {
     return c == ' ' || IsLineBreakOrTab(c);
 }
 
-// ASCII that is no control code: every rule leaves it as it is.
-bool IsPrintableAscii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x80;
+// Bytes that a rule may change: control codes and every byte beyond ASCII;
+// 127, which none changes, goes the way by character too.
+std::uint64_t NotPrintableAscii(std::uint64_t word) {
+    return byte_words::Unprintable(word);
 }
+
+// The markup that XML text holds as entities. It and every byte that is not
+// printable ASCII stop a run written as it is.
+constexpr std::string_view kMarkup = "&<>";
 
 // A byte written as it is: printable ASCII that is no markup.
 bool IsPlainForXml(char c) {
-    return IsPrintableAscii(c) && c != '&' && c != '<' && c != '>';
-}
-
-// The test of printable ASCII on eight bytes at once, for the long notes.
-// It gives the high bit of every byte that fails (and may mark bytes above a
-// failing one, which does not change whether any failed).
-using Word = std::uint64_t;
-constexpr Word kOnes = 0x0101010101010101;
-constexpr Word kHighBits = 0x8080808080808080;
-
-Word NotPrintableAscii(Word word) {
-    // A byte of 0x80 or more has its high bit; one below 0x20 gets it by
-    // the subtraction.
-    return (word | (word - 0x20 * kOnes)) & kHighBits;
-}
-
-// True when every byte of `text` passes `byteTest`, tried a word at a time
-// with `wordTest`, its equal on eight bytes.
-template <typename WordTest, typename ByteTest>
-bool AllPass(std::string_view text, WordTest wordTest, ByteTest byteTest) {
-    std::size_t i = 0;
-    for (; i + sizeof(Word) <= text.size(); i += sizeof(Word)) {
-        Word word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (wordTest(word) != 0) return false;
-    }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), byteTest);
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 32 && byte <= 126 && kMarkup.find(c) == std::string_view::npos;
 }
 
 // Makes `text` one line, character by character (`byRuns` false) or each
@@ -104,37 +82,9 @@ const std::array<XmlBytes, 256>& XmlBytesOfEachByte() {
     return table;
 }
 
-// The bytes at which a run of XML text stops to go through the table: the
-// markup, control codes, 127 (which the table gives back as it is) and
-// every byte beyond ASCII.
-std::uint64_t XmlRunStops(std::uint64_t word) {
-    return byte_words::Unprintable(word) | byte_words::Equal(word, '&') |
-           byte_words::Equal(word, '<') | byte_words::Equal(word, '>');
-}
-
-// How many bytes from the start of `text` go into XML as they are (or 127,
-// which the table gives back as it is), found sixteen at a time where SSE2
-// is, else eight.
+// How many bytes from the start of `text` go into XML as they are.
 std::size_t XmlRun(std::string_view text) {
-    std::size_t at = 0;
-#ifdef ZENTRIP_ASCII_RUN_SSE2
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const auto equal = [block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
-        // Compared as signed bytes, those from 0x80 on are below 0x20 too.
-        const __m128i stops =
-            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)), equal('&')),
-                         _mm_or_si128(equal('<'), equal('>')));
-        const auto marks = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks));
-    }
-#endif
-    for (; at + 8 <= text.size(); at += 8) {
-        const std::uint64_t stops = XmlRunStops(byte_words::LoadInMemoryOrder(text.data() + at));
-        if (stops != 0) return at + byte_words::FirstMarkedInMemoryOrder(stops);
-    }
-    while (at < text.size() && IsPlainForXml(text[at])) ++at;
-    return at;
+    return PrintableAsciiRunLength(text, kMarkup);
 }
 
 // Writes the XML text of `text` at `out`, which has room for five bytes
@@ -146,8 +96,8 @@ char* PutXmlText(std::string_view text, char* out) {
         std::memcpy(out, text.data(), run);
         out += run;
         text.remove_prefix(run);
-        // The byte that stopped the run (127 among them), and those after
-        // it that are not plain.
+        // The byte that stopped the run, and those after it that are not
+        // plain either.
         for (bool stop = true; !text.empty() && (stop || !IsPlainForXml(text.front()));
              text.remove_prefix(1), stop = false) {
             const XmlBytes& xml = table[static_cast<unsigned char>(text.front())];
@@ -156,6 +106,14 @@ char* PutXmlText(std::string_view text, char* out) {
         }
     }
     return out;
+}
+
+// The field made one line and converted, in `buffers`, and whether the
+// conversion put a "?" in place of a character.
+FieldText ConvertedField(const FieldBuffers& buffers) {
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    return {buffers.oneLine, buffers.windows1252,
+            marks(buffers.windows1252) > marks(buffers.oneLine)};
 }
 
 }  // namespace
@@ -198,24 +156,20 @@ void AppendXmlTextByCharacter(std::string& out, std::string_view text) {
 FieldText ConvertField(std::string_view utf8, FieldBuffers& buffers) {
     // A field of printable ASCII (no tab, no line break) is the same text in
     // both code pages and already one line: it is taken where it lies.
-    if (AllPass(utf8, NotPrintableAscii, IsPrintableAscii)) return {utf8, utf8, false};
+    if (byte_words::NoneMarked(utf8, NotPrintableAscii)) return {utf8, utf8, false};
     // Any other is made one line a run at a time and converted by the
     // table-driven conversion, into buffers kept from field to field.
     buffers.oneLine.clear();
     AppendOneLine(buffers.oneLine, utf8, true);
     AssignUtf8AsWindows1252(buffers.windows1252, buffers.oneLine);
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-    return {buffers.oneLine, buffers.windows1252,
-            marks(buffers.windows1252) > marks(buffers.oneLine)};
+    return ConvertedField(buffers);
 }
 
 FieldText ConvertFieldByCharacter(std::string_view utf8, FieldBuffers& buffers) {
     buffers.oneLine.clear();
     AppendOneLine(buffers.oneLine, utf8, false);
     buffers.windows1252 = windows1252_by_character::FromUtf8(buffers.oneLine);
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-    return {buffers.oneLine, buffers.windows1252,
-            marks(buffers.windows1252) > marks(buffers.oneLine)};
+    return ConvertedField(buffers);
 }
 
 }  // namespace zentrip::gpx

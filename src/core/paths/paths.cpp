@@ -1,26 +1,30 @@
 #include "paths/paths.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "text/ascii.h"
 
 namespace zentrip {
 
 namespace {
 
+#ifdef _WIN32
 constexpr std::string_view kSeparators = "\\/";
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
 constexpr std::string_view kPdbSuffix = ".pdb";
 constexpr std::string_view kGpxSuffix = ".gpx";
 
-char LowerCase(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 }  // namespace
 
+bool IsPathSeparator(char c) {
+    return kSeparators.find(c) != std::string_view::npos;
+}
+
 std::string FileNameOfPath(std::string_view path) {
-    const std::string unified = ReplaceAll(path, "/", "\\");
-    const std::size_t last = unified.rfind('\\');
-    return last == std::string::npos ? unified : unified.substr(last + 1);
+    const std::size_t last = path.find_last_of(kSeparators);
+    return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
 std::string FolderOfPath(std::string_view path) {
@@ -29,11 +33,7 @@ std::string FolderOfPath(std::string_view path) {
 }
 
 bool IsWindowPathSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\';
-#else
-    return c == '\\' || c == '/';
-#endif
+    return c == kNativeSeparator;
 }
 
 std::string FolderPrefixOfPath(std::string_view path) {
@@ -60,7 +60,7 @@ bool EndsWithInAnyCase(std::string_view path, std::string_view suffix) {
     if (path.size() < suffix.size()) return false;
     const std::string_view end = path.substr(path.size() - suffix.size());
     return std::equal(end.begin(), end.end(), suffix.begin(),
-                      [](char a, char b) { return LowerCase(a) == b; });
+                      [](char a, char b) { return AsciiLower(a) == b; });
 }
 
 bool HasPdbSuffix(std::string_view path) {
@@ -68,9 +68,7 @@ bool HasPdbSuffix(std::string_view path) {
 }
 
 bool ContainsPdbSuffix(std::string_view path) {
-    std::string lower(path);
-    std::transform(lower.begin(), lower.end(), lower.begin(), LowerCase);
-    return lower.find(kPdbSuffix) != std::string::npos;
+    return AsciiLowered(path).find(kPdbSuffix) != std::string::npos;
 }
 
 bool HasGpxSuffix(std::string_view path) {

@@ -9,6 +9,10 @@
 
 namespace zentrip {
 
+// Folders are separated by the system's own rule: on Windows by "\" and by
+// "/", which Windows takes as well; elsewhere by "/" only, and a "\" is an
+// ordinary character of a name there.
+
 // The separator put between a folder and a name: "\" on Windows, else "/".
 #ifdef _WIN32
 inline constexpr char kNativeSeparator = '\\';
@@ -16,17 +20,19 @@ inline constexpr char kNativeSeparator = '\\';
 inline constexpr char kNativeSeparator = '/';
 #endif
 
-// The text after the path's last "\" or "/"; all of it when there is none,
+// True for a character that separates folders on this system (see above).
+bool IsPathSeparator(char c);
+
+// The text after the path's last separator; all of it when there is none,
 // empty when the path ends in a separator.
 std::string FileNameOfPath(std::string_view path);
 
-// The text before the path's last "\" or "/", separators inside it as typed;
+// The text before the path's last separator, separators inside it as typed;
 // empty when there is none.
 std::string FolderOfPath(std::string_view path);
 
 // True for a separator as the window reads a typed path: "\", the program's
-// own system's, and outside Windows "/" as well, that system's own. The
-// database writer splits at either kind on every system (FolderOfPath).
+// own system's, on Windows; "/" elsewhere, that system's own.
 bool IsWindowPathSeparator(char c);
 
 // The window's folder part of `path` up to and including its last separator

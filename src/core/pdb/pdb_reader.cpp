@@ -1,7 +1,6 @@
 #include "pdb/pdb_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -11,10 +10,14 @@
 #include <vector>
 
 #include "csv/text_writer.h"
+#include "input_bytes.h"
 #include "pdb/double_bytes.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
 
@@ -24,20 +27,8 @@ namespace {
 
 using namespace pdb;
 
-// Read once here rather than on every coordinate.
-constexpr DigitPattern kCoordinateDigits = ParseDigitPattern("###0.000000");
-
 void ShowMessage(MessageBoxes& boxes, std::string text) {
     boxes.Show(InfoBox(std::move(text)));
-}
-
-// Text bytes are the printable ASCII characters and the characters that
-// Windows-1252 defines above them; control codes, 127 and undefined bytes
-// end a text field.
-bool IsTextByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) return byte >= 32 && byte <= 126;
-    return !IsUndefinedInWindows1252(c);
 }
 
 std::uint32_t BigEndianAt(std::string_view file, std::size_t offset, std::size_t size) {
@@ -54,11 +45,6 @@ std::string CreatorText(std::string_view file) {
     for (std::size_t i = kCreatorOffset; i < end; ++i)
         if (file[i] != '\0') text += file[i];
     return text;
-}
-
-// A text field ends at its first byte that is no text byte.
-std::string_view TextField(std::string_view field) {
-    return field.substr(0, PrintableWindows1252Run(field));
 }
 
 double CoordinateAt(std::string_view record, std::size_t offset) {
@@ -113,67 +99,26 @@ std::string CountsNoRecords() {
     return DamagedMessage("Its record count is 0, but records follow the record list.");
 }
 
-// Room for one coordinate's text, made on the stack for each line.
-using CoordinateText = std::array<char, FormattedCoordinateRoom(kCoordinateDigits)>;
+// No version of the program stored a coordinate beyond kMaxCoordinate
+// either way; latitudes up to it were accepted once and are read as they are.
+constexpr double kLargestCoordinate = kMaxCoordinate;
 
-std::string_view FormatInto(CoordinateText& room, double value) {
-    const char* end = PutFormattedCoordinate(room.data(), value, kCoordinateDigits);
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
-}
-
-// Whether the text of a name or notes field is the plain run at its start:
-// the run ends at a byte that ends a text field (mostly the zero after it)
-// or at the field's end. Such is the usual field, which needs no
-// conversion and is scanned once.
-bool IsPlainTextField(std::string_view field, const PlainRun& run) {
-    return run.length == field.size() || !IsTextByte(field[run.length]);
-}
-
-// Coordinates that PutSmallCoordinate writes; the record check lets no
-// others through.
-bool IsSmallCoordinate(double value) {
-    return std::fabs(value) < kSmallCoordinateLimit;
-}
-static_assert(kSmallCoordinateRoom <= kCoordinateTextRoom);
-
-// The usual line at once: plain name and notes, scanned once each, and
-// small coordinates written straight into the line. Returns false, with
-// `text` as it was, for any other record.
-bool AppendPlainRecordLine(std::string& text, std::string_view nameField, double latitude,
-                           double longitude, std::string_view notesField) {
-    const PlainRun name = PlainRunAt(nameField);
-    const PlainRun notes = PlainRunAt(notesField);
-    if (!IsPlainTextField(nameField, name) || !IsPlainTextField(notesField, notes) ||
-        !IsSmallCoordinate(latitude) || !IsSmallCoordinate(longitude))
-        return false;
-    AppendPlainLine(
-        text,
-        {nameField.substr(0, name.length), latitude, longitude, notesField.substr(0, notes.length)},
-        PutSmallCoordinate, {name.holdsSeparator, notes.holdsSeparator});
-    return true;
-}
+// The coordinates that may be shown are those PutSmallCoordinate writes.
+static_assert(kLargestCoordinate < kSmallCoordinateLimit);
+constexpr CoordinateWriter kCoordinateWriter{PutSmallCoordinate, kSmallCoordinateRoom};
 
 void AppendLine(std::string& text, std::string_view record, double latitude, double longitude,
-                const RecordExport* recordExport) {
+                const RecordExport* recordExport, const TextDialect& dialect) {
     const std::string_view nameField = record.substr(kRecordNameOffset, kRecordNameSize);
     const std::string_view notesField = record.substr(kRecordNotesOffset, kRecordNotesSize);
-    if (!recordExport && AppendPlainRecordLine(text, nameField, latitude, longitude, notesField))
-        return;
-    const std::string_view name = TextField(nameField);
-    const std::string_view notes = TextField(notesField);
     if (recordExport) {
-        recordExport->record(text, name, latitude, longitude, notes);
+        recordExport->record(text, LeadingText(nameField), latitude, longitude,
+                             LeadingText(notesField));
         return;
     }
-    CoordinateText latitudeRoom;
-    CoordinateText longitudeRoom;
-    AppendWaypointLine(text, {name, latitude, FormatInto(latitudeRoom, latitude), longitude,
-                              FormatInto(longitudeRoom, longitude), notes});
+    AppendWaypointLine(text, {nameField, latitude, longitude, notesField}, kCoordinateWriter,
+                       dialect);
 }
-
-// No version of the program stored a coordinate beyond 180 degrees either
-// way; latitudes up to 180 were accepted once and are read as they are.
-constexpr double kLargestCoordinate = 180;
 
 // The database name: the first half of `name` up to its first zero byte.
 std::string_view DatabaseName(std::string_view header) {
@@ -195,12 +140,12 @@ std::optional<std::string> CheckCoordinate(double value, std::size_t waypoint,
 }
 
 // Record `waypoint` of `file`, at the offset its record-list entry gives.
-std::uint64_t RecordOffset(std::string_view file, std::size_t waypoint) {
+std::uint64_t ListedRecordOffset(std::string_view file, std::size_t waypoint) {
     return BigEndianAt(file, EntryOffset(waypoint) + kEntryChunkIdOffset, kChunkIdSize);
 }
 
 std::string_view RecordAt(std::string_view file, std::size_t waypoint) {
-    return file.substr(static_cast<std::size_t>(RecordOffset(file, waypoint)), kRecordSize);
+    return file.substr(static_cast<std::size_t>(ListedRecordOffset(file, waypoint)), kRecordSize);
 }
 
 // Whether a check reads the coordinates of each record too, or only where
@@ -219,7 +164,7 @@ std::optional<std::string> CheckRecords(std::string_view file, std::size_t count
         return EndsInside((file.size() - kRecordListOffset) / kEntrySize + 1);
     std::uint64_t previous = 0;
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
-        const std::uint64_t offset = RecordOffset(file, waypoint);
+        const std::uint64_t offset = ListedRecordOffset(file, waypoint);
         if (offset < listEnd) return StartsInsideList(waypoint);
         if (waypoint > 1 && offset < previous + kRecordSize) return Overlaps(waypoint);
         if (offset + kRecordSize > file.size()) return EndsInside(waypoint);
@@ -256,7 +201,7 @@ const std::error_code kDamagedRecord = std::make_error_code(std::errc::operation
 // time while they are decoded; stops at the first record with a coordinate
 // that may not be shown.
 std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size_t count,
-                              const RecordExport* recordExport) {
+                              const RecordExport* recordExport, const TextDialect& dialect) {
     std::string& text = out.bytes();
     if (recordExport) recordExport->begin(text, DatabaseName(file));
     for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
@@ -264,11 +209,10 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
         const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
         const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
         if (!MayBeShown(latitude) || !MayBeShown(longitude)) return kDamagedRecord;
-        AppendLine(text, record, latitude, longitude, recordExport);
+        AppendLine(text, record, latitude, longitude, recordExport, dialect);
         if (const std::error_code error = out.WritePieces()) return error;
     }
     if (recordExport) recordExport->end(text);
-    if (InputCut(file)) return FileError::input_cut;
     return out.Finish();
 }
 
@@ -276,12 +220,12 @@ std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size
 // whole check, as when that came before the output was made, else why the
 // output failed. An input cut while it was read is named as such, whatever
 // its zero bytes look like.
-std::string WhyNotExported(std::string_view file, std::size_t count, const std::string& outputPath,
-                           std::error_code error) {
+std::string WhyNotExported(const FileOutput& output, std::string_view file, std::size_t count,
+                           const std::string& outputPath, std::error_code error) {
     if (error != FileError::input_cut) {
         if (auto damaged = CheckDatabase(file, count, Coordinates::kChecked)) return *damaged;
     }
-    return OutputFailureMessage(outputPath, error);
+    return FailedOutputMessage(output, error, outputPath, OutputFailureMessage(outputPath, error));
 }
 
 }  // namespace
@@ -292,33 +236,42 @@ std::string TooShortDatabaseMessage(std::string_view file, std::size_t size) {
 }
 
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
+    return AskToReplace(outputPath, boxes, files).has_value();
+}
+
+std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxes& boxes,
+                                      FileLookup& files) {
     const std::optional<std::string> name = files.NameOfFileAt(outputPath);
-    if (!name) return true;
+    if (!name) return Replacing::NewOnly;
     // Kept word for word, misspellings included: users and their documents know them.
+    // No is the default: Enter must not destroy the old file.
     const Box question{"Destination file " + *name + " already exist!  Overwrite?", Buttons::YesNo,
-                       Icon::None, "Confirmation"};
-    return boxes.Show(question) == Answer::Yes;
+                       Icon::None, "Confirmation", Answer::No};
+    if (boxes.Show(question) != Answer::Yes) return std::nullopt;
+    return Replacing::Agreed;
 }
 
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
-                         std::size_t* recordsRead, const RecordExport* recordExport) {
+                         std::size_t* recordsRead, const RecordExport* recordExport,
+                         const TextDialect& dialect) {
     FileReplacement output;
     return ReadPdbFileThrough(inputPath, outputPath, creatorCode, boxes, files, output, recordsRead,
-                              recordExport);
+                              recordExport, dialect);
 }
 
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output, std::size_t* recordsRead,
-                                const RecordExport* recordExport) {
+                                const RecordExport* recordExport, const TextDialect& dialect) {
     if (recordsRead) *recordsRead = 0;
     if (!files.NameOfFileAt(inputPath)) {
         ShowMessage(boxes, files.NonFileAt(inputPath) ? NotAFileMessage(inputPath)
                                                       : "Could not find the input PDB file");
         return kReadFailed;
     }
-    if (!MayReplaceDestination(outputPath, boxes, files)) return kReadFailed;
+    const std::optional<Replacing> replacing = AskToReplace(outputPath, boxes, files);
+    if (!replacing) return kReadFailed;
 
     InputBytes file;
     if (const auto failed = ReadInputFile(inputPath, file)) {
@@ -329,12 +282,14 @@ std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string&
         ShowMessage(boxes, TooShortDatabaseMessage(inputPath, file.size()));
         return kReadFailed;
     }
-    return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport);
+    return ExportPdbBytes(file, outputPath, creatorCode, boxes, output, recordsRead, recordExport,
+                          dialect, *replacing);
 }
 
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
-                            std::size_t* recordsRead, const RecordExport* recordExport) {
+                            std::size_t* recordsRead, const RecordExport* recordExport,
+                            const TextDialect& dialect, Replacing replacing) {
     if (recordsRead) *recordsRead = 0;
     const std::string creator = CreatorText(file);
     if (creator != creatorCode) {
@@ -352,10 +307,11 @@ std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath
         return kReadFailed;
     }
     const auto records = [&](PieceWriter& out) {
-        return ExportRecords(out, file, count, recordExport);
+        return ExportRecords(out, file, count, recordExport, dialect);
     };
-    if (const std::error_code error = StreamWholeFile(output, outputPath, records)) {
-        ShowMessage(boxes, WhyNotExported(file, count, outputPath, error));
+    if (const std::error_code error =
+            StreamWholeFile(output, outputPath, replacing, file, records)) {
+        ShowMessage(boxes, WhyNotExported(output, file, count, outputPath, error));
         return kReadFailed;
     }
     if (recordsRead) *recordsRead = count;

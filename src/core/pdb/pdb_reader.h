@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/file_output.h"
 #include "platform/message_boxes.h"
@@ -26,6 +28,10 @@ struct RecordExport {
 // Asks before the file at `outputPath` is replaced, when there is one; true
 // when the conversion may go on. The old file stays until a new one replaces it whole.
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files);
+// The same question, its answer for the output: Replacing::Agreed after a
+// Yes, Replacing::NewOnly when there was no file to ask about, nothing after a No.
+std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxes& boxes,
+                                      FileLookup& files);
 
 // The message for a file given as a database that is shorter than a
 // database header: "FILE is too short to be a waypoint database (N bytes)."
@@ -36,23 +42,29 @@ std::string TooShortDatabaseMessage(std::string_view file, std::size_t size);
 // text file was written, 1 when the conversion was refused or failed (after
 // showing why). When `recordsRead` is given, it receives the number of
 // waypoints written. With `recordExport`, the output is what it makes of the
-// records rather than waypoint text.
+// records rather than waypoint text. The text is written in `dialect`.
 std::int16_t ReadPdbFile(const std::string& inputPath, const std::string& outputPath,
                          std::string_view creatorCode, MessageBoxes& boxes, FileLookup& files,
                          std::size_t* recordsRead = nullptr,
-                         const RecordExport* recordExport = nullptr);
+                         const RecordExport* recordExport = nullptr,
+                         const TextDialect& dialect = CurrentTextDialect());
 // The same, with the output file made through `output`.
 std::int16_t ReadPdbFileThrough(const std::string& inputPath, const std::string& outputPath,
                                 std::string_view creatorCode, MessageBoxes& boxes,
                                 FileLookup& files, FileOutput& output,
                                 std::size_t* recordsRead = nullptr,
-                                const RecordExport* recordExport = nullptr);
+                                const RecordExport* recordExport = nullptr,
+                                const TextDialect& dialect = CurrentTextDialect());
 
 // ReadPdbFileThrough of a database already read, `file`, without a question:
-// checks the creator code, decodes the records and writes the output.
+// checks the creator code, decodes the records and writes the output, which
+// replaces a file at `outputPath` as `replacing` allows (the answer of the
+// question asked before, AskToReplace).
 std::int16_t ExportPdbBytes(std::string_view file, const std::string& outputPath,
                             std::string_view creatorCode, MessageBoxes& boxes, FileOutput& output,
                             std::size_t* recordsRead = nullptr,
-                            const RecordExport* recordExport = nullptr);
+                            const RecordExport* recordExport = nullptr,
+                            const TextDialect& dialect = CurrentTextDialect(),
+                            Replacing replacing = Replacing::Agreed);
 
 }  // namespace zentrip

@@ -10,9 +10,12 @@
 
 #include "paths/paths.h"
 #include "pdb/double_bytes.h"
-#include "pdb/pdb_bytes.h"
+#include "pdb/pdb_file_bytes.h"
 #include "pdb/pdb_layout.h"
-#include "platform/file_access.h"
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+#include "platform/file_replacement.h"
+#include "platform/utf8_path.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
 #include "waypoints/waypoint_list.h"
@@ -110,7 +113,6 @@ std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
         if (const std::error_code error = out.WritePieces()) return error;
     }
     assert(out.Position() == pdb::FileSize(records));
-    if (waypoints::TextCut()) return FileError::input_cut;
     return out.Finish();
 }
 
@@ -118,7 +120,7 @@ std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
 class MemoryOutput final : public FileOutput {
   public:
     std::string bytes;
-    std::error_code Create(const std::filesystem::path&) override { return {}; }
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view more) override {
         bytes += more;
         return {};
@@ -150,10 +152,11 @@ std::string DatabaseNameOf(std::string_view fileName) {
 }
 
 // Streams the database through `output` as the new content of `path`.
-std::error_code WriteFile(FileOutput& output, const std::string& path,
+std::error_code WriteFile(FileOutput& output, const std::string& path, Replacing replacing,
                           std::string_view databaseName, std::string_view creatorCode) {
-    return StreamWholeFile(
-        output, path, [&](PieceWriter& out) { return MakePdb(out, databaseName, creatorCode); });
+    return StreamWholeFile(output, path, replacing, waypoints::HeldText(), [&](PieceWriter& out) {
+        return MakePdb(out, databaseName, creatorCode);
+    });
 }
 
 // Refuses a list longer than a database holds; true when it did.
@@ -179,11 +182,11 @@ std::string PdbFileBytes(std::string_view databaseName, std::string_view creator
 std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
                           MessageBoxes& boxes) {
     FileReplacement output;
-    return WritePdbFileThrough(path, creatorCode, boxes, output);
+    return WritePdbFileThrough(path, creatorCode, boxes, output, Replacing::Agreed);
 }
 
 std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creatorCode,
-                                 MessageBoxes& boxes, FileOutput& output) {
+                                 MessageBoxes& boxes, FileOutput& output, Replacing replacing) {
     const std::string fileName = FileNameOfPath(path);
     const std::string folder = FolderOfPath(path);
     // Kept word for word, misspellings included: users and their documents know them.
@@ -198,8 +201,9 @@ std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creat
     }
     if (RefusedAsTooMany(boxes)) return kPdbNotWritten;
     if (const std::error_code error = WriteFile(output, folder + kNativeSeparator + fileName,
-                                                DatabaseNameOf(fileName), creatorCode)) {
-        boxes.Show(InfoBox("Error creating file " + path + ". " + DescribeError(error)));
+                                                replacing, DatabaseNameOf(fileName), creatorCode)) {
+        boxes.Show(InfoBox(FailedOutputMessage(
+            output, error, path, "Error creating file " + path + ". " + DescribeError(error))));
         return kPdbNotWritten;
     }
     G_RecordCount = waypoints::RecordCount();
@@ -211,8 +215,9 @@ std::int16_t WriteNamedPdbThrough(std::string_view databaseName, std::string_vie
     if (RefusedAsTooMany(boxes)) return kPdbNotWritten;
     std::string name = Utf8ToWindows1252(databaseName);
     if (name.size() > pdb::kMaxDatabaseNameLength) name.resize(pdb::kMaxDatabaseNameLength);
-    if (const std::error_code error = WriteFile(output, {}, name, creatorCode)) {
-        boxes.Show(InfoBox("Error writing the PDB file. " + DescribeError(error)));
+    if (const std::error_code error = WriteFile(output, {}, Replacing::Agreed, name, creatorCode)) {
+        boxes.Show(InfoBox(FailedOutputMessage(
+            output, error, {}, "Error writing the PDB file. " + DescribeError(error))));
         return kPdbNotWritten;
     }
     G_RecordCount = waypoints::RecordCount();

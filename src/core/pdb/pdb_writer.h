@@ -22,9 +22,11 @@ extern std::size_t G_RecordCount;
 // refused or failed (after showing why).
 std::int16_t WritePdbFile(const std::string& path, std::string_view creatorCode,
                           MessageBoxes& boxes);
-// The same, with the file made through `output`.
+// The same, with the file made through `output`, which replaces a file at
+// `path` as `replacing` allows; WritePdbFile replaces without a question.
 std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creatorCode,
-                                 MessageBoxes& boxes, FileOutput& output);
+                                 MessageBoxes& boxes, FileOutput& output,
+                                 Replacing replacing = Replacing::Agreed);
 
 // Writes the waypoint list as a database named `databaseName` (UTF-8, cut to
 // fit) through `output`, an output without a path of its own such as

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/file_access.h"
+#include "platform/utf8_path.h"
 
 #ifdef _WIN32
 #include <windows.h>

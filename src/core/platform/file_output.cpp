@@ -1,12 +1,14 @@
 #include "platform/file_output.h"
 
-#include "platform/file_access.h"
+#include "input_bytes.h"
+#include "platform/error_text.h"
+#include "platform/utf8_path.h"
 
 namespace zentrip {
 
 std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& destination,
-                               std::string_view bytes) {
-    std::error_code error = output.Create(destination);
+                               std::string_view bytes, Replacing replacing) {
+    std::error_code error = output.Create(destination, replacing);
     if (!error) error = output.Write(bytes);
     if (!error) error = output.Sync();
     if (!error) error = output.Commit();
@@ -32,19 +34,37 @@ std::error_code PieceWriter::WriteWhole(std::size_t unit) {
 }
 
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
+                                Replacing replacing, std::string_view source,
                                 const std::function<std::error_code(PieceWriter&)>& make) {
     std::error_code error;
     try {
-        error = output.Create(PathFromUtf8(destination));
+        error = output.Create(PathFromUtf8(destination), replacing);
         PieceWriter out(output);
         if (!error) error = make(out);
         if (!error) error = output.Sync();
+        if (!error && InputCut(source)) error = FileError::input_cut;
         if (!error) error = output.Commit();
     } catch (const std::system_error& exception) {
         error = exception.code();
     }
     if (error) output.Abandon();
     return error;
+}
+
+std::string FailedOutputMessage(const FileOutput& output, std::error_code error,
+                                const std::string& destination, std::string usual) {
+    std::string message = std::move(usual);
+    if (error == FileError::input_cut)
+        message = "Error reading input file. " + DescribeError(error);
+    if (error == FileError::destination_appeared)
+        message = "Destination file " + Utf8FromPath(PathFromUtf8(destination).filename()) +
+                  " appeared while converting; it was not replaced.";
+    if (const std::filesystem::path left = output.LeftBehind(); !left.empty()) {
+        if (!message.ends_with('.')) message += '.';
+        message += " The temporary file " + Utf8FromPath(left) +
+                   " stays behind: the system did not let it be removed.";
+    }
+    return message;
 }
 
 }  // namespace zentrip

@@ -9,14 +9,28 @@
 
 namespace zentrip {
 
+// Whether a new content may take the place of a file at its destination.
+enum class Replacing {
+    // The user agreed to replace it (Yes, --yes), or the rules replace without
+    // a question: whatever is at the destination at the commit is replaced.
+    Agreed,
+    // No file was there when the question would have been asked: a file at
+    // the destination, one that appeared since, is never replaced, and the
+    // output fails with FileError::destination_appeared.
+    NewOnly,
+};
+
 // A new content for one file, made in steps and put in place whole or not at
 // all. Whichever step fails, the old destination stays as it was, and once
-// the output is abandoned nothing else of it is left on the disk.
+// the output is abandoned nothing else of it is left on the disk (but see
+// LeftBehind).
 class FileOutput {
   public:
     virtual ~FileOutput() = default;
-    // Starts a new content for `destination`; on failure nothing was made.
-    virtual std::error_code Create(const std::filesystem::path& destination) = 0;
+    // Starts a new content for `destination`, which replaces a file there
+    // only as `replacing` allows; on failure nothing was made.
+    virtual std::error_code Create(const std::filesystem::path& destination,
+                                   Replacing replacing) = 0;
     // Appends `bytes` to the new content; on failure they are not all in it.
     virtual std::error_code Write(std::string_view bytes) = 0;
     // Makes the new content durable on the disk; on failure it may not be.
@@ -25,12 +39,17 @@ class FileOutput {
     virtual std::error_code Commit() = 0;
     // Drops a new content that was not committed; does nothing otherwise.
     virtual void Abandon() = 0;
+    // A file of this output's own that stays on the disk after a failure
+    // because the system would not let it be removed (an append-only
+    // folder); empty when nothing stayed.
+    virtual std::filesystem::path LeftBehind() const { return {}; }
 };
 
-// Writes `bytes` through `output` as the whole new content of `destination`:
-// create, write, sync and commit, abandoning at the first failure, which it returns.
+// Writes `bytes` through `output` as the whole new content of `destination`
+// (replacing as `replacing` allows): create, write, sync and commit,
+// abandoning at the first failure, which it returns.
 std::error_code WriteWholeFile(FileOutput& output, const std::filesystem::path& destination,
-                               std::string_view bytes);
+                               std::string_view bytes, Replacing replacing);
 
 // Bytes on their way into a FileOutput while they are made: gathered in
 // bytes() and written in pieces of exactly kPieceSize bytes, so that every
@@ -60,11 +79,26 @@ class PieceWriter {
     std::size_t written_ = 0;
 };
 
-// Makes the whole new content of `destination` (a UTF-8 path) through
-// `output` while `make` appends it to a PieceWriter: create, make, sync and
-// commit, abandoning at the first failure, which it returns. A path that the
-// system cannot represent fails like any other step.
+// Makes the whole new content of `destination` (a UTF-8 path, replacing as
+// `replacing` allows) through
+// `output` while `make` appends it to a PieceWriter from the input bytes
+// `source`: create, make, sync and commit, abandoning at the first failure,
+// which it returns. A path that the system cannot represent fails like any
+// other step; a source whose file was shortened while it was read (see
+// InputCut) fails with FileError::input_cut just before the commit, the one
+// place where a shortened input is looked for.
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
+                                Replacing replacing, std::string_view source,
                                 const std::function<std::error_code(PieceWriter&)>& make);
+
+// The message for an output to `destination` (a UTF-8 path) that failed
+// with `error`: `usual`, the format's own words for a failed output, except
+// for the failures found at the commit, which have words of their own: an
+// input shortened while it was read is the input's fault ("Error reading
+// input file. ..."), and a destination that appeared while converting is
+// named ("Destination file N appeared while converting; it was not
+// replaced."). A file that the output left behind is named after it.
+std::string FailedOutputMessage(const FileOutput& output, std::error_code error,
+                                const std::string& destination, std::string usual);
 
 }  // namespace zentrip

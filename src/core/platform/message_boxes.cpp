@@ -32,6 +32,10 @@ Answer AgreeingAnswer(Buttons buttons) {
     return Answer::Ok;
 }
 
+Answer DefaultAnswer(const Box& box) {
+    return box.defaultButton.value_or(AgreeingAnswer(box.buttons));
+}
+
 const char* NameOf(Buttons buttons) {
     switch (buttons) {
         case Buttons::Ok:
@@ -66,7 +70,8 @@ const char* NameOf(Answer answer) {
 
 std::ostream& operator<<(std::ostream& out, const Box& box) {
     return out << "Box{text=\"" << box.text << "\", buttons=" << NameOf(box.buttons)
-               << ", icon=" << NameOf(box.icon) << ", title=\"" << box.title << "\"}";
+               << ", default=" << NameOf(DefaultAnswer(box)) << ", icon=" << NameOf(box.icon)
+               << ", title=\"" << box.title << "\"}";
 }
 
 std::ostream& operator<<(std::ostream& out, Answer answer) {

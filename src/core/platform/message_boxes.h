@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace zentrip {
 
@@ -11,10 +13,25 @@ enum class Answer { Ok, Yes, No, Retry, Cancel };
 
 // One modal message box. Texts are UTF-8; line breaks inside them are CR LF.
 struct Box {
+    // Every field after the buttons has its default, so that a box names
+    // only what it changes.
+    Box() = default;
+    explicit Box(std::string text) : text(std::move(text)) {}
+    Box(std::string text, Buttons buttons, Icon icon = Icon::None, std::string title = {},
+        std::optional<Answer> defaultButton = std::nullopt)
+        : text(std::move(text)),
+          buttons(buttons),
+          icon(icon),
+          title(std::move(title)),
+          defaultButton(defaultButton) {}
+
     std::string text;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     std::string title;
+    // The button that Enter presses; none: the first (Yes, Retry or OK).
+    // A question whose Yes destroys something makes No the default.
+    std::optional<Answer> defaultButton;
 
     friend bool operator==(const Box&, const Box&) = default;
 };
@@ -31,6 +48,9 @@ class MessageBoxes {
 Answer DecliningAnswer(Buttons buttons);
 // The answer that goes on: Yes, Retry, or OK.
 Answer AgreeingAnswer(Buttons buttons);
+
+// The answer of the box's default button.
+Answer DefaultAnswer(const Box& box);
 
 // Shorthand for the usual box: OK only, no icon, the application title.
 Box InfoBox(std::string text);

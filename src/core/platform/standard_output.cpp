@@ -20,7 +20,7 @@ std::error_code LastStreamError() {
 
 }  // namespace
 
-std::error_code StandardOutput::Create(const std::filesystem::path&) {
+std::error_code StandardOutput::Create(const std::filesystem::path&, Replacing) {
     content_.clear();
     return {};
 }

@@ -20,7 +20,7 @@ class StandardOutput final : public FileOutput {
     explicit StandardOutput(std::FILE* stream = stdout) : stream_(stream) {}
 
     // Starts an empty content; never fails.
-    std::error_code Create(const std::filesystem::path& destination) override;
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override;
     // Appends to the held content; never fails.
     std::error_code Write(std::string_view bytes) override;
     // Nothing to do for a stream; never fails.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace zentrip::byte_words {
 
@@ -17,7 +18,7 @@ inline constexpr std::uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7F;
 
 // `byte` in each of the eight places.
 constexpr std::uint64_t Repeated(unsigned char byte) {
-    return 0x0101010101010101 * byte;
+    return std::uint64_t{0x0101010101010101} * byte;
 }
 
 // The eight bytes at `bytes`, in memory order.
@@ -65,6 +66,21 @@ constexpr std::uint64_t BeforeFirstMarkedInMemoryOrder(std::uint64_t marks) {
 // in memory order.
 constexpr std::size_t FirstMarkedInMemoryOrder(std::uint64_t marks) {
     return static_cast<std::size_t>(std::countr_zero(marks) / 8);
+}
+
+// Whether `marks`, one of the tests above or several joined by "|", marks no
+// byte of `bytes`: eight at a time, every word looked at (a branch a word
+// costs more than it saves on names, notes and whole files alike), and the
+// last few bytes one at a time through the same test.
+template <typename Marks>
+bool NoneMarked(std::string_view bytes, Marks marks) {
+    std::uint64_t marked = 0;
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t))
+        marked |= marks(Load(bytes.data() + at));
+    for (; at < bytes.size(); ++at)
+        marked |= marks(Repeated(static_cast<unsigned char>(bytes[at])));
+    return marked == 0;
 }
 
 }  // namespace zentrip::byte_words

@@ -1,11 +1,11 @@
 #include "text/windows1252.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "text/ascii_run.h"
+#include "text/byte_words.h"
+#include "text/plain_runs.h"
 #include "text/utf8.h"
 
 namespace zentrip {
@@ -129,28 +129,6 @@ Decoded DecodeBeyondAscii(const unsigned char* in, std::size_t left) {
     return kMalformed;
 }
 
-bool IsPrintable(unsigned char byte) {
-    return byte < 0x80 ? byte >= 32 && byte != 127
-                       : !IsUndefinedInWindows1252(static_cast<char>(byte));
-}
-
-#ifdef ZENTRIP_ASCII_RUN_SSE2
-// The bytes of `block` that are not printable, one bit a byte in memory
-// order: below 32 (compared as signed bytes, moved down by 128), 127 and
-// the five undefined ones. A block of printable ASCII, the usual one, is
-// known by the first two tests alone.
-unsigned Unprintable(__m128i block) {
-    const __m128i moved = _mm_xor_si128(block, _mm_set1_epi8(static_cast<char>(0x80)));
-    const __m128i below = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(32 - 128)));
-    const __m128i above = _mm_cmpgt_epi8(moved, _mm_set1_epi8(static_cast<char>(126 - 128)));
-    if (_mm_movemask_epi8(_mm_or_si128(below, above)) == 0) return 0;
-    __m128i marks = below;
-    for (const unsigned char byte : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D})
-        marks = _mm_or_si128(marks, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte))));
-    return static_cast<unsigned>(_mm_movemask_epi8(marks));
-}
-#endif
-
 const unsigned char* Unsigned(const char* bytes) {
     return reinterpret_cast<const unsigned char*>(bytes);
 }
@@ -166,7 +144,7 @@ char* PutWindows1252AsUtf8(std::string_view bytes, char* out) {
             std::memcpy(out, utf8.bytes, sizeof utf8.bytes);
             out += utf8.length;
         }
-        const std::size_t run = ascii_run::Length(in, static_cast<std::size_t>(end - in));
+        const std::size_t run = AsciiRunLength({in, static_cast<std::size_t>(end - in)});
         std::memcpy(out, in, run);
         in += run;
         out += run;
@@ -180,7 +158,7 @@ char* PutWindows1252AsUtf8(std::string_view bytes, char* out) {
 // writing never overtakes reading.
 char* PutUtf8AsWindows1252(const char* in, const char* end, char* out) {
     while (in != end) {
-        const std::size_t run = ascii_run::Length(in, static_cast<std::size_t>(end - in));
+        const std::size_t run = AsciiRunLength({in, static_cast<std::size_t>(end - in)});
         if (out != in) std::memmove(out, in, run);
         in += run;
         out += run;
@@ -212,7 +190,7 @@ void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes) {
     char buffer[3 * kChunk];
     while (!bytes.empty()) {
         const std::string_view chunk = bytes.substr(0, kChunk);
-        const std::size_t run = ascii_run::Length(chunk);
+        const std::size_t run = AsciiRunLength(chunk);
         if (run == chunk.size()) {
             out += chunk;
         } else {
@@ -240,23 +218,6 @@ void AssignUtf8AsWindows1252(std::string& out, std::string_view utf8) {
     Utf8ToWindows1252InPlace(out);
 }
 
-bool IsAscii(std::string_view bytes) {
-    return ascii_run::Length(bytes) == bytes.size();
-}
-
-std::size_t PrintableWindows1252Run(std::string_view bytes) {
-    std::size_t at = 0;
-#ifdef ZENTRIP_ASCII_RUN_SSE2
-    for (; at + 16 <= bytes.size(); at += 16) {
-        const unsigned marks =
-            Unprintable(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at)));
-        if (marks != 0) return at + static_cast<std::size_t>(std::countr_zero(marks));
-    }
-#endif
-    while (at < bytes.size() && IsPrintable(static_cast<unsigned char>(bytes[at]))) ++at;
-    return at;
-}
-
 bool IsValidUtf8(std::string_view bytes) {
     return Utf8KindOf(bytes) != Utf8Kind::Malformed;
 }
@@ -266,7 +227,7 @@ Utf8Kind Utf8KindOf(std::string_view bytes) {
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
     while (in != end) {
-        in += ascii_run::Length(in, static_cast<std::size_t>(end - in));
+        in += AsciiRunLength({in, static_cast<std::size_t>(end - in)});
         while (in != end && static_cast<unsigned char>(*in) >= 0x80) {
             const std::size_t length =
                 DecodeBeyondAscii(Unsigned(in), static_cast<std::size_t>(end - in)).length;
@@ -276,6 +237,20 @@ Utf8Kind Utf8KindOf(std::string_view bytes) {
         }
     }
     return kind;
+}
+
+bool IsAscii(std::string_view bytes) {
+    return byte_words::NoneMarked(bytes,
+                                  [](std::uint64_t word) { return word & byte_words::kHighBits; });
+}
+
+bool IsWindows1252TextByte(char byte) {
+    if (static_cast<unsigned char>(byte) < 0x80) return byte >= 32 && byte <= 126;
+    return !IsUndefinedInWindows1252(byte);
+}
+
+std::string_view LeadingText(std::string_view field) {
+    return field.substr(0, PrintableWindows1252RunLength(field));
 }
 
 namespace windows1252_by_character {

@@ -49,10 +49,14 @@ constexpr bool IsUndefinedInWindows1252(char byte) {
     }
 }
 
-// How many bytes from the start of `bytes` are printable characters:
-// printable ASCII (32 … 126) and every byte from 0x80 on that Windows-1252
-// defines. Sixteen bytes are tested at once where SSE2 is.
-std::size_t PrintableWindows1252Run(std::string_view bytes);
+// True for the bytes of a text: the printable ASCII characters and the
+// characters that Windows-1252 defines above them. Control codes, 127 and
+// the undefined bytes are none.
+bool IsWindows1252TextByte(char byte);
+
+// The text at the start of a fixed-width field: up to its first byte that is
+// no text byte (mostly the zero after the text), or the whole field.
+std::string_view LeadingText(std::string_view field);
 
 // True when `bytes` is well-formed UTF-8 (no overlongs, surrogates or values
 // above U+10FFFF).

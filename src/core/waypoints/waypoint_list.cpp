@@ -130,8 +130,8 @@ std::string_view HoldText(InputBytes text) {
     return G_HeldText.view();
 }
 
-bool TextCut() {
-    return InputCut(G_HeldText.view());
+std::string_view HeldText() {
+    return G_HeldText.view();
 }
 
 void AddLine(std::string_view line, std::size_t physical) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_access.h"
+#include "input_bytes.h"
 
 namespace zentrip::waypoints {
 
@@ -27,9 +27,8 @@ void Clear();
 // returns where it now lies.
 std::string_view HoldText(InputBytes text);
 
-// Whether the held text's file was shortened while it was held, so that
-// its lines and records read zeros from there on (see InputCut).
-bool TextCut();
+// The text held, which the lines and records view (empty when none is).
+std::string_view HeldText();
 
 // Appends a line to G_TextLines under the next number; `physical` is the
 // number of the line in its file, for messages (0 when not known).

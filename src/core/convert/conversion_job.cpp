@@ -1,0 +1,343 @@
+#include "convert/conversion_job.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <istream>
+#include <streambuf>
+#include <utility>
+
+#include "convert/change_list.h"
+#include "csv/delimiter.h"
+#include "csv/read_report.h"
+#include "csv/text_reader.h"
+#include "gpx/gpx_reader.h"
+#include "paths/paths.h"
+#include "pdb/pdb_reader.h"
+#include "pdb/pdb_writer.h"
+#include "platform/file_replacement.h"
+#include "platform/input_file.h"
+#include "platform/standard_output.h"
+#include "platform/utf8_path.h"
+#include "waypoints/waypoint_list.h"
+
+namespace zentrip {
+
+namespace {
+
+// Holds what is written, for a database on its way into text or GPX.
+class MemoryOutput final : public FileOutput {
+  public:
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
+    std::error_code Write(std::string_view bytes) override {
+        this->bytes.append(bytes);
+        return {};
+    }
+    std::error_code Sync() override { return {}; }
+    std::error_code Commit() override { return {}; }
+    void Abandon() override { bytes.clear(); }
+    std::string bytes;
+};
+
+// A check's output: everything is made and nothing kept.
+class DiscardedOutput final : public FileOutput {
+  public:
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
+    std::error_code Write(std::string_view) override { return {}; }
+    std::error_code Sync() override { return {}; }
+    std::error_code Commit() override { return {}; }
+    void Abandon() override {}
+};
+
+// A stream over bytes already in memory, for the GPX reader.
+class BytesBuffer final : public std::streambuf {
+  public:
+    // The stream only reads: the bytes are never written through it.
+    explicit BytesBuffer(std::string_view bytes) {
+        char* first = const_cast<char*>(bytes.data());
+        setg(first, first, first + bytes.size());
+    }
+};
+
+// The boxes of the readers and writers, each box that takes no answer
+// recorded as a problem of the result.
+class RecordingBoxes final : public MessageBoxes {
+  public:
+    RecordingBoxes(MessageBoxes& boxes, ConversionResult& result)
+        : boxes_(boxes), result_(result) {}
+    Answer Show(const Box& box) override {
+        if (box.buttons == Buttons::Ok)
+            result_.messages.push_back({MessageKind::Problem, 0, 0, {}, box.text});
+        return boxes_.Show(box);
+    }
+
+  private:
+    MessageBoxes& boxes_;
+    ConversionResult& result_;
+};
+
+// Everything one run needs, so that its steps read top to bottom.
+class Run {
+  public:
+    Run(const ConversionJob& job, const ConversionPorts& ports)
+        : job_(job), ports_(ports), boxes_(ports.boxes, result_) {}
+
+    ConversionResult Convert() && {
+        if (job_.telling == Telling::Boxes) {
+            result_.formats = ChooseFormats(job_.direction, job_.input, std::nullopt, OutputPath());
+            result_.converted = ConvertAsking();
+        } else if (ReadInput()) {
+            result_.formats =
+                ChooseFormats(job_.direction, job_.input, bytes_.view(), OutputPath());
+            result_.converted = ConvertTelling();
+        }
+        return std::move(result_);
+    }
+
+  private:
+    std::string OutputPath() const { return job_.output.value_or(std::string()); }
+    bool Check() const { return !job_.output; }
+    bool ToStandardOutput() const { return job_.output && job_.output->empty(); }
+    const Format& OutputFormat() const { return FormatOf(result_.formats.output); }
+
+    // --- Reading ---------------------------------------------------------------
+
+    bool ReadInput() {
+        if (const std::optional<std::string> failed = ReadBytes()) {
+            boxes_.Show(InfoBox(*failed));
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<std::string> ReadBytes() {
+        if (job_.input.empty()) return ReadStandardInput(bytes_);
+        // A database that is not there gets the message the window gives; a
+        // file's path alone tells whether it is one.
+        const bool database =
+            ChooseFormats(job_.direction, job_.input, std::string_view(), OutputPath()).input ==
+            FormatKind::Database;
+        if (database && !ports_.files.NameOfFileAt(job_.input) &&
+            !ports_.files.NonFileAt(job_.input))
+            return "Could not find the input PDB file";
+        return ReadInputFile(job_.input, bytes_);
+    }
+
+    void Tell(ConversionMessage message) {
+        if (ports_.told) ports_.told(message);
+        result_.messages.push_back(std::move(message));
+    }
+
+    // Tells the text reader's problems and warnings with their kinds.
+    class Report final : public ReadReport {
+      public:
+        explicit Report(Run& run) : run_(run) {}
+        void Problem(ReadMessage message) override {
+            ++problems;
+            run_.Tell({KindOfProblem(message), message.line, 0, std::move(message.name),
+                       std::move(message.text)});
+        }
+        void Warning(ReadMessage message) override {
+            run_.Tell({KindOfWarning(message.text), message.line, 0, std::move(message.name),
+                       std::move(message.text)});
+        }
+        void Columns(std::string description) override {
+            run_.Tell({MessageKind::Columns, 0, 0, {}, std::move(description)});
+        }
+        std::size_t problems = 0;
+
+      private:
+        // The text reader names a waypoint only for a coordinate it rejects
+        // and goes on with 0 in its place.
+        static MessageKind KindOfProblem(const ReadMessage& message) {
+            return message.line != 0 && !message.name.empty() ? MessageKind::CoordinateStoredAsZero
+                                                              : MessageKind::Problem;
+        }
+        Run& run_;
+    };
+
+    void TellGpx(const std::vector<SourceMessage>& messages, bool problems) {
+        for (const SourceMessage& message : messages)
+            Tell({problems ? MessageKind::Problem : KindOfWarning(message.reason),
+                  message.line,
+                  message.column,
+                  {},
+                  message.reason});
+    }
+
+    // Reads the text or GPX, read whole before, into the waypoint list, which
+    // holds the text's bytes from then on.
+    bool ReadWaypointsTelling() {
+        if (result_.formats.input == FormatKind::Gpx) {
+            BytesBuffer buffer(bytes_.view());
+            std::istream in(&buffer);
+            const GpxReadReport report = ReadGpxWaypoints(in, job_.inputShown, job_.options.routes);
+            TellGpx(report.errors, true);
+            TellGpx(report.warnings, false);
+            return report.errors.empty();
+        }
+        Report report(*this);
+        const bool processed = ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
+                                                      job_.dialect) == kReadOk;
+        return processed && (report.problems == 0 || job_.options.lenient);
+    }
+
+    // Reads the text or GPX with the readers' own boxes; the result learns
+    // what they showed, with its place, and the warnings, which no box shows.
+    bool ReadWaypointsAsking() {
+        if (result_.formats.input == FormatKind::Gpx) {
+            std::vector<SourceMessage> warnings;
+            const bool read =
+                ReadGpxFile(job_.input, boxes_, {job_.options.routes, &warnings}) == kReadOk;
+            TellGpx(warnings, false);
+            return read;
+        }
+        Report report(*this);
+        return ReadTextFile(job_.input, ports_.boxes, job_.dialect, &report) == kReadOk;
+    }
+
+    // Asks before writing waypoints that could not be read completely; true
+    // when none or the user agreed.
+    bool MayWriteIncomplete() {
+        const std::string question = IncompleteReadQuestion(
+            result_.messages, result_.formats.output == FormatKind::Database ? "database" : "file");
+        if (question.empty()) return true;
+        const Box box{question, Buttons::YesNo, Icon::None, "Confirmation", Answer::No};
+        return ports_.boxes.Show(box) == Answer::Yes;
+    }
+
+    // --- Writing ---------------------------------------------------------------
+
+    // Asks before the output file is replaced; nothing after a No, else how
+    // the output may replace what is at its place when it is committed.
+    std::optional<Replacing> MayReplace() {
+        if (ToStandardOutput()) return Replacing::Agreed;
+        if (ports_.placeChanged) ports_.placeChanged(true);
+        const std::optional<Replacing> replacing = AskToReplace(*job_.output, boxes_, ports_.files);
+        if (ports_.placeChanged) ports_.placeChanged(false);
+        if (replacing && job_.options.replaceAgreed) return Replacing::Agreed;
+        return replacing;
+    }
+
+    // The database's name: the one given, else the input's file name up to
+    // its first ".", else kDefaultDatabaseName.
+    std::string DatabaseName() const {
+        if (job_.options.databaseName) return *job_.options.databaseName;
+        if (job_.input.empty()) return std::string(kDefaultDatabaseName);
+        const std::string file = Utf8FromPath(PathFromUtf8(job_.input).filename());
+        std::string stem = CutAfterFirstFullStop(file);
+        if (stem.empty()) return file.empty() ? std::string(kDefaultDatabaseName) : file;
+        stem.pop_back();  // the full stop
+        return stem.empty() ? std::string(kDefaultDatabaseName) : stem;
+    }
+
+    bool WriteDatabase(Replacing replacing) {
+        if (ToStandardOutput()) {
+            StandardOutput output;
+            return WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, output) ==
+                   kPdbWritten;
+        }
+        FileReplacement output;
+        return WritePdbFileThrough(*job_.output, job_.creatorCode, boxes_, output, replacing) ==
+               kPdbWritten;
+    }
+
+    // Text or GPX out of the database `database`, read whole.
+    bool Export(std::string_view database, Replacing replacing) {
+        const RecordExport* format = OutputFormat().exportAs;
+        if (ToStandardOutput()) {
+            StandardOutput output;
+            return ExportPdbBytes(database, {}, job_.creatorCode, boxes_, output,
+                                  &result_.waypoints, format, job_.dialect) == kReadOk;
+        }
+        FileReplacement output;
+        return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
+                              &result_.waypoints, format, job_.dialect, replacing) == kReadOk;
+    }
+
+    // The waypoint list into text or GPX through the database's fields, so
+    // that what is cut and replaced is what a database would hold.
+    bool ExportWaypoints(Replacing replacing) {
+        MemoryOutput database;
+        if (WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, database) != kPdbWritten)
+            return false;
+        return Export(database.bytes, replacing);
+    }
+
+    bool WriteWaypoints(Replacing replacing) {
+        if (result_.formats.output != FormatKind::Database) return ExportWaypoints(replacing);
+        if (!WriteDatabase(replacing)) return false;
+        result_.waypoints = waypoints::RecordCount();
+        return true;
+    }
+
+    // Asks before replacing the output, then writes the waypoint list.
+    bool AskAndWriteWaypoints() {
+        const std::optional<Replacing> replacing = MayReplace();
+        return replacing && WriteWaypoints(*replacing);
+    }
+
+    // --- The two ways through ----------------------------------------------------
+
+    // Everything read whole first, every message told.
+    bool ConvertTelling() {
+        if (result_.formats.input == FormatKind::Database) {
+            if (Check()) {
+                DiscardedOutput nowhere;
+                return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
+                                      &result_.waypoints, nullptr, job_.dialect) == kReadOk;
+            }
+            const std::optional<Replacing> replacing = MayReplace();
+            return replacing && Export(bytes_, *replacing);
+        }
+        const bool read = ReadWaypointsTelling();
+        if (Check()) {
+            result_.waypoints = waypoints::RecordCount();
+            return read;
+        }
+        return read && AskAndWriteWaypoints();
+    }
+
+    // The window's way: the readers ask in boxes; waypoints read
+    // incompletely are written only after a Yes, as is an old output replaced.
+    bool ConvertAsking() {
+        if (result_.formats.input == FormatKind::Database)
+            return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
+                               &result_.waypoints, OutputFormat().exportAs,
+                               job_.dialect) == kReadOk;
+        return ReadWaypointsAsking() && MayWriteIncomplete() && AskAndWriteWaypoints();
+    }
+
+    const ConversionJob& job_;
+    const ConversionPorts& ports_;
+    ConversionResult result_;
+    RecordingBoxes boxes_;
+    InputBytes bytes_;
+};
+
+}  // namespace
+
+std::size_t ConversionResult::Problems() const {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        messages, [](const ConversionMessage& message) { return message.IsProblem(); }));
+}
+
+std::size_t ConversionResult::Warnings() const {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(messages, [](const ConversionMessage& message) {
+            return !message.IsProblem() && !message.IsNote();
+        }));
+}
+
+MessageKind KindOfWarning(std::string_view text) {
+    if (text.ends_with("became \"?\"")) return MessageKind::LetterReplaced;
+    if (text.find(" cut to ") != std::string_view::npos)
+        return text.starts_with("notes") ? MessageKind::NotesCut : MessageKind::NameCut;
+    if (text.find(" skipped") != std::string_view::npos) return MessageKind::Skipped;
+    return MessageKind::Other;
+}
+
+ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports) {
+    return Run(job, ports).Convert();
+}
+
+}  // namespace zentrip

@@ -1,0 +1,131 @@
+#pragma once
+
+// One conversion, as both front ends hand it to the core: what to read, what
+// to write, how, and who answers its questions. It reads, asks before
+// replacing, writes, and hands back what it did.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/format_table.h"
+#include "csv/text_dialect.h"
+#include "platform/file_lookup.h"
+#include "platform/message_boxes.h"
+#include "shared_values.h"
+
+namespace zentrip {
+
+// What a message of a conversion is about, so that a front end can group them.
+enum class MessageKind {
+    Problem,                 // an error: the input cannot be read as it stands
+    CoordinateStoredAsZero,  // a coordinate that could not be read, stored as 0
+    NameCut,                 // a name cut to fit the database
+    NotesCut,                // notes cut to fit the database
+    LetterReplaced,          // letters that Windows-1252 lacks became "?"
+    Skipped,                 // tracks or routes left out
+    Other,                   // any other warning
+    Columns,                 // how the columns a heading names are read: a note, no warning
+};
+
+struct ConversionMessage {
+    MessageKind kind = MessageKind::Other;
+    // The physical line of the input, 0 for a message about the whole file;
+    // the column within it, 0 when none is named.
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::string name;  // the waypoint's name, UTF-8; empty when none
+    std::string text;  // UTF-8
+
+    // Problems are errors; every other kind is a warning.
+    bool IsProblem() const {
+        return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
+    }
+    // A note says how the input is read; it is neither a problem nor a warning.
+    bool IsNote() const { return kind == MessageKind::Columns; }
+    friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
+};
+
+struct ConversionResult {
+    // The output was written whole; for a check, the input was read whole.
+    bool converted = false;
+    // As chosen by the format table; text into a database when the input
+    // could not be read.
+    ChosenFormats formats{FormatKind::Text, FormatKind::Database};
+    // The waypoints written, or for a check read.
+    std::size_t waypoints = 0;
+    // In the order met, each box the conversion showed as a problem among
+    // them; with Telling::Boxes also what the readers' boxes asked about,
+    // with its line and waypoint, and the warnings no box shows.
+    std::vector<ConversionMessage> messages;
+
+    std::size_t Problems() const;
+    std::size_t Warnings() const;
+};
+
+struct ConversionOptions {
+    // Goes on past the text's problems, as the window does after Retry.
+    bool lenient = false;
+    // A GPX input adds the points of its routes after its waypoints.
+    bool routes = false;
+    // The name of a database written without a file name of its own (to
+    // standard output, or on its way into text or GPX); when none, the
+    // input's file name up to its first ".", else kDefaultDatabaseName.
+    std::optional<std::string> databaseName;
+    // Replacing is agreed before the question (--yes): whatever is at the
+    // output when it is committed is replaced, a file that appeared since
+    // the question among them. Without it, a file that was not there when
+    // the question would have been asked is never replaced.
+    bool replaceAgreed = false;
+};
+
+// The database name when neither the options nor the input give one.
+inline constexpr std::string_view kDefaultDatabaseName = "Waypoints";
+
+// How the readers tell what they meet in the input.
+enum class Telling {
+    // In boxes that ask, as the window does: Retry, Cancel; before writing
+    // what could not be read completely, one more question.
+    Boxes,
+    // As messages of the result, each told as it comes; the input is read
+    // whole first (standard input among the inputs).
+    Messages,
+};
+
+struct ConversionJob {
+    // UTF-8 paths; an empty input is standard input, an empty output
+    // standard output.
+    std::string input;
+    // None for a check: the input is read and nothing is written.
+    std::optional<std::string> output;
+    // How messages name the input.
+    std::string inputShown;
+    Direction direction = Direction::Guess;
+    TextDialect dialect;
+    ConversionOptions options;
+    Telling telling = Telling::Messages;
+    std::string_view creatorCode = G_CreatorId;
+};
+
+struct ConversionPorts {
+    // The readers' and writers' boxes, the question before an output is
+    // replaced and, with Telling::Boxes, the one before waypoints read
+    // incompletely are written.
+    MessageBoxes& boxes;
+    FileLookup& files;
+    // Receives each message of Telling::Messages as it comes, when given.
+    std::function<void(const ConversionMessage&)> told;
+    // Called with true before the question about replacing the output and
+    // with false after it, when given: boxes may name the place they are about.
+    std::function<void(bool atOutput)> placeChanged;
+};
+
+ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports);
+
+// The kind of a reader's warning, told by its text.
+MessageKind KindOfWarning(std::string_view text);
+
+}  // namespace zentrip

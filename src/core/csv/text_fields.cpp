@@ -1,0 +1,75 @@
+#include "csv/text_fields.h"
+
+#include <algorithm>
+
+#include "text/ascii.h"
+#include "text/windows1252.h"
+
+namespace zentrip {
+
+namespace {
+
+bool NamesEast(std::string_view longitude) {
+    const std::string_view text = TrimBlanks(longitude);
+    if (text.empty()) return false;
+    const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
+    return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
+}
+
+}  // namespace
+
+Cut CutField(std::string_view line, std::size_t start, char separator) {
+    if (start < line.size() && line[start] == '"') {
+        for (std::size_t i = start + 1; i < line.size(); ++i) {
+            if (line[i] != '"') continue;
+            const std::size_t after = i + 1;
+            if (after < line.size() && line[after] == '"') {
+                i = after;  // a doubled quote
+                continue;
+            }
+            const Field quoted{line.substr(start + 1, i - start - 1), true};
+            if (after == line.size()) return {quoted, kLineEnd};
+            if (line[after] == separator) return {quoted, after + 1};
+        }
+    }
+    const std::size_t end = line.find(separator, start);
+    if (end == kLineEnd) return {{line.substr(start), false}, kLineEnd};
+    return {{line.substr(start, end - start), false}, end + 1};
+}
+
+std::string_view Unquoted(const Field& field, std::string& scratch) {
+    if (!field.quoted || field.text.find('"') == kLineEnd) return field.text;
+    scratch.clear();
+    for (std::size_t i = 0; i < field.text.size(); ++i) {
+        scratch += field.text[i];
+        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
+    }
+    return scratch;
+}
+
+bool IsEmptyRow(std::string_view line, char separator) {
+    return std::all_of(line.begin(), line.end(),
+                       [separator](char c) { return c == ' ' || c == separator; });
+}
+
+std::string_view InWindows1252(std::string_view text, Encoding encoding, std::string& scratch) {
+    if (encoding == Encoding::Windows1252 || IsAscii(text)) return text;
+    AssignUtf8AsWindows1252(scratch, text);
+    return scratch;
+}
+
+bool GainedMarks(std::string_view before, std::string_view text) {
+    if (text.data() == before.data() || text.find('?') == std::string_view::npos) return false;
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    return marks(text) > marks(before);
+}
+
+bool IsCut(std::string_view text, std::size_t width) {
+    return text.size() >= width;
+}
+
+double SignedLongitude(double longitude, std::string_view text) {
+    return longitude > 0 && !NamesEast(text) ? -longitude : longitude;
+}
+
+}  // namespace zentrip

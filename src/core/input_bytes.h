@@ -1,0 +1,62 @@
+#pragma once
+
+// The bytes of one input, read whole: the type that the readers and the
+// waypoint list hold them in. Where they come from (a mapped file, a read,
+// a caller's own bytes) is the platform's matter (platform/input_file.h).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace zentrip {
+
+// The most bytes an input is read to: a waypoint file holds far less.
+inline constexpr std::uintmax_t kLargestInput = std::uintmax_t{256} << 20;
+
+// The bytes of an input read whole, read-only: a mapping of the file where
+// the platform maps it, else memory of their own that is not filled first.
+//
+// A file that another program shortens while it is mapped would end the
+// process with SIGBUS at the first byte beyond its new end; instead its
+// bytes from that page on read as zeros and Cut() tells of it, so that the
+// output made from them is refused where it would be committed.
+class InputBytes {
+  public:
+    InputBytes() = default;
+    InputBytes(InputBytes&& other) noexcept { *this = std::move(other); }
+    InputBytes& operator=(InputBytes&& other) noexcept;
+    ~InputBytes() { clear(); }
+    // Bytes that the caller keeps, unchanged, for as long as these view them.
+    static InputBytes Borrowed(std::string_view bytes);
+
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_, size_}; }
+    operator std::string_view() const { return view(); }
+    // Lets go of the bytes.
+    void clear();
+    // Whether the mapped file was shortened while its bytes were held.
+    bool Cut() const;
+
+  private:
+    friend class InputFile;
+    // Room for at least `size` bytes of memory of its own, the bytes so far kept.
+    void Grow(std::size_t size);
+    char* Room() { return buffer_.get() + size_; }
+    // Unmaps the mapping and frees its guard slot.
+    void ReleaseMapping();
+
+    void* mapping_ = nullptr;  // the mapped file, or nothing
+    int guard_ = -1;           // its place among the guarded mappings
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;  // of buffer_
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Whether `bytes` lie in the mapping of an input file that was shortened
+// while it was held (see InputBytes::Cut); false for any other bytes.
+bool InputCut(std::string_view bytes);
+
+}  // namespace zentrip

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "platform/error_text.h"
+#include "platform/file_output.h"
+
+namespace zentrip {
+
+// The system's output: a new content for a destination, written piece by
+// piece into a file of its own in the destination's folder and put in place
+// of the destination by Commit. A destination that is a symbolic link is
+// followed; one that is not a regular file, is write-protected or has more
+// than one hard link is refused. The new file keeps an old file's mode (and
+// owner and group where the process may set them).
+//
+// A destination that is to be new (Replacing::NewOnly) is never replaced:
+// Create refuses one that is there already, and Commit puts the new file in
+// place by a step that fails if a file has appeared meanwhile
+// (FileError::destination_appeared; see system_file::RenameNoReplace).
+//
+// On Linux the new file has no name until Commit links it in, so a kill at
+// any moment before leaves nothing behind. Elsewhere, and on file systems
+// without unnamed files, it has a short hidden name (.zt????????.tmp) that
+// SIGINT, SIGTERM and SIGHUP (console control events on Windows) remove
+// before the process ends. An unnamed file that replaces an old one is
+// linked under such a name for the instant before its rename. SIGXFSZ is
+// ignored, so a file-size limit fails a write ("File too large").
+class FileReplacement final : public FileOutput {
+  public:
+    enum class Temporary { Unnamed, Named };
+    // `Named` makes every temporary file named, as file systems without
+    // unnamed files need it.
+    explicit FileReplacement(Temporary kind = Temporary::Unnamed) : kind_(kind) {}
+    // Creates the new content for `destination` at once; error() says how it went.
+    explicit FileReplacement(const std::filesystem::path& destination,
+                             Replacing replacing = Replacing::Agreed);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement() override;
+
+    // The first error met so far: creating, writing, syncing or committing.
+    std::error_code error() const { return error_; }
+    // Every step does nothing after an error and returns error().
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override;
+    std::error_code Write(std::string_view bytes) override;
+    std::error_code Sync() override;
+    // Syncs first when Sync was not called; after a failure nothing is left.
+    std::error_code Commit() override;
+    void Abandon() override;
+    std::filesystem::path LeftBehind() const override { return leftBehind_; }
+
+  private:
+    std::error_code CreateUnnamed();
+    std::error_code CreateNamed();
+    std::error_code LinkIntoPlace();
+    std::error_code RenameIntoPlace();
+    std::error_code RenameIntoNewPlace();
+    void ForgetTemporary();
+
+    Temporary kind_ = Temporary::Unnamed;
+    std::filesystem::path destination_;  // links followed
+    std::filesystem::path temporary_;    // the new file's name while it has one
+    std::filesystem::path leftBehind_;   // a temporary name the system kept
+    Replacing replacing_ = Replacing::Agreed;
+    int fd_ = -1;
+    int cleanupSlot_ = -1;  // where the signal handlers find temporary_
+    bool replacesOld_ = false;
+    bool synced_ = false;
+    std::uintmax_t written_ = 0;  // bytes in the new file
+    std::error_code error_;
+};
+
+// Writes `bytes` as the new content of `destination`, whole or not at all,
+// replacing a file there (WriteWholeFile through one FileReplacement):
+// nothing on success, else why not.
+std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,
+                                      std::string_view bytes);
+
+}  // namespace zentrip

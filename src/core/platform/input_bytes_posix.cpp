@@ -1,0 +1,131 @@
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+
+#include "input_bytes.h"
+#include "platform/input_file.h"
+#include "platform/system_file.h"
+
+namespace zentrip {
+namespace {
+
+// The mappings of input files that SIGBUS must not end the process for: a
+// few at a time, kept in lock-free slots that the signal handler reads.
+struct GuardedMapping {
+    std::atomic<const char*> begin{nullptr};
+    std::atomic<std::size_t> size{0};
+    std::atomic<bool> cut{false};
+};
+constexpr int kGuardedMappings = 8;
+GuardedMapping G_Guarded[kGuardedMappings];
+struct sigaction G_PreviousBusAction;
+
+// A fault in a guarded mapping (its file shortened) maps zero pages over the
+// rest of it, so that the read in progress and all after it find zeros, and
+// marks it cut. mmap is a plain system call on Linux and safe here, though
+// POSIX does not list it. Any other SIGBUS takes its previous course.
+void OnBusError(int signal, siginfo_t* info, void*) {
+    const auto* address = static_cast<const char*>(info->si_addr);
+    for (GuardedMapping& guarded : G_Guarded) {
+        const char* begin = guarded.begin.load();
+        const std::size_t size = guarded.size.load();
+        if (!begin || address < begin || address >= begin + size) continue;
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t from = static_cast<std::size_t>(address - begin) / page * page;
+        void* at = const_cast<char*>(begin + from);
+        if (::mmap(at, size - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+            MAP_FAILED)
+            break;
+        guarded.cut.store(true);
+        return;
+    }
+    // Returning retries the access, which now takes the previous action.
+    ::sigaction(signal, &G_PreviousBusAction, nullptr);
+}
+
+void InstallBusHandler() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGBUS, &action, &G_PreviousBusAction) == 0;
+    }();
+    (void)installed;
+}
+
+// A free slot for the mapping, or -1 when all are taken (the file is then
+// read). Only the slot taken changes: the others belong to mappings held.
+// A free slot's size is 0 (Unguard), so the handler finds no match in it
+// until its size is stored, after its cut flag is cleared.
+int Guard(const void* mapping, std::size_t size) {
+    InstallBusHandler();
+    for (int i = 0; i < kGuardedMappings; ++i) {
+        const char* expected = nullptr;
+        GuardedMapping& guarded = G_Guarded[i];
+        if (guarded.begin.compare_exchange_strong(expected, static_cast<const char*>(mapping))) {
+            guarded.cut.store(false);
+            guarded.size.store(size);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Unguard(int slot) {
+    G_Guarded[slot].size.store(0);
+    G_Guarded[slot].begin.store(nullptr);
+}
+
+}  // namespace
+
+bool InputCut(std::string_view bytes) {
+    const std::less_equal<const char*> notAfter;
+    for (const GuardedMapping& guarded : G_Guarded) {
+        const char* begin = guarded.begin.load();
+        if (begin && notAfter(begin, bytes.data()) &&
+            notAfter(bytes.data() + bytes.size(), begin + guarded.size.load()))
+            return guarded.cut.load();
+    }
+    return false;
+}
+
+bool InputBytes::Cut() const {
+    return guard_ >= 0 && G_Guarded[guard_].cut.load();
+}
+
+void InputBytes::ReleaseMapping() {
+    ::munmap(mapping_, size_);
+    if (guard_ >= 0) Unguard(guard_);
+}
+
+// The pages are mapped at once rather than fault by fault, where the system can.
+bool InputFile::Map(InputBytes& bytes) {
+#ifdef MAP_POPULATE
+    constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;
+#else
+    constexpr int kMapping = MAP_PRIVATE;
+#endif
+    const auto size = static_cast<std::size_t>(size_);
+    if (size < kSmallestMappedInput) return false;
+    void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
+    if (mapping == MAP_FAILED) return false;
+    const int guard = Guard(mapping, size);
+    if (guard < 0 || system_file::SeekTo(fd_, size)) {
+        if (guard >= 0) Unguard(guard);
+        ::munmap(mapping, size);
+        return false;
+    }
+    bytes.mapping_ = mapping;
+    bytes.guard_ = guard;
+    bytes.data_ = static_cast<const char*>(mapping);
+    bytes.size_ = size;
+    return true;
+}
+
+}  // namespace zentrip
+#endif

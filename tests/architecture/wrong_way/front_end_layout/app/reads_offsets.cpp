@@ -1,0 +1,2 @@
+// A window that reads the database's header itself.
+#include "pdb/pdb_layout.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The waypoint list declared over the platform's files.
+#include "platform/input_file.h"

@@ -1,0 +1,41 @@
+#include "text/ascii.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace zentrip {
+namespace {
+
+TEST(Ascii, TrimsBlanksOrTheGivenCharactersAtEitherEndOnly) {
+    const struct {
+        std::string_view text, characters, trimmed, blanksTrimmed;
+    } cases[] = {
+        {"", " ", "", ""},
+        {"   ", " ", "", ""},
+        {"  a b  ", " ", "a b", "a b"},
+        {"\t yes\r", " \t\r", "yes", "\t yes\r"},
+        {" \tno \t", " ", "\tno \t", "\tno \t"},
+        {"x", " \t\r\n", "x", "x"},
+        {"\n\r\t \n", " \t\r\n", "", "\n\r\t \n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Trim(c.text, c.characters), c.trimmed) << "'" << c.text << "'";
+        EXPECT_EQ(TrimBlanks(c.text), c.blanksTrimmed) << "'" << c.text << "'";
+    }
+}
+
+// Only A to Z change; every other byte, letters of Windows-1252 and UTF-8
+// included, stays as it is.
+TEST(Ascii, LowersTheCapitalsOfAsciiAndNoOtherByte) {
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        const bool capital = value >= 'A' && value <= 'Z';
+        EXPECT_EQ(AsciiLower(c), capital ? static_cast<char>(value + 32) : c) << value;
+    }
+    EXPECT_EQ(AsciiLowered("Windows-1252 \xC4\xD6 CP1252"), "windows-1252 \xC4\xD6 cp1252");
+}
+
+}  // namespace
+}  // namespace zentrip
