@@ -51,5 +51,5 @@ package: build
 	cd build/default && cpack -G DEB
 
 test-windows:
-	@scripts/install-deps.sh windows
+	@scripts/install-deps.sh build windows
 	@scripts/test-windows.sh build/windows

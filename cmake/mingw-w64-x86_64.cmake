@@ -14,12 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The runtime goes into every .exe, so nothing beyond the system's own DLLs
-# is needed next to it: libgcc, libstdc++ and winpthread linked statically.
+# The runtime goes into every .exe: libgcc, libstdc++ and winpthread linked
+# statically, so that the command line needs nothing beyond the system's own
+# DLLs (the window needs Qt's, and the runtime DLLs that those link).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Wide-character Windows calls by default; no min/max macros from windows.h.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
-
 find_program(ZENTRIP_WINE NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${ZENTRIP_WINE})
+# Through a script that passes the Qt variables of the tests' environment on.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${ZENTRIP_WINE})

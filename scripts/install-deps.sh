@@ -19,6 +19,7 @@ build_packages=(
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine64 wine
     nsis zip icoutils librsvg2-bin
+    dpkg-dev xvfb xauth xdotool fonts-liberation2
 )
 
 groups=("$@")

@@ -18,7 +18,12 @@ namespace zentrip::testing {
 
 constexpr int kPdbToText = static_cast<int>(ConversionMode::PdbToText);
 constexpr int kTextToPdb = static_cast<int>(ConversionMode::TextToPdb);
-inline const std::string kDocuments = "/home/user/Documents";
+// A path as the system hands it to the window: with backslashes on Windows,
+// as its file dialogs, drops and command line give them.
+inline QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+inline const std::string kDocuments = Native(QStringLiteral("/home/user/Documents")).toStdString();
 
 // The input path of a first start: the home folder, except on Windows.
 inline QString FirstInputPath() {

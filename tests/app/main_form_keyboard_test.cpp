@@ -290,11 +290,13 @@ class MainFormKeyboardTest : public QObject {
         QFETCH(QString, file);
         QFETCH(int, mode);
         QFETCH(QString, output);
-        StoreMode(storedMode);
-        StorePaths(QStringLiteral("/old/in.pdb"), QStringLiteral("/keep/this.csv"));
-        Harness harness;
-        harness.writableFolders = {"/data/"};
         const std::string name = file.mid(file.lastIndexOf(u'/') + 1).toStdString();
+        file = Native(file);
+        output = Native(output);
+        StoreMode(storedMode);
+        StorePaths(Native(QStringLiteral("/old/in.pdb")), Native(QStringLiteral("/keep/this.csv")));
+        Harness harness;
+        harness.writableFolders = {Native(QStringLiteral("/data/")).toStdString()};
         harness.files.files[file.toStdString()] = name;
         auto form = harness.Open();
 
@@ -322,11 +324,12 @@ class MainFormKeyboardTest : public QObject {
         QTest::addColumn<QString>("error");
         using Action = WindowCommandLine::Action;
         const QString here = QDir::currentPath();
+        // With a drive letter on Windows.
+        const QString absolute = QDir::rootPath() + QStringLiteral("data/trip.pdb");
         QTest::newRow("nothing") << QStringList{} << int(Action::Open) << ""
                                  << "";
         QTest::newRow("absolute file")
-            << QStringList{"/data/trip.pdb"} << int(Action::Open) << "/data/trip.pdb"
-            << "";
+            << QStringList{absolute} << int(Action::Open) << absolute << "";
         QTest::newRow("relative file")
             << QStringList{"trip.csv"} << int(Action::Open) << here + "/trip.csv"
             << "";

@@ -303,9 +303,9 @@ class MainFormTest : public QObject {
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&Input(*form), &drop);
-        QCOMPARE(Input(*form).text(), QStringLiteral("/data/dropped trip.pdb"));
+        QCOMPARE(Input(*form).text(), Native(QStringLiteral("/data/dropped trip.pdb")));
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")),
-                 QStringLiteral("/data/dropped trip.pdb"));
+                 Native(QStringLiteral("/data/dropped trip.pdb")));
     }
 
     void browseInputDerivesTheOutputPath_data() {
@@ -378,8 +378,12 @@ class MainFormTest : public QObject {
         QFETCH(QString, chosen);
         QFETCH(QString, foundName);
         QFETCH(QString, output);
+        writableFolder = Native(writableFolder);
+        chosen = Native(chosen);
+        output = Native(output);
+        const QString stored = Native(QStringLiteral("/old/in.pdb"));
         StoreMode(mode);
-        StorePaths(QStringLiteral("/old/in.pdb"), QStringLiteral("/keep/this.csv"));
+        StorePaths(stored, Native(QStringLiteral("/keep/this.csv")));
         Harness harness;
         harness.writableFolders = {writableFolder.toStdString()};
         if (!foundName.isEmpty())
@@ -394,7 +398,8 @@ class MainFormTest : public QObject {
                                        ? "Text file (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"
                                        : "PDB file (*.pdb)|*.pdb|";
         QCOMPARE(harness.dialogs.requests.size(), std::size_t{1});
-        QVERIFY(harness.dialogs.requests[0] == (FileDialogRequest{filter, "/old/in.pdb", "", ""}));
+        QVERIFY(harness.dialogs.requests[0] ==
+                (FileDialogRequest{filter, stored.toStdString(), "", ""}));
         QCOMPARE(Input(*form).text(), chosen);
         QCOMPARE(Output(*form).text(), output);
         QCOMPARE(Stored(QStringLiteral("MainForm/TB_InputFile")), chosen);
@@ -403,7 +408,7 @@ class MainFormTest : public QObject {
 
     void derivedOutputOnTheRealFileSystem() {
         QTemporaryDir input;
-        const QString trip = input.filePath(QStringLiteral("Trip.Way.pdb"));
+        const QString trip = Native(input.filePath(QStringLiteral("Trip.Way.pdb")));
         QVERIFY(QFile(trip).open(QIODevice::WriteOnly));
         StoreMode(kPdbToText);
         Harness harness;
@@ -413,7 +418,7 @@ class MainFormTest : public QObject {
         auto form = harness.Open();
 
         Find<QPushButton>(*form, "CB_BrowseInput").click();
-        QCOMPARE(Output(*form).text(), input.filePath(QStringLiteral("Trip.csv")));
+        QCOMPARE(Output(*form).text(), Native(input.filePath(QStringLiteral("Trip.csv"))));
 
         const OutputFolders system = SystemOutputFolders();
         QVERIFY(system.isWritable(input.path().toStdString() + "/"));
@@ -471,6 +476,9 @@ class MainFormTest : public QObject {
         QFETCH(bool, inputExists);
         QFETCH(QString, initialFolder);
         QFETCH(QString, preset);
+        output = Native(output);
+        input = Native(input);
+        initialFolder = Native(initialFolder);
         StoreMode(mode);
         StorePaths(input, output);
         Harness harness;

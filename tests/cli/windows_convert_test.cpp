@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -103,15 +106,80 @@ TEST_F(WindowsConvertTest, RefusesAMissingFolderNamingItInUtf8) {
     EXPECT_EQ(work.Names(), std::vector<std::string>{"trip.csv"});
 }
 
-// The program under test as Windows names it.
-std::wstring ProgramPath() {
-    return PathFromUtf8(ZENTRIP_CONVERT_EXE).make_preferred().native();
+// A program whose resources are checked: its path, what Explorer shows as
+// its description and original name, and the number of the icon group that
+// Explorer shows (NSIS gives the setup program's icon the number 103).
+struct Program {
+    std::string name;  // of the test
+    std::string path;
+    std::string description;
+    std::string originalName;
+    WORD iconGroup = 1;
+};
+
+std::ostream& operator<<(std::ostream& out, const Program& program) {
+    return out << program.path;
 }
+
+// The setup program that CPack made in ZENTRIP_SETUP_FOLDER, the only one there.
+std::string SetupProgram() {
+    std::vector<std::string> found;
+    std::error_code missing;  // before CPack has run, when the tests are listed
+    for (const auto& entry : fs::directory_iterator(PathFromUtf8(ZENTRIP_SETUP_FOLDER), missing)) {
+        const std::string name = Utf8FromPath(entry.path().filename().native());
+        if (name.starts_with("zentrip-converter-") && name.ends_with(".exe"))
+            found.push_back(Utf8FromPath(entry.path().native()));
+    }
+    if (found.size() != 1) return "(no single setup program in " ZENTRIP_SETUP_FOLDER ")";
+    return found.front();
+}
+
+// The programs built from this project, which carry its manifest.
+std::vector<Program> OurPrograms() {
+    std::vector<Program> programs{{"command_line", ZENTRIP_CONVERT_EXE,
+                                   "Zentrip Converter command line", "zentrip-convert.exe"}};
+#ifdef ZENTRIP_CONVERTER_EXE
+    programs.push_back(
+        {"window", ZENTRIP_CONVERTER_EXE, "Zentrip Converter", "zentrip-converter.exe"});
+#endif
+    return programs;
+}
+
+// Those and the setup program, which carry the icon and the version.
+std::vector<Program> ProgramsWithResources() {
+    std::vector<Program> programs = OurPrograms();
+#ifdef ZENTRIP_SETUP_FOLDER
+    const std::string setup = SetupProgram();
+    programs.push_back({"setup", setup, "Zentrip Converter setup",
+                        Utf8FromPath(PathFromUtf8(setup).filename().native()), 103});
+#endif
+    return programs;
+}
+
+class WindowsResources : public ::testing::TestWithParam<Program> {
+  protected:
+    // The program as Windows names it.
+    std::wstring Path() const { return PathFromUtf8(GetParam().path).make_preferred().native(); }
+};
+class WindowsManifest : public WindowsResources {};
 
 struct ModuleCloser {
     void operator()(HMODULE module) const { ::FreeLibrary(module); }
 };
 using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleCloser>;
+
+Module ResourcesOf(const std::wstring& path) {
+    return Module(::LoadLibraryExW(path.c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+}
+
+// The bytes of a resource, empty when there is none.
+std::string_view ResourceBytes(HMODULE module, WORD id, LPCWSTR type) {
+    const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (resource == nullptr) return {};
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module, resource)));
+    return {bytes, ::SizeofResource(module, resource)};
+}
 
 // An icon group resource (GRPICONDIR): a 6-byte header whose last 16-bit
 // word counts the images, then 14 bytes for each image: width and height
@@ -129,12 +197,12 @@ std::uint32_t LittleEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
-TEST(WindowsResources, TheProgramCarriesTheApplicationIconAtEverySize) {
-    const Module module(::LoadLibraryExW(
-        ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
-    ASSERT_TRUE(module) << "cannot open " << ZENTRIP_CONVERT_EXE << ": error " << ::GetLastError();
+TEST_P(WindowsResources, TheProgramCarriesTheApplicationIconAtEverySize) {
+    const Module module = ResourcesOf(Path());
+    ASSERT_TRUE(module) << "cannot open " << GetParam().path << ": error " << ::GetLastError();
     // The first icon group, the one Explorer shows.
-    const HRSRC group = ::FindResourceW(module.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    const HRSRC group =
+        ::FindResourceW(module.get(), MAKEINTRESOURCEW(GetParam().iconGroup), RT_GROUP_ICON);
     ASSERT_NE(group, nullptr) << "no icon";
     const auto* bytes =
         static_cast<const unsigned char*>(::LockResource(::LoadResource(module.get(), group)));
@@ -161,6 +229,27 @@ TEST(WindowsResources, TheProgramCarriesTheApplicationIconAtEverySize) {
     EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
 }
 
+// What the application manifest asks of Windows, each as its manifest says it.
+TEST_P(WindowsManifest, TheProgramCarriesItsApplicationManifest) {
+    const Module module = ResourcesOf(Path());
+    ASSERT_TRUE(module) << "cannot open " << GetParam().path << ": error " << ::GetLastError();
+    // The manifest that Windows reads when it starts a program.
+    const std::string manifest(ResourceBytes(module.get(), 1, RT_MANIFEST));
+    ASSERT_FALSE(manifest.empty()) << "no application manifest";
+    for (const std::string& wanted : std::vector<std::string>{
+             ">true</longPathAware>",
+             ">UTF-8</activeCodePage>",
+             ">PerMonitorV2</dpiAwareness>",
+             ">true/pm</dpiAware>",
+             "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+             "<requestedExecutionLevel level=\"asInvoker\"",
+             "<description>" + GetParam().description + "</description>",
+         })
+        EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted << " is missing";
+    // Only one manifest: the linker adds none of its own.
+    EXPECT_TRUE(ResourceBytes(module.get(), 2, RT_MANIFEST).empty());
+}
+
 // One text of the program's version information, in US English and Unicode.
 std::string VersionText(std::vector<unsigned char>& info, const std::wstring& name) {
     void* value = nullptr;
@@ -171,11 +260,11 @@ std::string VersionText(std::vector<unsigned char>& info, const std::wstring& na
     return Utf8FromPath(std::wstring(static_cast<const wchar_t*>(value), length - 1));
 }
 
-TEST(WindowsResources, TheProgramCarriesTheProjectVersion) {
-    const std::wstring program = ProgramPath();
+TEST_P(WindowsResources, TheProgramCarriesTheProjectVersion) {
+    const std::wstring program = Path();
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &ignored);
-    ASSERT_NE(size, 0u) << "no version information in " << ZENTRIP_CONVERT_EXE;
+    ASSERT_NE(size, 0u) << "no version information in " << GetParam().path;
     std::vector<unsigned char> info(size);
     ASSERT_TRUE(::GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
 
@@ -198,10 +287,18 @@ TEST(WindowsResources, TheProgramCarriesTheProjectVersion) {
     EXPECT_EQ(VersionText(info, L"FileVersion"), ZENTRIP_VERSION);
     EXPECT_EQ(VersionText(info, L"ProductVersion"), ZENTRIP_VERSION);
     EXPECT_EQ(VersionText(info, L"ProductName"), "Zentrip Converter");
-    EXPECT_EQ(VersionText(info, L"FileDescription"), "Zentrip Converter command line");
-    EXPECT_EQ(VersionText(info, L"OriginalFilename"), "zentrip-convert.exe");
+    EXPECT_EQ(VersionText(info, L"FileDescription"), GetParam().description);
+    EXPECT_EQ(VersionText(info, L"OriginalFilename"), GetParam().originalName);
     EXPECT_EQ(VersionText(info, L"CompanyName"), "Zentrip Converter developers");
+    EXPECT_EQ(VersionText(info, L"LegalCopyright"), ZENTRIP_COPYRIGHT);
 }
+
+std::string TestName(const ::testing::TestParamInfo<Program>& info) {
+    return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsResources, ::testing::ValuesIn(ProgramsWithResources()),
+                         TestName);
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsManifest, ::testing::ValuesIn(OurPrograms()), TestName);
 
 }  // namespace
 #endif
