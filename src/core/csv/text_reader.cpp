@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -137,6 +138,23 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
     return {Coordinate(field, encoding, scratch), plain};
 }
 
+// The value of a coordinate field, and in `rejection` why the parser
+// rejected its text (nothing when it took it).
+double ValueOf(const FieldCoordinate& field, bool latitude, const TextDialect& dialect,
+               std::string& rejection) {
+    if (!std::isnan(field.plain)) return field.plain;
+    return latitude ? ParseLatitude(field.text, rejection, dialect)
+                    : ParseCoordinate(field.text, rejection, dialect);
+}
+
+// The value of a coordinate field when reading it brings no problem, else
+// NaN: every notation the parser takes, not only the usual one.
+double QuietCoordinate(const FieldCoordinate& field, bool latitude, const TextDialect& dialect) {
+    std::string rejection;
+    const double value = ValueOf(field, latitude, dialect, rejection);
+    return rejection.empty() ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
 // place of a character.
 bool GainedMarks(const Field& field, std::string_view text) {
@@ -175,11 +193,8 @@ class Problems {
     // The coordinate of `field`, a rejected one 0 after its problem.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding) {
-        if (!std::isnan(field.plain)) return field.plain;
-        const std::string_view text = field.text;
         std::string rejection;
-        const double value = latitude ? ParseLatitude(text, rejection, dialect_)
-                                      : ParseCoordinate(text, rejection, dialect_);
+        const double value = ValueOf(field, latitude, dialect_, rejection);
         if (rejection.empty()) return value;
         if (report_) report_->Problem({PhysicalLine(n), NameShown(name, encoding), rejection});
         if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
@@ -218,17 +233,23 @@ class Problems {
 };
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
-// no problem, warning or box (the usual line: plain coordinates, a name and
-// notes kept whole); false, making nothing, when it might.
+// no problem, warning or box (the usual line: coordinates the parser takes,
+// a name and notes kept whole); false, making nothing, when it might.
 bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
                           const TextDialect& dialect) {
     const char separator = dialect.FieldSeparator();
     const Fields fields = SplitFields(line, separator);
     if (!MakesRecord(n, line, fields, separator)) return true;
     if (fields.count == 1) return false;
-    const double latitude =
-        fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true, dialect) : 0.0;
-    const double longitude = PlainCoordinate(fields.longitude.text, false, dialect);
+    std::string latitudeScratch, longitudeScratch;
+    const double latitude = fields.count >= 3
+                                ? QuietCoordinate(CoordinateOfField(fields.latitude, true, encoding,
+                                                                    dialect, latitudeScratch),
+                                                  true, dialect)
+                                : 0.0;
+    const FieldCoordinate longitudeField =
+        CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
+    const double longitude = QuietCoordinate(longitudeField, false, dialect);
     if (std::isnan(latitude) || std::isnan(longitude)) return false;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
@@ -236,8 +257,8 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
-    waypoints::AddPaddedRecord(nameText, latitude,
-                               SignedLongitude(longitude, fields.longitude.text), notesText);
+    waypoints::AddPaddedRecord(nameText, latitude, SignedLongitude(longitude, longitudeField.text),
+                               notesText);
     return true;
 }
 
