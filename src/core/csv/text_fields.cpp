@@ -38,12 +38,19 @@ Cut CutField(std::string_view line, std::size_t start, char separator) {
 }
 
 std::string_view Unquoted(const Field& field, std::string& scratch) {
-    if (!field.quoted || field.text.find('"') == kLineEnd) return field.text;
+    std::string_view text = field.text;
+    std::size_t quote = text.find('"');
+    if (!field.quoted || quote == kLineEnd) return field.text;
+    // Each run up to a quote goes whole with the quote; the quote that
+    // doubles it is left out.
     scratch.clear();
-    for (std::size_t i = 0; i < field.text.size(); ++i) {
-        scratch += field.text[i];
-        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
+    scratch.reserve(text.size());
+    for (; quote != kLineEnd; quote = text.find('"')) {
+        scratch.append(text.substr(0, quote + 1));
+        const bool doubled = quote + 1 < text.size() && text[quote + 1] == '"';
+        text.remove_prefix(quote + (doubled ? 2 : 1));
     }
+    scratch += text;
     return scratch;
 }
 
