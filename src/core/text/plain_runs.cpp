@@ -128,8 +128,10 @@ std::size_t RunEightAtATime(std::string_view bytes, WordStops wordStops, IsStop 
     return at;
 }
 
-// The same with `blockStops` marking at least the stops of sixteen bytes
-// first, where the processor tests as many at once.
+// The same with `blockStops` marking exactly the stops of sixteen bytes
+// first, where the processor tests as many at once; the last few bytes go
+// the way above. A short run, as between the accented letters of a name,
+// ends at the first block.
 template <typename BlockStops, typename WordStops, typename IsStop>
 std::size_t RunSixteenAtATime(std::string_view bytes, [[maybe_unused]] BlockStops blockStops,
                               WordStops wordStops, IsStop isStop) {
@@ -137,10 +139,7 @@ std::size_t RunSixteenAtATime(std::string_view bytes, [[maybe_unused]] BlockStop
 #ifdef ZENTRIP_SCAN_SSE2
     for (; at + 16 <= bytes.size(); at += 16) {
         const unsigned stops = blockStops(BlockAt(bytes.data() + at));
-        if (stops != 0) {
-            at += static_cast<std::size_t>(std::countr_zero(stops));
-            break;
-        }
+        if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops));
     }
 #endif
     return at + RunEightAtATime(bytes.substr(at), wordStops, isStop);
