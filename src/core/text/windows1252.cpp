@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/byte_words.h"
 #include "text/plain_runs.h"
 #include "text/utf8.h"
 
@@ -240,8 +239,9 @@ Utf8Kind Utf8KindOf(std::string_view bytes) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    return byte_words::NoneMarked(bytes,
-                                  [](std::uint64_t word) { return word & byte_words::kHighBits; });
+    // The run ends at the first byte beyond ASCII, so a name or notes that
+    // is converted after is not looked at whole twice.
+    return AsciiRunLength(bytes) == bytes.size();
 }
 
 bool IsWindows1252TextByte(char byte) {
