@@ -38,9 +38,10 @@ Cut CutField(std::string_view line, std::size_t start, char separator) {
 }
 
 std::string_view Unquoted(const Field& field, std::string& scratch) {
+    if (!field.quoted) return field.text;
     std::string_view text = field.text;
     std::size_t quote = text.find('"');
-    if (!field.quoted || quote == kLineEnd) return field.text;
+    if (quote == kLineEnd) return field.text;
     // Each run up to a quote goes whole with the quote; the quote that
     // doubles it is left out.
     scratch.clear();

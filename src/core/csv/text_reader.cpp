@@ -147,11 +147,17 @@ double ValueOf(const FieldCoordinate& field, bool latitude, const TextDialect& d
                     : ParseCoordinate(field.text, rejection, dialect);
 }
 
-// The value of a coordinate field when reading it brings no problem, else
-// NaN: every notation the parser takes, not only the usual one.
-double QuietCoordinate(const FieldCoordinate& field, bool latitude, const TextDialect& dialect) {
+// The value of a coordinate field read quietly, and in `text` its
+// coordinate text: the usual one read straight, any other as the general way
+// reads it when that brings no problem; NaN when it would bring one.
+double QuietCoordinate(const Field& field, bool latitude, Encoding encoding,
+                       const TextDialect& dialect, std::string& scratch, std::string_view& text) {
+    text = field.text;
+    const double plain = PlainCoordinate(field.text, latitude, dialect);
+    if (!std::isnan(plain)) return plain;
+    text = Coordinate(field, encoding, scratch);
     std::string rejection;
-    const double value = ValueOf(field, latitude, dialect, rejection);
+    const double value = ValueOf({text, plain}, latitude, dialect, rejection);
     return rejection.empty() ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -242,14 +248,13 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     if (!MakesRecord(n, line, fields, separator)) return true;
     if (fields.count == 1) return false;
     std::string latitudeScratch, longitudeScratch;
+    std::string_view latitudeText, longitudeText;
     const double latitude = fields.count >= 3
-                                ? QuietCoordinate(CoordinateOfField(fields.latitude, true, encoding,
-                                                                    dialect, latitudeScratch),
-                                                  true, dialect)
+                                ? QuietCoordinate(fields.latitude, true, encoding, dialect,
+                                                  latitudeScratch, latitudeText)
                                 : 0.0;
-    const FieldCoordinate longitudeField =
-        CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
-    const double longitude = QuietCoordinate(longitudeField, false, dialect);
+    const double longitude = QuietCoordinate(fields.longitude, false, encoding, dialect,
+                                             longitudeScratch, longitudeText);
     if (std::isnan(latitude) || std::isnan(longitude)) return false;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
@@ -257,7 +262,7 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
-    waypoints::AddPaddedRecord(nameText, latitude, SignedLongitude(longitude, longitudeField.text),
+    waypoints::AddPaddedRecord(nameText, latitude, SignedLongitude(longitude, longitudeText),
                                notesText);
     return true;
 }
