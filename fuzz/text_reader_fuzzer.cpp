@@ -40,9 +40,11 @@ struct Reading {
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
-// Sizes of 2 and 3 modulo 4 are read with the semicolon.
+// Sizes of 2 and 3 modulo 4 are read with the semicolon, and sizes of 4 to 7
+// modulo 8 with signed longitudes.
 zentrip::TextDialect DialectFor(std::size_t size) {
-    return {size % 4 >= 2 ? zentrip::Delimiter::Semicolon : zentrip::Delimiter::Comma};
+    return {size % 4 >= 2 ? zentrip::Delimiter::Semicolon : zentrip::Delimiter::Comma,
+            size % 8 >= 4 ? zentrip::LongitudeRule::Signed : zentrip::LongitudeRule::West};
 }
 
 // Reads the input, answering as `size` says: odd sizes answer Cancel and No,

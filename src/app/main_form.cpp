@@ -27,6 +27,9 @@ constexpr std::string_view kOptionTextToPdbKey = "Option_TextToPDB";
 constexpr std::string_view kInputFileKey = "TB_InputFile";
 constexpr std::string_view kOutputFileKey = "TB_OutputFile";
 constexpr std::string_view kDelimiterKey = "Delimiter";
+constexpr std::string_view kLongitudesKey = "Longitudes";
+constexpr std::string_view kWestText = "West";
+constexpr std::string_view kSignedText = "Signed";
 constexpr std::string_view kCommaText = "Comma";
 constexpr std::string_view kSemicolonText = "Semicolon";
 
@@ -93,6 +96,14 @@ constexpr LabelPlace kLabels[] = {
     {"Label2", "Output File", 240, 3960, 1695, 255, true},
     {"Label8", "Conversion type:", 240, 4800, 1455, 255, true},
 };
+
+// The longitude rule in force, stated in the free row above "Input File" in
+// the instructions' font, under each rule.
+constexpr const char* kWestRuleCaption =
+    "A longitude without E or W counts as west (Options \xE2\x86\x92 Longitudes without E or W).";
+constexpr const char* kSignedRuleCaption =
+    "A longitude without E or W counts as east when positive (Options \xE2\x86\x92 Longitudes "
+    "without E or W).";
 
 // Indices into kLabels of the labels that name a control.
 constexpr std::size_t kInputFileLabel = 12;
@@ -181,6 +192,10 @@ void MainForm::BuildControls() {
         label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     ShowInstructionsFor(Delimiter::Comma);
+    Place(longitudeRule_, client_, "Label_Longitudes", TwipRect(1800, 2820, 7455, 255));
+    longitudeRule_.setTextFormat(Qt::PlainText);
+    longitudeRule_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    longitudeRule_.setText(QString::fromUtf8(kWestRuleCaption));
 
     Place(inputFile_, client_, "TB_InputFile", TwipRect(240, 3480, 8775, 375));
     Place(browseInput_, client_, "CB_BrowseInput", TwipRect(9120, 3480, 735, 375));
@@ -246,6 +261,26 @@ void MainForm::BuildMenu() {
     connect(comma_, &QAction::triggered, this, [this] { ChooseDelimiter(Delimiter::Comma); });
     connect(semicolon_, &QAction::triggered, this,
             [this] { ChooseDelimiter(Delimiter::Semicolon); });
+    BuildLongitudesMenu(*options);
+}
+
+void MainForm::BuildLongitudesMenu(QMenu& options) {
+    QMenu* longitudes = options.addMenu(QStringLiteral("Longitudes without E or W"));
+    longitudes->setObjectName(QStringLiteral("Menu_Longitudes"));
+    west_ = longitudes->addAction(QStringLiteral("West (as this program has always read them)"));
+    west_->setObjectName(QStringLiteral("Menu_LongitudesWest"));
+    signed_ = longitudes->addAction(
+        QStringLiteral("Signed: positive is east (as maps and GPS give them)"));
+    signed_->setObjectName(QStringLiteral("Menu_LongitudesSigned"));
+    longitudesGroup_.setExclusive(true);
+    for (QAction* choice : {west_, signed_}) {
+        choice->setCheckable(true);
+        longitudesGroup_.addAction(choice);
+    }
+    west_->setChecked(true);
+    connect(west_, &QAction::triggered, this, [this] { ChooseLongitudes(LongitudeRule::West); });
+    connect(signed_, &QAction::triggered, this,
+            [this] { ChooseLongitudes(LongitudeRule::Signed); });
 }
 
 void MainForm::SetFocusOrder() {
@@ -323,6 +358,10 @@ void MainForm::StartUp() {
                       : Delimiter::Comma;
     (G_Delimiter == Delimiter::Semicolon ? semicolon_ : comma_)->setChecked(true);
     ShowInstructionsFor(G_Delimiter);
+    // Any stored text other than "Signed" means West, the default.
+    ShowLongitudeRule(settings.Read(kMainFormSection, kLongitudesKey, kWestText) == kSignedText
+                          ? LongitudeRule::Signed
+                          : LongitudeRule::West);
 }
 
 void MainForm::ChangeMode(ConversionMode clicked) {
@@ -426,6 +465,21 @@ void MainForm::ChooseDelimiter(Delimiter delimiter) {
     ShowInstructionsFor(delimiter);
     context_.settings.Write(kMainFormSection, kDelimiterKey,
                             delimiter == Delimiter::Semicolon ? kSemicolonText : kCommaText);
+}
+
+void MainForm::ChooseLongitudes(LongitudeRule rule) {
+    ShowLongitudeRule(rule);
+    context_.settings.Write(kMainFormSection, kLongitudesKey,
+                            rule == LongitudeRule::Signed ? kSignedText : kWestText);
+}
+
+// Makes `rule` the one in force: the menu's check, the line that states it,
+// and G_Longitudes, which the next conversion reads.
+void MainForm::ShowLongitudeRule(LongitudeRule rule) {
+    G_Longitudes = rule;
+    const bool signedRule = rule == LongitudeRule::Signed;
+    (signedRule ? signed_ : west_)->setChecked(true);
+    longitudeRule_.setText(QString::fromUtf8(signedRule ? kSignedRuleCaption : kWestRuleCaption));
 }
 
 void MainForm::keyPressEvent(QKeyEvent* event) {

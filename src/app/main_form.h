@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "csv/delimiter.h"
+#include "csv/text_dialect.h"
 #include "file_dialogs.h"
 #include "option_group.h"
 #include "path_box.h"
@@ -67,7 +68,7 @@ struct MainFormContext {
 
 // The program's main window: the two paths, the conversion mode, Convert now
 // and Exit, with an Options menu that opens the editor dialog and chooses
-// the delimiter of waypoint text.
+// the delimiter of waypoint text and the side of a longitude without E or W.
 class MainForm final : public QMainWindow {
     Q_OBJECT
   public:
@@ -105,6 +106,9 @@ class MainForm final : public QMainWindow {
     void Exit();
     void SelectEditor();
     void ChooseDelimiter(Delimiter delimiter);
+    void BuildLongitudesMenu(QMenu& options);
+    void ChooseLongitudes(LongitudeRule rule);
+    void ShowLongitudeRule(LongitudeRule rule);
 
     void WriteMainFormKey(std::string_view key, const QString& value);
     std::string DerivedOutputPath(const std::string& input) const;
@@ -133,6 +137,12 @@ class MainForm final : public QMainWindow {
     QActionGroup delimiterGroup_{this};
     QAction* comma_ = nullptr;
     QAction* semicolon_ = nullptr;
+
+    // The longitude rule: its line above "Input File", and its menu.
+    QLabel longitudeRule_;
+    QActionGroup longitudesGroup_{this};
+    QAction* west_ = nullptr;
+    QAction* signed_ = nullptr;
 };
 
 }  // namespace zentrip

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kOutputDirOption = "--output-dir";
 constexpr std::string_view kDelimiterOption = "--delimiter";
 constexpr std::string_view kNameOption = "--name";
+constexpr std::string_view kLongitudesOption = "--longitudes";
 
 // Records a direction option; a second, different one is an error.
 std::optional<UsageError> SetDirection(CommandLine& line, Direction direction) {
@@ -35,6 +36,17 @@ std::optional<UsageError> SetDelimiter(CommandLine& line, std::string_view name)
         line.delimiter = Delimiter::Semicolon;
     } else {
         return UsageError{"--delimiter takes comma or semicolon, not '" + ShownText(name) + "'"};
+    }
+    return std::nullopt;
+}
+
+std::optional<UsageError> SetLongitudes(CommandLine& line, std::string_view name) {
+    if (name == "west") {
+        line.longitudes = LongitudeRule::West;
+    } else if (name == "signed") {
+        line.longitudes = LongitudeRule::Signed;
+    } else {
+        return UsageError{"--longitudes takes west or signed, not '" + ShownText(name) + "'"};
     }
     return std::nullopt;
 }
@@ -127,6 +139,12 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
         } else if (argument.starts_with(std::string(kDelimiterOption) + "=")) {
             error =
                 SetDelimiter(line, std::string_view(argument).substr(kDelimiterOption.size() + 1));
+        } else if (argument == kLongitudesOption) {
+            if (i + 1 == arguments.size()) return UsageError{"--longitudes needs west or signed"};
+            error = SetLongitudes(line, arguments[++i]);
+        } else if (argument.starts_with(std::string(kLongitudesOption) + "=")) {
+            error = SetLongitudes(line,
+                                  std::string_view(argument).substr(kLongitudesOption.size() + 1));
         } else {
             error = UsageError{"unknown option '" + ShownText(argument) + "'"};
         }
@@ -189,6 +207,10 @@ std::string UsageText() {
            "  --delimiter D     the waypoint text's fields are separated by D: comma (with\n"
            "                    \".\" in numbers, the default) or semicolon (with \",\" in\n"
            "                    numbers, as spreadsheets write under most European locales)\n"
+           "  --longitudes L    how waypoint text gives a longitude without E or W: west\n"
+           "                    (a positive one is west, the default) or signed (positive\n"
+           "                    is east, as maps and GPS give them); text is written so\n"
+           "                    that it reads back the same under the same L\n"
            "  --routes          read the points of a GPX input's routes too, after its\n"
            "                    waypoints\n"
            "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
@@ -203,7 +225,8 @@ std::string UsageText() {
            "terminal; without one (or when INPUT is -) the answer is No unless --yes.\n"
            "\n"
            "Coordinates may be written as N 12.3456 (ddd.dddd), E 12 23.56 (dd mm.mm),\n"
-           "S 12 23 56.15 (dd mm ss) or -12.2345 (dd.dddd).\n"
+           "S 12 23 56.15 (dd mm ss) or -12.2345 (dd.dddd). A longitude without E or W\n"
+           "counts as west, or under --longitudes signed as east when positive.\n"
            "\n"
            "Exit status:\n"
            "  0  success: every file converted, or every file checked without an error\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csv/delimiter.h"
+#include "csv/text_dialect.h"
 
 namespace zentrip::cli {
 
@@ -37,6 +38,8 @@ struct CommandLine {
     std::optional<std::string> name;
     // Of the waypoint text read and written; --delimiter comma|semicolon.
     Delimiter delimiter = Delimiter::Comma;
+    // The side of a longitude without E or W; --longitudes west|signed.
+    LongitudeRule longitudes = LongitudeRule::West;
     // A GPX input adds the points of its routes after its waypoints.
     bool routes = false;
     // Set for a batch: every path is an input, converted into this folder.

@@ -77,6 +77,14 @@ Answer AskUser(const Choice& choice, const Box& box, std::istream& in, std::ostr
 
 }  // namespace
 
+std::string MessageStart(std::string_view place, std::string_view text) {
+    std::string start = "zentrip-convert: ";
+    if (place.empty()) return start;
+    const std::string shown = ShownPath(place);
+    if (text.starts_with(shown) && text.substr(shown.size()).starts_with(' ')) return start;
+    return start += shown + ": ";
+}
+
 ConsoleMessageBoxes::ConsoleMessageBoxes(Answering answering, std::istream& in, std::ostream& out,
                                          bool quiet)
     : answering_(answering), quiet_(quiet), in_(in), out_(out) {}
@@ -85,9 +93,8 @@ Answer ConsoleMessageBoxes::Show(const Box& box) {
     if (quiet_ && answering_ == Answering::AllYes && box.buttons != Buttons::Ok)
         return ChoiceOf(box.buttons).yes;
     // Each message goes out whole, in one write to the unbuffered stream.
-    out_ << "zentrip-convert: " + ShownPath(place_) + (place_.empty() ? "" : ": ") +
-                ConsoleText(box.text)
-         << std::flush;
+    const std::string text = ConsoleText(box.text);
+    out_ << MessageStart(place_, text) + text << std::flush;
     if (box.buttons == Buttons::Ok) return Answer::Ok;
 
     const Choice choice = ChoiceOf(box.buttons);

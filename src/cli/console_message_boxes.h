@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/message_boxes.h"
@@ -16,8 +17,13 @@ enum class Answering {
     AllNo,    // No (or Cancel): nobody is there to ask
 };
 
-// Message boxes on a console: each box is printed as "zentrip-convert: ",
-// the file it is about, ": " and its text, with every CR LF of the text
+// The start of a message about `place` (as the user named it, empty for
+// none) whose text, made safe to print, is `text`: "zentrip-convert: PLACE: ",
+// or "zentrip-convert: " alone when the text begins by naming the place.
+std::string MessageStart(std::string_view place, std::string_view text);
+
+// Message boxes on a console: each box is printed as MessageStart and its
+// text, with every CR LF of the text
 // printed as a newline. A question then gets its answer as `answering`
 // says, read from `in` when the user is asked. When `quiet`, a question
 // answered Yes by `answering` (--yes) is not printed at all: only problems

@@ -10,6 +10,7 @@
 
 #include "convert/conversion_job.h"
 #include "platform/file_lookup.h"
+#include "platform/input_file.h"
 #include "platform/utf8_path.h"
 #include "text/message_text.h"
 
@@ -59,14 +60,25 @@ zentrip::Direction CoreDirection(Direction direction) {
     return zentrip::Direction::Guess;
 }
 
-// Prints a message of a conversion as FILE:LINE[:COLUMN]: "NAME": TEXT.
+// A path in a message, its control characters escaped.
+std::string Shown(const std::string& path) {
+    return ShownPath(path);
+}
+
+// Prints a message of a conversion as FILE:LINE[:COLUMN]: "NAME": TEXT, in
+// one write; whatever came from the file is made safe to print.
 void Print(const ConversionMessage& message, const std::string& shown, std::ostream& err) {
-    err << kProgram << shown;
-    if (message.line != 0) err << ":" << message.line;
-    if (message.line != 0 && message.column != 0) err << ":" << message.column;
-    err << ": ";
-    if (!message.name.empty()) err << "\"" << message.name << "\": ";
-    err << message.text << "\n" << std::flush;
+    const std::string text = ShownPath(message.text);
+    std::string line;
+    if (message.line == 0) {
+        line = MessageStart(shown, text);
+    } else {
+        line = kProgram + Shown(shown) + ":" + std::to_string(message.line);
+        if (message.column != 0) line += ":" + std::to_string(message.column);
+        line += ": ";
+    }
+    if (!message.name.empty()) line += QuotedText(message.name) + ": ";
+    err << line + text + "\n" << std::flush;
 }
 
 // Runs `job` in the core: the input read whole, its messages printed as they come.
@@ -80,7 +92,7 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         output,
         job.input.shown,
         CoreDirection(line.direction),
-        TextDialect{line.delimiter},
+        TextDialect{line.delimiter, line.longitudes},
         ConversionOptions{line.lenient, line.routes, line.name, line.yes},
         Telling::Messages,
     };
@@ -89,7 +101,7 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         boxes, files,
         [&](const ConversionMessage& message) {
             // How the columns are read is shown by a check, and not when quiet.
-            if (message.IsNote()) {
+            if (message.kind == MessageKind::Columns) {
                 if (line.action == CommandLine::Action::Check && !line.quiet)
                     err << job.input.shown << ": " << message.text << "\n" << std::flush;
                 return;
@@ -106,19 +118,24 @@ bool SameFile(const End& a, const End& b) {
     return std::filesystem::equivalent(PathFromUtf8(a.path), PathFromUtf8(b.path), error);
 }
 
+// Whether the output is the file that standard input reads.
+bool ReadsFromOutput(const End& input, const End& output) {
+    return input.standard() && !output.standard() && StandardInputIs(PathFromUtf8(output.path));
+}
+
 std::string OutputShown(const End& output) {
-    return output.standard() ? kStandardOutputName : output.path;
+    return output.standard() ? kStandardOutputName : Shown(output.path);
 }
 
 bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
             std::ostream& err) {
-    if (SameFile(job.input, *job.output)) {
-        err << kProgram << job.input.shown << " not converted: it is its own output file\n";
+    if (SameFile(job.input, *job.output) || ReadsFromOutput(job.input, *job.output)) {
+        err << kProgram << Shown(job.input.shown) << " not converted: it is its own output file\n";
         return false;
     }
     const ConversionResult result = Run(line, job, boxes, err);
     if (!result.converted) {
-        err << kProgram << job.input.shown << " not converted\n" << std::flush;
+        err << kProgram << Shown(job.input.shown) << " not converted\n" << std::flush;
         return false;
     }
     if (!line.quiet)
@@ -135,8 +152,8 @@ bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& bo
     const ConversionResult result = Run(line, job, boxes, err);
     const std::size_t problems = result.Problems();
     if (!line.quiet) {
-        err << job.input.shown << ": " << Plural(result.waypoints, "waypoint", "waypoints") << ", "
-            << Plural(problems, "problem", "problems");
+        err << Shown(job.input.shown) << ": " << Plural(result.waypoints, "waypoint", "waypoints")
+            << ", " << Plural(problems, "problem", "problems");
         if (result.Warnings() != 0) err << ", " << Plural(result.Warnings(), "warning", "warnings");
         err << "\n" << std::flush;
     }
@@ -173,19 +190,53 @@ Job BatchJob(const std::string& folder, const std::string& inputPath, Direction 
     return Job{input, End{output, output}};
 }
 
-// Two inputs that would give one output are refused before anything is written.
+// Two inputs that would give one output are refused.
 bool OutputsAreDistinct(const std::vector<Job>& jobs, std::ostream& err) {
     std::map<std::string, const Job*> outputs;
     bool distinct = true;
     for (const Job& job : jobs) {
         const auto [earlier, added] = outputs.emplace(OutputKey(job.output->path), &job);
         if (added) continue;
-        err << kProgram << earlier->second->input.shown << " and " << job.input.shown
-            << " would both be converted into " << job.output->path << "\n";
+        err << kProgram << Shown(earlier->second->input.shown) << " and " << Shown(job.input.shown)
+            << " would both be converted into " << Shown(job.output->path) << "\n";
         distinct = false;
     }
-    if (!distinct) err << kProgram << "nothing converted\n";
     return distinct;
+}
+
+// Whether `output` is the file of `input`: the same path, or the same file
+// by device and inode (a link, another spelling of the path).
+bool IsTheFileOf(const End& output, const End& input) {
+    if (input.standard()) return ReadsFromOutput(input, output);
+    const std::string inputPath = Utf8FromPath(PathFromUtf8(input.path).lexically_normal());
+    return OutputKey(output.path) == OutputKey(inputPath) || SameFile(input, output);
+}
+
+// An output that is also an input would replace it before it is read (or
+// after, its own waypoints lost either way): it is refused.
+bool OutputsAreNoInputs(const std::vector<Job>& jobs, std::ostream& err) {
+    bool none = true;
+    for (const Job& job : jobs) {
+        for (const Job& other : jobs) {
+            if (!IsTheFileOf(*job.output, other.input)) continue;
+            err << kProgram << Shown(job.input.shown) << " would be converted into "
+                << Shown(job.output->path)
+                << (&other == &job ? ", itself\n"
+                                   : ", which is the input " + Shown(other.input.shown) + "\n");
+            none = false;
+        }
+    }
+    return none;
+}
+
+// A batch whose outputs collide with each other or with its inputs is
+// refused before anything is written.
+bool OutputsAreSafe(const std::vector<Job>& jobs, std::ostream& err) {
+    const bool distinct = OutputsAreDistinct(jobs, err);
+    const bool noInputs = OutputsAreNoInputs(jobs, err);
+    if (distinct && noInputs) return true;
+    err << kProgram << "nothing converted\n";
+    return false;
 }
 
 int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
@@ -193,13 +244,13 @@ int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& 
         Utf8FromPath(PathFromUtf8(AbsolutePath(*line.outputDir)).lexically_normal());
     std::error_code error;
     if (!std::filesystem::is_directory(PathFromUtf8(folder), error)) {
-        err << kProgram << "the output folder " << folder << " does not exist\n";
+        err << kProgram << "the output folder " << Shown(folder) << " does not exist\n";
         return kExitFailed;
     }
     std::vector<Job> jobs;
     for (const std::string& inputPath : line.paths)
         jobs.push_back(BatchJob(folder, inputPath, line.direction));
-    if (!OutputsAreDistinct(jobs, err)) return kExitFailed;
+    if (!OutputsAreSafe(jobs, err)) return kExitFailed;
     bool allConverted = true;
     for (const Job& job : jobs) allConverted = RunJob(line, job, boxes, err) && allConverted;
     return allConverted ? kExitSuccess : kExitFailed;

@@ -8,6 +8,9 @@ _zentrip_convert() {
         --delimiter)
             mapfile -t COMPREPLY < <(compgen -W 'comma semicolon' -- "$cur")
             return ;;
+        --longitudes)
+            mapfile -t COMPREPLY < <(compgen -W 'west signed' -- "$cur")
+            return ;;
         --output-dir)
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return ;;
@@ -16,7 +19,7 @@ _zentrip_convert() {
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--to-pdb --to-text --check --lenient --yes
-            --name --delimiter --routes --output-dir --quiet -q --help -h --version --' \
+            --name --delimiter --longitudes --routes --output-dir --quiet -q --help -h --version --' \
             -- "$cur")
         return
     fi

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "default_editor_form.h"
+#include "form_style.h"
 #include "main_form_harness.h"
 
 namespace zentrip::testing {
@@ -120,12 +121,21 @@ class FormGeometryTest : public QObject {
         QCOMPARE(form->centralWidget()->size(), QSize(670, 395));
         QVERIFY(KeepsItsSize(*form));
         QCOMPARE(form->centralWidget()->size(), QSize(670, 395));
-        QCOMPARE(CheckControls(*form->centralWidget()), 24);
+        QCOMPARE(CheckControls(*form->centralWidget()), 25);
         // The instructions of the semicolon, longer, fit their labels too.
         Find<QAction>(*form, "Menu_DelimiterSemicolon").trigger();
         QVERIFY(Find<QLabel>(*form, "Label5").text().contains(QStringLiteral("semicolon")));
-        QCOMPARE(CheckControls(*form->centralWidget()), 24);
+        QCOMPARE(CheckControls(*form->centralWidget()), 25);
         Find<QAction>(*form, "Menu_DelimiterComma").trigger();
+        // So does the longer statement of the signed longitude rule, in the
+        // row between the instructions and "Input File".
+        const QLabel& rule = Find<QLabel>(*form, "Label_Longitudes");
+        QCOMPARE(rule.geometry(), TwipRect(1800, 2820, 7455, 255));
+        QCOMPARE(rule.font(), Find<QLabel>(*form, "Label6_3").font());
+        Find<QAction>(*form, "Menu_LongitudesSigned").trigger();
+        QVERIFY(rule.text().contains(QStringLiteral("east when positive")));
+        QCOMPARE(CheckControls(*form->centralWidget()), 25);
+        Find<QAction>(*form, "Menu_LongitudesWest").trigger();
     }
 
     void editorDialogKeepsItsLayout() {

@@ -81,6 +81,11 @@ class MainFormKeyboardTest : public QObject {
                               << "Exit";
         QTest::newRow("a label") << "Label8" << int(QAccessible::StaticText) << "Conversion type:"
                                  << "Conversion type:";
+        const QString rule = QStringLiteral(
+            "A longitude without E or W counts as west (Options \u2192 Longitudes without E or "
+            "W).");
+        QTest::newRow("the longitude rule")
+            << "Label_Longitudes" << int(QAccessible::StaticText) << rule << rule;
     }
 
     void everyControlHasItsNameAndRole() {
@@ -242,6 +247,31 @@ class MainFormKeyboardTest : public QObject {
             QTRY_VERIFY(!options.isVisible());
         }
         QVERIFY(Input(*form).text() == FirstInputPath());  // no key went into the box
+    }
+
+    // Alt+O, Up to the last entry, Right into it, Down to Signed and Enter
+    // choose the signed rule, as a click does.
+    void theLongitudeChoiceIsReachedByKeys() {
+        Harness harness;
+        auto form = harness.Open();
+        ShowActive(*form);
+        Input(*form).setFocus();
+        QMenu& options = Find<QMenu>(*form, "Menu_Options");
+        QMenu& longitudes = Find<QMenu>(*form, "Menu_Longitudes");
+        QAction& signedRule = Find<QAction>(*form, "Menu_LongitudesSigned");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+        QTRY_VERIFY(options.isVisible());
+        QTest::keyClick(&options, Qt::Key_Up);
+        QCOMPARE(options.activeAction(), longitudes.menuAction());
+        QTest::keyClick(&options, Qt::Key_Right);
+        QTRY_VERIFY(longitudes.isVisible());
+        for (int i = 0; i < 2 && longitudes.activeAction() != &signedRule; ++i)
+            QTest::keyClick(&longitudes, Qt::Key_Down);
+        QCOMPARE(longitudes.activeAction(), &signedRule);
+        QTest::keyClick(&longitudes, Qt::Key_Return);
+        QTRY_VERIFY(signedRule.isChecked());
+        QCOMPARE(Stored(QStringLiteral("MainForm/Longitudes")), QStringLiteral("Signed"));
+        QTRY_VERIFY(!options.isVisible());
     }
 
     void focusReturnsToTheBoxABrowseFilled_data() {

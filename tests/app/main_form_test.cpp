@@ -29,6 +29,82 @@ class MainFormTest : public QObject {
     void init() {
         ClearStore();
         G_Delimiter = Delimiter::Comma;
+        G_Longitudes = LongitudeRule::West;
+    }
+
+    // Options offers the two rules, one checked; the choice is stored at
+    // once, stated in the line above "Input File", read by the next
+    // conversion, and back after a restart.
+    void longitudeChoiceIsStoredAtOnceAndSurvivesARestart() {
+        const QString west = QStringLiteral(
+            "A longitude without E or W counts as west (Options \u2192 Longitudes without E or "
+            "W).");
+        const QString east = QStringLiteral(
+            "A longitude without E or W counts as east when positive (Options \u2192 Longitudes "
+            "without E or W).");
+        Harness harness;
+        auto form = harness.Open();
+        QMenu& menu = Find<QMenu>(*form, "Menu_Longitudes");
+        QCOMPARE(menu.title(), QStringLiteral("Longitudes without E or W"));
+        QVERIFY(Find<QMenu>(*form, "Menu_Options").actions().contains(menu.menuAction()));
+        QAction& westRule = Find<QAction>(*form, "Menu_LongitudesWest");
+        QAction& signedRule = Find<QAction>(*form, "Menu_LongitudesSigned");
+        QCOMPARE(menu.actions(), (QList<QAction*>{&westRule, &signedRule}));
+        QCOMPARE(westRule.text(), QStringLiteral("West (as this program has always read them)"));
+        QCOMPARE(signedRule.text(),
+                 QStringLiteral("Signed: positive is east (as maps and GPS give them)"));
+        QVERIFY(westRule.isCheckable() && signedRule.isCheckable());
+        QVERIFY(westRule.isChecked() && !signedRule.isChecked());
+        const QLabel& rule = Find<QLabel>(*form, "Label_Longitudes");
+        QCOMPARE(rule.text(), west);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Longitudes")), QStringLiteral("<absent>"));
+
+        signedRule.trigger();
+        QVERIFY(signedRule.isChecked() && !westRule.isChecked());
+        QVERIFY(G_Longitudes == LongitudeRule::Signed);
+        QVERIFY(CurrentTextDialect().longitudes == LongitudeRule::Signed);
+        QCOMPARE(rule.text(), east);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Longitudes")), QStringLiteral("Signed"));
+
+        form.reset();
+        G_Longitudes = LongitudeRule::West;
+        auto restarted = harness.Open();
+        QVERIFY(G_Longitudes == LongitudeRule::Signed);
+        QAction& westAgain = Find<QAction>(*restarted, "Menu_LongitudesWest");
+        QVERIFY(Find<QAction>(*restarted, "Menu_LongitudesSigned").isChecked());
+        QCOMPARE(Find<QLabel>(*restarted, "Label_Longitudes").text(), east);
+
+        westAgain.trigger();
+        QVERIFY(westAgain.isChecked());
+        QVERIFY(G_Longitudes == LongitudeRule::West);
+        QCOMPARE(Find<QLabel>(*restarted, "Label_Longitudes").text(), west);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Longitudes")), QStringLiteral("West"));
+    }
+
+    void storedLongitudesAreReadAtStartUp_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("signedRule");
+        QTest::newRow("Signed") << QStringLiteral("Signed") << true;
+        QTest::newRow("West") << QStringLiteral("West") << false;
+        QTest::newRow("lower case") << QStringLiteral("signed") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("other") << QStringLiteral("East") << false;
+    }
+
+    void storedLongitudesAreReadAtStartUp() {
+        QFETCH(QString, stored);
+        QFETCH(bool, signedRule);
+        Store(QStringLiteral("MainForm/Longitudes"), stored);
+        // Start-up sets it.
+        G_Longitudes = signedRule ? LongitudeRule::West : LongitudeRule::Signed;
+        Harness harness;
+        auto form = harness.Open();
+        QCOMPARE(G_Longitudes == LongitudeRule::Signed, signedRule);
+        QCOMPARE(Find<QAction>(*form, "Menu_LongitudesSigned").isChecked(), signedRule);
+        QCOMPARE(Find<QAction>(*form, "Menu_LongitudesWest").isChecked(), !signedRule);
+        QCOMPARE(Find<QLabel>(*form, "Label_Longitudes").text().contains("east when positive"),
+                 signedRule);
+        QCOMPARE(Stored(QStringLiteral("MainForm/Longitudes")), stored);  // reading writes nothing
     }
 
     void delimiterChoiceIsStoredAtOnceAndSurvivesARestart() {
@@ -612,8 +688,9 @@ class MainFormTest : public QObject {
             "    <cmt>Some notes</cmt>\r\n";
         QTest::newRow("text to gpx") << "trip.csv"
                                      << "out.gpx" << gpxWaypoint;
+        // Not TRIP.GPX: on Windows that is trip.gpx, the GPX input beside it.
         QTest::newRow("text to GPX in capitals") << "trip.txt"
-                                                 << "TRIP.GPX" << gpxWaypoint;
+                                                 << "OUT.GPX" << gpxWaypoint;
         if (CanReadGpx()) {
             QTest::newRow("gpx to gpx") << "trip.gpx"
                                         << "copy.gpx" << gpxWaypoint;

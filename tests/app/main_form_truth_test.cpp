@@ -9,6 +9,8 @@
 
 #include "gpx/gpx_reader.h"
 #include "main_form_harness.h"
+#include "support/pdb_bytes.h"
+#include "support/read_as_west.h"
 
 namespace zentrip::testing {
 namespace {
@@ -64,7 +66,9 @@ const std::string kBadCoordinatesQuestion =
 const std::string kBadCoordinatesChanges =
     "Coordinates stored as 0:\r\n"
     "line 3 \"Bern\": Invalid data : ABC\r\n"
-    "line 4 \"Genf\": Value for MIN may not exceed 59.999...";
+    "line 4 \"Genf\": Value for MIN may not exceed 59.999...\r\n\r\n"
+    "Read as west:\r\n" +
+    ReadAsWestText(2, {"line 1 \"Z\xC3\xBCrich HB\": 8.540192", "line 3 \"Bern\": 7.44"});
 
 const std::string kLineProblem =
     "Problem in line 1 of source data file {input}.  Please make sure that you selected to "
@@ -143,7 +147,11 @@ const std::vector<WindowCase>& Cases() {
                    "\": notes cut to 249 characters\r\n\r\nLetters replaced by \"?\":\r\nline 2 "
                    "\"\xC5\x81\xC3\xB3"
                    "d\xC5\xBA\": name holds characters that Windows-1252 can not hold; each "
-                   "became \"?\""),
+                   "became \"?\"\r\n\r\nRead as west:\r\n" +
+                   ReadAsWestText(1,
+                                  {"line 2 \"\xC5\x81\xC3\xB3"
+                                   "d\xC5\xBA\": 19.46"},
+                                  true)),
            Answer::Ok}},
          Left::NewDatabase},
         {"a GPX file with a track, a route and a letter Windows-1252 lacks",
@@ -273,6 +281,54 @@ class MainFormTruthTest : public QObject {
         }
         // Nothing stray beside the input and the output.
         QVERIFY(QDir(folder.path()).entryList(QDir::Files).size() <= 2);
+    }
+
+    // A spreadsheet of signed degrees, as maps and GPS give them: under West
+    // the success box lists its longitudes under "Read as west:" and the
+    // database holds them west; under Signed nothing is listed and both
+    // places stay east.
+    void zurichAndSydneyUnderEitherRule_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("east");
+        QTest::newRow("West, the default") << QString() << false;
+        QTest::newRow("Signed") << QStringLiteral("Signed") << true;
+    }
+
+    void zurichAndSydneyUnderEitherRule() {
+        QFETCH(QString, stored);
+        QFETCH(bool, east);
+        QTemporaryDir folder;
+        const QString input = folder.filePath(QStringLiteral("trip.csv"));
+        const QString output = folder.filePath(QStringLiteral("trip.pdb"));
+        QFile sheet(input);
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+        sheet.write(
+            "Name,Latitude,Longitude\r\nZ\xC3\xBCrich HB,47.378177,8.540192\r\n"
+            "Sydney,-33.8568,151.2153\r\n");
+        sheet.close();
+        StoreMode(kTextToPdb);
+        StorePaths(input, output);
+        if (!stored.isEmpty()) Store(QStringLiteral("MainForm/Longitudes"), stored);
+        Harness harness;
+        harness.realCommands = true;
+        harness.boxes.Expect(
+            Success(east ? std::string()
+                         : "Read as west:\r\n" +
+                               ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
+                                                  "line 3 \"Sydney\": 151.2153"})),
+            Answer::Ok);
+        auto form = harness.Open();
+        Find<QPushButton>(*form, "CB_ConvertNow").click();
+        QCOMPARE(harness.boxes.count(), 1u);
+
+        QFile database(output);
+        QVERIFY(database.open(QIODevice::ReadOnly));
+        const QByteArray bytes = database.readAll();
+        const double sign = east ? 1 : -1;
+        for (const double longitude : {8.540192, 151.2153}) {
+            QVERIFY(bytes.contains(QByteArray::fromStdString(DoubleBytes(sign * longitude))));
+            QVERIFY(!bytes.contains(QByteArray::fromStdString(DoubleBytes(-sign * longitude))));
+        }
     }
 
   private:

@@ -19,6 +19,7 @@
 #include "pdb/pdb_layout.h"
 #include "platform/utf8_path.h"
 #include "support/generated_databases.h"
+#include "support/read_as_west.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
 
@@ -34,6 +35,18 @@
 
 namespace {
 
+// What the program puts between a folder and a file name in the paths it shows.
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+
+}  // namespace
+
+namespace {
+
+using zentrip::testing::ReadAsWestText;
 using zentrip::testing::ReadBytes;
 using zentrip::testing::TempFolder;
 namespace pdb = zentrip::pdb;
@@ -292,9 +305,14 @@ TEST_F(ZentripConvertTest, DirectionFollowsTheOptionOrElseTheInputSuffix) {
         {"--to-text", "trip.csv", toText},
         {"--to-pdb", "trip.pdb", toPdb},
     };
+    // Text of a header's length at least, which a database reader names by its
+    // creator; west by its sign, so that it brings no warning before the
+    // reader's message.
+    std::string text;
+    for (int line = 0; line < 20; ++line) text += "A,1,-2\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + c.input);
-        const std::string input = work.Write(c.input, "A,1,2\n");
+        const std::string input = work.Write(c.input, text);
         Arguments arguments = {input, work.File("out.x")};
         if (!c.option.empty()) arguments.insert(arguments.begin(), c.option);
         const Outcome run = Convert(arguments);
@@ -397,7 +415,11 @@ TEST_F(ZentripConvertTest, BatchConvertsEachInputIntoTheFolderAndGoesOnAfterAFai
     EXPECT_EQ(work.Names(),
               (std::vector<std::string>{"Zürich.pdb", "a.pdb", "db.csv", "my.trip.2024.pdb"}));
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+    // Each text with bare longitudes gets its own warning before its output.
+    EXPECT_NE(run.err.find("zentrip-convert: " + a + ": " + ReadAsWestText(1, {"line 1 \"A\": 2"}) +
+                           "\n" + "Wrote 1 waypoint to " + work.File("a.pdb") + "\n" +
+                           "zentrip-convert: " + dotted + ": " +
+                           ReadAsWestText(2, {"line 1 \"B\": 2", "line 2 \"C\": 4"}) + "\n" +
                            "Wrote 2 waypoints to " + work.File("my.trip.2024.pdb") + "\n" +
                            "Wrote 1 waypoint to " + work.File("Zürich.pdb") + "\n" +
                            "Wrote 2 waypoints to " + work.File("db.csv") + "\n"),
@@ -481,6 +503,56 @@ TEST_F(ZentripConvertTest, BatchOfTwoInputsForOneOutputWritesNothing) {
     EXPECT_EQ(run.err, "zentrip-convert: " + a + " and " + twin + " would both be converted into " +
                            work.File("a.pdb") + "\n" + "zentrip-convert: nothing converted\n");
     EXPECT_TRUE(work.Names().empty());
+}
+
+// An output that is also an input of the batch, by its path or as the same
+// file under another name, would replace waypoints not yet read: the batch
+// is refused before anything is written.
+TEST_F(ZentripConvertTest, BatchWhoseOutputIsOneOfItsInputsWritesNothing) {
+    const std::string database = WaypointDatabase(kTwoWaypoints);
+    work.Write("x.pdb", database);
+    work.Write("x.csv", "Own,1,2\n");
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    const Outcome run = Convert({"--yes", "--output-dir", ".", "x.pdb", "x.csv"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zentrip-convert: x.pdb would be converted into " + dir + kSeparator +
+                           "x.csv, which is the input x.csv\n"
+                           "zentrip-convert: x.csv would be converted into " +
+                           dir + kSeparator + "x.pdb, which is the input x.pdb\n" +
+                           "zentrip-convert: nothing converted\n");
+    EXPECT_EQ(ReadBytes(work.File("x.pdb")), database);
+    EXPECT_EQ(ReadBytes(work.File("x.csv")), "Own,1,2\n");
+
+#ifndef _WIN32
+    // The same file under another name: out/trip.csv is a link to the input notes.csv.
+    TempFolder out;
+    const std::string notes = work.Write("notes.csv", "Kept,1,2\n");
+    std::filesystem::create_hard_link(zentrip::PathFromUtf8(notes), out.path() / "trip.csv");
+    const std::string trip = work.Write("trip.pdb", database);
+    const std::string outDir = zentrip::Utf8FromPath(out.path());
+    const Outcome linked = Convert({"--yes", "--output-dir", outDir, trip, notes});
+    EXPECT_EQ(linked.status, 1);
+    EXPECT_EQ(linked.err, "zentrip-convert: " + trip + " would be converted into " + outDir +
+                              "/trip.csv, which is the input " + notes + "\n" +
+                              "zentrip-convert: nothing converted\n");
+    EXPECT_EQ(ReadBytes(notes), "Kept,1,2\n");
+    EXPECT_EQ(out.Names(), std::vector<std::string>{"trip.csv"});
+#endif
+}
+
+// Standard input read from the output file would be destroyed by the output.
+TEST_F(ZentripConvertTest, StandardInputThatIsTheOutputFileIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows gives standard input no inode to compare";
+#else
+    const std::string database = WaypointDatabase(kTwoWaypoints);
+    // Convert reads standard input from io's stdin.txt: it is the output here.
+    const std::string output = io.File("stdin.txt");
+    const Outcome run = Convert({"--yes", "--to-text", "-", output}, "", database);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "zentrip-convert: <stdin> not converted: it is its own output file\n");
+    EXPECT_EQ(ReadBytes(output), database);
+#endif
 }
 
 TEST_F(ZentripConvertTest, BatchIntoAMissingFolderConvertsNothing) {
@@ -599,6 +671,218 @@ TEST_F(ZentripConvertTest, MessagesCarryNoControlCharacterFromTheFile) {
     EXPECT_EQ(work.Names(), std::vector<std::string>{"other.pdb"});
 }
 
+// Each input that is not waypoint text as the user meant it gets one plain
+// message naming the file, and its exit status.
+TEST_F(ZentripConvertTest, InputsAreRecognisedForWhatTheyAre) {
+    using namespace std::string_literals;
+    const std::string saveAsCsv = " Save it as CSV first.\n";
+    const std::string giveText = " Waypoints are read from text (CSV) or GPX files.\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "Zurich,47.37,8.54 E\r\nBern,46.95,7.44 E\r\n"s) utf16 += {c, '\0'};
+    utf16.resize(utf16.size() - 2);  // the string's own NUL
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    struct Case {
+        std::string input;
+        std::string bytes;
+        std::string output;
+        int status;
+        std::string err;
+        std::size_t written;  // the size of the output left, 0 for none
+    };
+    const std::vector<Case> cases = {
+        {"book.csv", "PK\x03\x04\x14\0\x06\0"s, "out.pdb", 1,
+         "zentrip-convert: book.csv is not a text file: it looks like a spreadsheet workbook "
+         "(.xlsx, .ods)." +
+             saveAsCsv + "zentrip-convert: book.csv not converted\n",
+         0},
+        {"old.csv", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s, "out.pdb", 1,
+         "zentrip-convert: old.csv is not a text file: it looks like an Excel 97-2003 workbook "
+         "(.xls)." +
+             saveAsCsv + "zentrip-convert: old.csv not converted\n",
+         0},
+        {"doc.csv", "%PDF-1.4\n"s, "out.pdb", 1,
+         "zentrip-convert: doc.csv is not a text file: it looks like a PDF document." + giveText +
+             "zentrip-convert: doc.csv not converted\n",
+         0},
+        {"image.csv", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "out.pdb", 1,
+         "zentrip-convert: image.csv is not a text file: it looks like a PNG image." + giveText +
+             "zentrip-convert: image.csv not converted\n",
+         0},
+        {"program.csv",
+         "\x7F"
+         "ELF\x02\x01\x01\0\0\0"s,
+         "out.pdb", 1,
+         "zentrip-convert: program.csv is not a text file: it holds NUL bytes, as programs and "
+         "other binary files do." +
+             giveText + "zentrip-convert: program.csv not converted\n",
+         0},
+        {"unicode.txt", utf16, "out.pdb", 0,
+         "Wrote 2 waypoints to " + dir + kSeparator + "out.pdb\n", pdb::FileSize(2)},
+        {"empty.csv", "", "out.pdb", 0,
+         "zentrip-convert: empty.csv holds no waypoints.\nWrote 0 waypoints to " + dir +
+             kSeparator + "out.pdb\n",
+         pdb::FileSize(0)},
+        {"short.pdb", WaypointDatabase(kTwoWaypoints).substr(0, 50), "out.csv", 1,
+         "zentrip-convert: short.pdb is too short to be a waypoint database (50 bytes).\n"
+         "zentrip-convert: short.pdb not converted\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        work.Write(c.input, c.bytes);
+        const Outcome run = Convert({c.input, c.output}, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::filesystem::exists(work.path() / c.output), c.written != 0);
+        if (c.written != 0) {
+            EXPECT_EQ(ReadBytes(work.File(c.output)).size(), c.written);
+        }
+        std::filesystem::remove(work.path() / c.output);
+    }
+    const Outcome check = Convert({"--check", "empty.csv", "short.pdb", "unicode.txt"}, dir);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err,
+              "zentrip-convert: empty.csv holds no waypoints.\n"
+              "empty.csv: 0 waypoints, 0 problems, 1 warning\n"
+              "zentrip-convert: short.pdb is too short to be a waypoint database (50 bytes).\n"
+              "short.pdb: 0 waypoints, 1 problem\n"
+              "unicode.txt: 2 waypoints, 0 problems\n");
+}
+
+// No message carries a control character or more than 60 characters of what
+// the file holds, however long the name or value, and each stays short.
+TEST_F(ZentripConvertTest, MessagesQuoteTheFilesTextSafelyAndBriefly) {
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    // Past the first 4 KiB, where a NUL no longer marks the file as binary.
+    std::string controls;
+    while (controls.size() < 4096) controls += "Camp,45.5,-122.25,lake\n";
+    controls += std::string("Bad\x1B]0;owned\x07\0name", 18) + ",x,-2\n";
+    work.Write("controls.csv", controls);
+    work.Write("longname.csv", std::string(100 << 10, 'N') + ",1,-2\n");
+    work.Write("longvalue.csv", "A," + std::string(1 << 20, '1') + "x,-2\n");
+    struct Case {
+        std::string input;
+        int status;
+        std::string shows;  // a part of the messages
+    };
+    const std::vector<Case> cases = {
+        {"controls.csv", 1, "\"Bad\\x1B]0;owned\\x07\\x00name\": Invalid data : X"},
+        {"longname.csv", 0,
+         "\"" + std::string(60, 'N') +
+             "\xE2\x80\xA6\" (102,400 characters): name cut to 29 "
+             "characters\n"},
+        {"longvalue.csv", 1,
+         "Invalid data : " + std::string(60, '1') + "\xE2\x80\xA6 (1,048,577 characters)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const Outcome run = Convert({c.input, "out.pdb"}, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.shows), std::string::npos) << run.err;
+        EXPECT_FALSE(std::any_of(run.err.begin(), run.err.end(), [](char ch) {
+            const auto byte = static_cast<unsigned char>(ch);
+            return (byte < 32 && byte != '\n') || byte == 127;
+        })) << run.err;
+        for (std::size_t start = 0; start < run.err.size();) {
+            const std::size_t end = run.err.find('\n', start);
+            EXPECT_LT(end - start, 200u) << run.err.substr(start, 300);
+            start = end + 1;
+        }
+        std::filesystem::remove(work.path() / "out.pdb");
+    }
+}
+
+// Bytes for a record or more after the last record that a database's list
+// names may be waypoints its count hides: they are left out, as before,
+// with a warning, which a check counts.
+TEST_F(ZentripConvertTest, RecordsTheCountMayHideGetAWarning) {
+    std::string hiding = WaypointDatabase(std::vector<Waypoint>(101, kTwoWaypoints[0]));
+    PutBigEndian(hiding, pdb::kNumRecordsOffset, 1, 2);
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("hiding.pdb", hiding);
+    const std::string warning =
+        "zentrip-convert: hiding.pdb: 29,600 bytes follow the last waypoint: the record count (1) "
+        "may hide further waypoints.\n";
+    const Outcome run = Convert({"hiding.pdb", "hiding.csv"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, warning + "Wrote 1 waypoint to " + dir + kSeparator + "hiding.csv\n");
+    EXPECT_EQ(ReadBytes(work.File("hiding.csv")), "Home,45.000000,-122.419400,Front door\r\n");
+    const Outcome check = Convert({"--check", "hiding.pdb"}, dir);
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err, warning + "hiding.pdb: 1 waypoint, 0 problems, 1 warning\n");
+}
+
+// A file read with the wrong delimiter gets its errors, one for each line,
+// and then one line that names the delimiter to choose; a quoted decimal
+// comma under the comma is read.
+TEST_F(ZentripConvertTest, ErrorsOfTheOtherDelimiterEndWithAHint) {
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("semi.csv", "Koeln;50.94;6.95 E\nBonn;50.7;7.1 E\n");
+    work.Write("comma.csv", "Koeln,50.94,6.95 E\n");
+    work.Write("lonely.csv", "A,1,-2\nLonely\n");
+    work.Write("decimal.csv", "Zurich,\"47,378177\",\"8,540192 E\",See\n");
+    const auto lineProblem = [](const std::string& file, int line) {
+        return "zentrip-convert: " + file + ":" + std::to_string(line) + ": Problem in line " +
+               std::to_string(line) + " of source data file " + file +
+               ".  Please make sure that you selected to correct delimiter in the options "
+               "setting.\n";
+    };
+    struct Case {
+        Arguments arguments;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"semi.csv", "out.pdb"},
+         1,
+         lineProblem("semi.csv", 1) + lineProblem("semi.csv", 2) +
+             "zentrip-convert: semi.csv: The lines hold \";\" but no \",\": choose --delimiter "
+             "semicolon (Options \xE2\x86\x92 Delimiter).\n"
+             "zentrip-convert: semi.csv not converted\n"},
+        {{"--delimiter", "semicolon", "comma.csv", "out.pdb"},
+         1,
+         lineProblem("comma.csv", 1) +
+             "zentrip-convert: comma.csv: The lines hold \",\" but no \";\": choose --delimiter "
+             "comma (Options \xE2\x86\x92 Delimiter).\n"
+             "zentrip-convert: comma.csv not converted\n"},
+        {{"--check", "semi.csv"},
+         1,
+         lineProblem("semi.csv", 1) + lineProblem("semi.csv", 2) +
+             "zentrip-convert: semi.csv: The lines hold \";\" but no \",\": choose --delimiter "
+             "semicolon (Options \xE2\x86\x92 Delimiter).\n"
+             "semi.csv: 2 waypoints, 2 problems\n"},
+        // The whole line is no longitude to complain of as well.
+        {{"--check", "lonely.csv"},
+         1,
+         lineProblem("lonely.csv", 2) + "lonely.csv: 2 waypoints, 1 problem\n"},
+        {{"decimal.csv", "out.gpx"}, 0, "Wrote 1 waypoint to " + dir + kSeparator + "out.gpx\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[c.arguments.size() - 2]);
+        const Outcome run = Convert(c.arguments, dir);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(work.Names(), (std::vector<std::string>{"comma.csv", "decimal.csv", "lonely.csv",
+                                                      "out.gpx", "semi.csv"}));
+    EXPECT_NE(ReadBytes(work.File("out.gpx")).find("<wpt lat=\"47.378177\" lon=\"8.540192\">"),
+              std::string::npos);
+}
+
+// Counts of 1,000 or more in the program's own texts are grouped.
+TEST_F(ZentripConvertTest, CountsInTheProgramsTextsAreGrouped) {
+    std::string text;
+    for (int k = 0; k < 1204; ++k) text += "W" + std::to_string(k) + ",1,-2\n";
+    const std::string dir = zentrip::Utf8FromPath(work.path());
+    work.Write("many.csv", text);
+    const Outcome run = Convert({"many.csv", "many.pdb"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Wrote 1,204 waypoints to " + dir + kSeparator + "many.pdb\n");
+    const Outcome check = Convert({"--check", "many.pdb"}, dir);
+    EXPECT_EQ(check.err, "many.pdb: 1,204 waypoints, 0 problems\n");
+}
+
 // A database is never written to a terminal, where its bytes would be
 // noise or escape sequences; it is refused before anything is read. Text
 // may go there.
@@ -639,14 +923,22 @@ TEST_F(ZentripConvertTest, NoDatabaseIsWrittenToATerminal) {
 }
 
 // Databases this program wrote, taken to text and back by the program under
-// the same file names, give the same bytes, with either delimiter.
+// the same file names, give the same bytes, with either delimiter and under
+// the same --longitudes either way.
 TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
     std::mt19937 random(20240612);
-    for (const std::string delimiter : {"comma", "semicolon"}) {
-        SCOPED_TRACE(delimiter);
+    const std::pair<std::string, std::string> choices[] = {
+        {"comma", "west"}, {"semicolon", "west"}, {"comma", "signed"}, {"semicolon", "signed"}};
+    for (const auto& [delimiter, longitudes] : choices) {
+        SCOPED_TRACE(delimiter + ", " + longitudes);
         TempFolder databases, texts, back;
         std::vector<std::string> names, originals;
-        Arguments toText = {"--to-text", "--delimiter", delimiter, "--output-dir",
+        Arguments toText = {"--to-text",
+                            "--delimiter",
+                            delimiter,
+                            "--longitudes",
+                            longitudes,
+                            "--output-dir",
                             zentrip::Utf8FromPath(texts.path())};
         for (int k = 0; k < 150; ++k) {
             names.push_back("case" + std::to_string(k));
@@ -654,8 +946,8 @@ TEST_F(ZentripConvertTest, DatabasesThroughTextComeBackByteForByte) {
             toText.push_back(databases.Write(names.back() + ".pdb", originals.back()));
         }
         ASSERT_EQ(Convert(toText).status, 0);
-        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--output-dir",
-                           zentrip::Utf8FromPath(back.path())};
+        Arguments toPdb = {"--to-pdb", "--delimiter=" + delimiter, "--longitudes=" + longitudes,
+                           "--output-dir", zentrip::Utf8FromPath(back.path())};
         for (const std::string& name : names) toPdb.push_back(texts.File(name + ".csv"));
         const Outcome run = Convert(toPdb);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -702,6 +994,70 @@ TEST_F(ZentripConvertTest, TheDelimiterOptionChoosesTheTextsSeparators) {
     EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
 }
 
+// A spreadsheet of signed degrees, as maps and GPS give them: the default
+// reads its bare longitudes as west and says so in one warning a file, exit
+// status and all else unchanged; --longitudes signed keeps both places east.
+TEST_F(ZentripConvertTest, TheLongitudesOptionChoosesTheSideOfABareLongitude) {
+    const std::string input = work.Write("trip.csv",
+                                         "Name,Latitude,Longitude\r\n"
+                                         "Z\xC3\xBCrich HB,47.378177,8.540192\r\n"
+                                         "Sydney,-33.8568,151.2153\r\n");
+    const std::string warning = "zentrip-convert: " + input + ": " +
+                                ReadAsWestText(2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192",
+                                                   "line 3 \"Sydney\": 151.2153"}) +
+                                "\n";
+    const std::string database = work.File("trip.pdb");
+    const auto backAsText = [&](const std::string& longitudes) {
+        const std::string text = work.File("back.csv");
+        std::filesystem::remove(zentrip::PathFromUtf8(text));
+        const Outcome run = Convert({"--longitudes", longitudes, database, text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadBytes(text);
+    };
+
+    const Outcome west = Convert({input, database});
+    EXPECT_EQ(west.status, 0);
+    EXPECT_EQ(west.err, warning + "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(backAsText("west"),
+              "Z\xC3\xBCrich HB,47.378177,-8.540192,\r\nSydney,-33.856800,-151.215300,\r\n");
+    const Outcome check = Convert({"--check", input});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.err, warning + input + ": 2 waypoints, 0 problems, 1 warning\n");
+    const Outcome explicitWest = Convert({"--check", "--longitudes=west", input});
+    EXPECT_EQ(explicitWest.err, check.err);
+
+    std::filesystem::remove(zentrip::PathFromUtf8(database));
+    const Outcome signedRun = Convert({"--longitudes", "signed", input, database});
+    EXPECT_EQ(signedRun.status, 0);
+    EXPECT_EQ(signedRun.err, "Wrote 2 waypoints to " + database + "\n");
+    EXPECT_EQ(backAsText("signed"),
+              "Z\xC3\xBCrich HB,47.378177,8.540192,\r\nSydney,-33.856800,151.215300,\r\n");
+    EXPECT_EQ(backAsText("west"),
+              "Z\xC3\xBCrich HB,47.378177,8.540192 E,\r\nSydney,-33.856800,151.215300 E,\r\n");
+    const Outcome signedCheck = Convert({"--check", "--longitudes=signed", input});
+    EXPECT_EQ(signedCheck.status, 0);
+    EXPECT_EQ(signedCheck.err, input + ": 2 waypoints, 0 problems\n");
+
+    const struct {
+        Arguments arguments;
+        std::string complaint;
+    } usage[] = {
+        {{"--longitudes", "east", input, work.File("x.pdb")},
+         "--longitudes takes west or signed, not 'east'"},
+        {{"--longitudes=West", input, work.File("x.pdb")},
+         "--longitudes takes west or signed, not 'West'"},
+        {{input, work.File("x.pdb"), "--longitudes"}, "--longitudes needs west or signed"},
+    };
+    for (const auto& c : usage) {
+        SCOPED_TRACE(c.complaint);
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("zentrip-convert: " + c.complaint + "\n"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(zentrip::PathFromUtf8(work.File("x.pdb"))));
+}
+
 // A map export and a GPS export, read by the columns their headings name.
 TEST_F(ZentripConvertTest, ReadsASheetByTheColumnsItsHeadingNames) {
     const std::string data = std::string(ZENTRIP_SOURCE_DIR) + "/tests/data/";
@@ -733,7 +1089,11 @@ TEST_F(ZentripConvertTest, ACheckNamesTheColumnsItReadsByTheirHeading) {
                                 ": columns: name = \"name\", latitude = \"lat\", longitude = "
                                 "\"lon\"; ignored: \"ele\", \"time\"\n";
     EXPECT_NE(check.err.find(mapping), std::string::npos) << check.err;
-    EXPECT_NE(check.err.find("1 warning"), std::string::npos) << check.err;
+    // The ignored columns and the bare longitudes are warnings; the columns' line is none.
+    EXPECT_NE(check.err.find("2 longitudes without E or W were read as west"), std::string::npos)
+        << check.err;
+    EXPECT_NE(check.err.find(": 2 waypoints, 0 problems, 2 warnings\n"), std::string::npos)
+        << check.err;
 
     const Outcome quiet = Convert({"--check", "--quiet", gpsExport});
     EXPECT_EQ(quiet.err.find("columns: name"), std::string::npos) << quiet.err;
@@ -798,6 +1158,20 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
     const std::string badGpx =
         "zentrip-convert: bad.gpx:3: lat 91 is beyond \xC2\xB1"
         "90\n";
+    // The bare longitudes of the texts, each file's one warning.
+    const auto readAsWest = [](const std::string& shown, std::size_t count,
+                               const std::vector<std::string>& examples) {
+        return "zentrip-convert: " + shown + ": " + ReadAsWestText(count, examples) + "\n";
+    };
+    const auto westOfGood = [&](const std::string& shown) {
+        return readAsWest(shown, 1, {"line 4 \"Bad Ragaz\": 9.5"});
+    };
+    const std::string westOfCoord =
+        readAsWest("coord.csv", 2, {"line 1 \"A\": 2", "line 3 \"Bad Ragaz\": 9.5"});
+    const std::string westOfNodelim =
+        readAsWest("nodelim.csv", 2, {"line 1 \"A\": 2", "line 4: 12"});
+    const std::string westOfLong =
+        readAsWest("long.csv", 1, {"line 1 \"A very long waypoint name, too\": 2"});
     constexpr std::string_view kDatabase = "database:";  // out: a database of that name
 
     struct Case {
@@ -830,7 +1204,7 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          0,
          "",
-         badCoordinate + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         badCoordinate + westOfCoord + "Wrote 2 waypoints to {dir}/out.pdb\n",
          "out.pdb"},
         {"strict: a line without a delimiter writes nothing",
          {"nodelim.csv", "out.pdb"},
@@ -844,14 +1218,14 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          0,
          "",
-         lineProblem + "Wrote 2 waypoints to {dir}/out.pdb\n",
+         lineProblem + westOfNodelim + "Wrote 2 waypoints to {dir}/out.pdb\n",
          "out.pdb"},
         {"a cut name is a warning",
          {"long.csv", "out.pdb"},
          "",
          0,
          "",
-         cutName + "Wrote 1 waypoint to {dir}/out.pdb\n",
+         cutName + westOfLong + "Wrote 1 waypoint to {dir}/out.pdb\n",
          "out.pdb"},
         {"GPX errors name file, line and reason",
          {"bad.gpx", "out.pdb"},
@@ -860,27 +1234,27 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          badGpx + "zentrip-convert: bad.gpx not converted\n",
          ""},
-        {"--quiet leaves out the progress",
+        {"--quiet leaves out the progress, not the warnings",
          {"--quiet", "good.csv", "out.pdb"},
          "",
          0,
          "",
-         "",
+         westOfGood("good.csv"),
          "out.pdb"},
-        {"--check of a clean file",
+        {"--check of a file without problems: its bare longitude is one warning",
          {"--check", "good.csv"},
          "",
          0,
          "",
-         "good.csv: 2 waypoints, 0 problems\n",
+         westOfGood("good.csv") + "good.csv: 2 waypoints, 0 problems, 1 warning\n",
          ""},
         {"--check of files in both directions and GPX",
          {"--check", "coord.csv", "long.csv", "trip.pdb", "good.gpx"},
          "",
          1,
          "",
-         badCoordinate + "coord.csv: 2 waypoints, 1 problem\n" + cutName +
-             "long.csv: 1 waypoint, 0 problems, 1 warning\n" +
+         badCoordinate + westOfCoord + "coord.csv: 2 waypoints, 1 problem, 1 warning\n" + cutName +
+             westOfLong + "long.csv: 1 waypoint, 0 problems, 2 warnings\n" +
              "trip.pdb: 2 waypoints, 0 problems\n" + "good.gpx: 1 waypoint, 0 problems\n",
          ""},
         {"--check of a damaged database",
@@ -899,12 +1273,12 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "",
          badGpx + "bad.gpx: 0 waypoints, 1 problem\n",
          ""},
-        {"--check --quiet prints only problems",
+        {"--check --quiet prints only problems and warnings",
          {"--check", "--quiet", "coord.csv", "good.csv"},
          "",
          1,
          "",
-         badCoordinate,
+         badCoordinate + westOfCoord + westOfGood("good.csv"),
          ""},
         {"--check of standard input",
          {"--check", "-"},
@@ -918,21 +1292,21 @@ TEST_F(ZentripConvertTest, ScriptsGetExitStatusesDataAndMessagesApart) {
          "good.csv",
          0,
          std::string(kDatabase) + "Waypoints",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("<stdin>") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"--name names the database on standard output",
          {"--name", "Alps", "-", "-"},
          "good.csv",
          0,
          std::string(kDatabase) + "Alps",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("<stdin>") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"a file to standard output takes the file's name",
          {"good.csv", "-"},
          "",
          0,
          std::string(kDatabase) + "good",
-         "Wrote 2 waypoints to standard output\n",
+         westOfGood("good.csv") + "Wrote 2 waypoints to standard output\n",
          ""},
         {"GPX on standard input, known by its first bytes",
          {"-", "-"},

@@ -14,6 +14,7 @@
 #include "csv/text_reader.h"
 #include "support/delimiter_choice.h"
 #include "support/listed_records.h"
+#include "support/read_as_west.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "waypoints/waypoint_list.h"
@@ -23,6 +24,7 @@ namespace {
 
 using testing::DelimiterChoice;
 using testing::ListedRecords;
+using testing::ReadAsWestText;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
 using Record = testing::ListedRecord;
@@ -182,7 +184,8 @@ TEST(ColumnReading, TakesEachWaypointFromTheColumnsItsHeadingNames) {
          "name,lat,lon,ele,time,sym,desc\nSummit,46.5,7.9,4158,2026-05-01T10:00:00Z,Flag,Top\n",
          {{"Summit", 46.5, -7.9, "Top"}},
          {},
-         {{0, "", "ignored columns: \"ele\", \"time\", \"sym\""}},
+         {{0, "", "ignored columns: \"ele\", \"time\", \"sym\""},
+          {0, "", ReadAsWestText(1, {"line 2 \"Summit\": 7.9"})}},
          {"columns: name = \"name\", latitude = \"lat\", longitude = \"lon\", notes = \"desc\"; "
           "ignored: \"ele\", \"time\", \"sym\""}},
         {"a German sheet: semicolons and decimal commas",
@@ -203,6 +206,13 @@ TEST(ColumnReading, TakesEachWaypointFromTheColumnsItsHeadingNames) {
          {{0, "", "ignored columns: \"Elevation (m)\""}},
          {"columns: name = \"Name\", latitude = \"Latitude (deg)\", longitude = \"Longitude "
           "[deg]\"; ignored: \"Elevation (m)\""}},
+        {"a LibreOffice export under a German locale: quoted decimal commas under the comma",
+         Delimiter::Comma,
+         "Latitude,Longitude,Name\n\"47,378177\",\"8,540192 E\",Z\xC3\xBCrich HB\n",
+         {{"Z\xFCrich HB", 47.378177, 8.540192, ""}},
+         {},
+         {},
+         {"columns: name = \"Name\", latitude = \"Latitude\", longitude = \"Longitude\""}},
         {"two notes columns: the non-empty ones joined",
          Delimiter::Comma,
          "name,lat,lon,desc,cmt\nA,1,-2,x,y\nB,1,-2,,y\nC,1,-2, ,\nD,1,-2\n",
@@ -312,7 +322,8 @@ TEST(ColumnReading, NamesTheLineAndTheColumnOfEachProblem) {
          {{"Z\xFCrich HB", 0, -8, ""}, {"Bern", 46.9, 0, ""}},
          {{2, "Z\xC3\xBCrich HB", "column \"Breite\": Invalid data : ABC"},
           {3, "Bern", "column \"L\xC3\xA4nge\": Value for DEG may not exceed 180"}},
-         {{0, "", "ignored columns: \"H\xC3\xB6he\""}},
+         {{0, "", "ignored columns: \"H\xC3\xB6he\""},
+          {0, "", ReadAsWestText(1, {"line 2 \"Z\xC3\xBCrich HB\": 8"})}},
          {"columns: name = \"Titel\", latitude = \"Breite\", longitude = \"L\xC3\xA4nge\"; "
           "ignored: \"H\xC3\xB6he\""}},
         {"missing cells: a line problem of their own, without the coordinate's",
@@ -346,22 +357,28 @@ TEST(ColumnReading, ReadsOtherFirstLinesAsNameLatitudeLongitudeNotes) {
          "Name,Latitude,Longitude,Notes\nA,1,2,x,y\n",
          {{"A", 1, -2, "x,y"}},
          {},
-         {},
+         {{0, "", ReadAsWestText(1, {"line 2 \"A\": 2"})}},
          {}},
         {"a heading with a digit",
          Delimiter::Comma,
          "Name,Lat,Lon,Alt 2\nA,1,2,x,y\n",
          {{"A", 1, -2, "x,y"}},
          {},
-         {},
+         {{0, "", ReadAsWestText(1, {"line 2 \"A\": 2"})}},
          {}},
-        {"no heading", Delimiter::Comma, "Lat,1,2,x,y\n", {{"Lat", 1, -2, "x,y"}}, {}, {}, {}},
+        {"no heading",
+         Delimiter::Comma,
+         "Lat,1,2,x,y\n",
+         {{"Lat", 1, -2, "x,y"}},
+         {},
+         {{0, "", ReadAsWestText(1, {"line 1 \"Lat\": 2"})}},
+         {}},
         {"a heading that names no coordinates",
          Delimiter::Comma,
          "Ort,Hoehe,Zeit\nA,1,2\n",
          {{"A", 1, -2, ""}},
          {},
-         {},
+         {{0, "", ReadAsWestText(1, {"line 2 \"A\": 2"})}},
          {}},
     };
     for (const Reading& c : cases) ExpectReading(c, c.bytes);
@@ -377,7 +394,10 @@ TEST(ColumnReading, ReadsTheSpreadsheetsAndExportsAsTheyAre) {
          file("columns_gps_export_utf8.csv"),
          {{"Z\xFCrich HB", 47.378177, -8.540192, ""}, {"Sydney Opera", -33.8568, -151.2153, ""}},
          {},
-         {{0, "", "ignored columns: \"ele\", \"time\""}},
+         {{0, "", "ignored columns: \"ele\", \"time\""},
+          {0, "",
+           ReadAsWestText(
+               2, {"line 2 \"Z\xC3\xBCrich HB\": 8.540192", "line 3 \"Sydney Opera\": 151.2153"})}},
          {"columns: name = \"name\", latitude = \"lat\", longitude = \"lon\"; ignored: \"ele\", "
           "\"time\""}},
         {"columns_german_semicolon_windows1252.csv",

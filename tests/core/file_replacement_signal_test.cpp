@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -200,6 +201,15 @@ TEST_F(SignalTest, KillsAtRandomMomentsLeaveTheOldOrTheNewFileOnly) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         ::kill(child.pid, signal);
         child.Wait();
+        // A SIGKILL in the one instant between linking the unnamed file to
+        // its hidden name and renaming it over the old file leaves that
+        // complete copy beside it, as the README says; nothing else may stay.
+        for (const std::string& name : folder.Names()) {
+            if (name == "trip.pdb" || !name.starts_with(".zt") || !name.ends_with(".tmp")) continue;
+            EXPECT_EQ(signal, SIGKILL) << name;
+            EXPECT_EQ(ReadBytes(folder.File(name)).size(), pdb::FileSize(pdb::kMaxRecords)) << name;
+            std::filesystem::remove(folder.File(name));
+        }
         ExpectOldOrNew();
     }
 }

@@ -46,15 +46,19 @@ std::string GeneratedGpx(std::uint32_t seed, std::size_t count) {
 
 class GpxRoundTrip : public ::testing::Test {
   protected:
-    void ToPdb(const std::string& input, const std::string& output) {
+    // `changes`: the list of changes below the success text, if any.
+    void ToPdb(const std::string& input, const std::string& output,
+               const std::string& changes = "") {
         boxes.Expect(
             Box{"PDB file successfully created.\r\nYou can now install trip.pdb on your "
-                "PDA and use it in Zentrip!",
+                "PDA and use it in Zentrip!" +
+                    changes,
                 Buttons::Ok, Icon::None, "Success"});
         ASSERT_TRUE(ConvertTextToPdb(input, output, "zTrp", platform));
     }
-    void ToGpx(const std::string& input, const std::string& output) {
-        boxes.Expect(Box{"Conversion Successfull.  Would you like to view the file?",
+    void ToGpx(const std::string& input, const std::string& output,
+               const std::string& changes = "") {
+        boxes.Expect(Box{"Conversion Successfull.  Would you like to view the file?" + changes,
                          Buttons::YesNo, Icon::None, "Zentrip Converter"},
                      Answer::No);
         ASSERT_TRUE(ConvertPdbToText(input, output, "zTrp", "notepad", platform));
@@ -73,8 +77,13 @@ TEST_F(GpxRoundTrip, GpxThroughTheDatabaseComesBackByteForByte) {
         SCOPED_TRACE(count);
         const std::string gpx = GeneratedGpx(seed++, count);
         const TempFolder in, out;
-        ToPdb(in.Write("trip.gpx", gpx), in.File("trip.pdb"));
-        ToGpx(in.File("trip.pdb"), out.File("trip.gpx"));
+        // An input without waypoints is one of the changes listed.
+        const auto empty = [count](const std::string& path) {
+            return count == 0 ? "\r\n\r\nOther changes:\r\n" + path + " holds no waypoints."
+                              : std::string();
+        };
+        ToPdb(in.Write("trip.gpx", gpx), in.File("trip.pdb"), empty(in.File("trip.gpx")));
+        ToGpx(in.File("trip.pdb"), out.File("trip.gpx"), empty(in.File("trip.pdb")));
         EXPECT_EQ(ReadBytes(out.File("trip.gpx")), gpx);
     }
 }

@@ -11,6 +11,7 @@
 #include "support/delimiter_choice.h"
 #include "support/fake_launcher.h"
 #include "support/generated_databases.h"
+#include "support/longitude_choice.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using testing::DelimiterChoice;
 using testing::FakeLauncher;
+using testing::LongitudeChoice;
 using testing::ReadBytes;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
@@ -123,14 +125,23 @@ TEST(RoundTrip, TextThroughTheDatabaseComesBackAsWritten) {
 }
 
 // A database this program wrote, taken to text and back under the same file
-// name, gives the same bytes, with either delimiter.
+// name, gives the same bytes, with either delimiter and under the same
+// longitude rule either way.
 TEST(RoundTrip, ADatabaseThroughTextComesBackByteForByte) {
+    struct Choice {
+        Delimiter delimiter;
+        LongitudeRule rule;
+    };
     std::mt19937 random(20240611);
-    for (const Delimiter delimiter : {Delimiter::Comma, Delimiter::Semicolon}) {
-        const DelimiterChoice choice(delimiter);
+    for (const Choice c : {Choice{Delimiter::Comma, LongitudeRule::West},
+                           Choice{Delimiter::Semicolon, LongitudeRule::West},
+                           Choice{Delimiter::Comma, LongitudeRule::Signed},
+                           Choice{Delimiter::Semicolon, LongitudeRule::Signed}}) {
+        const DelimiterChoice choice(c.delimiter);
+        const LongitudeChoice longitudes(c.rule);
         for (int k = 0; k < 200; ++k) {
-            SCOPED_TRACE("delimiter " + std::to_string(static_cast<int>(delimiter)) + ", case " +
-                         std::to_string(k));
+            SCOPED_TRACE("delimiter " + std::to_string(static_cast<int>(c.delimiter)) + ", rule " +
+                         std::to_string(static_cast<int>(c.rule)) + ", case " + std::to_string(k));
             const std::string database = testing::GeneratedDatabase(random, "trip");
             TempFolder there;
             TempFolder back;

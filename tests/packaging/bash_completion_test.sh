@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: bash_completion_test.sh COMPLETION_FILE ZENTRIP_CONVERT
 # The completion offers every option that `zentrip-convert --help` lists, and
-# the delimiter's two names after --delimiter.
+# the delimiter's two names after --delimiter and the longitude rule's two
+# after --longitudes.
 set -euo pipefail
 completion=$1
 convert=$2
@@ -23,5 +24,7 @@ for option in $listed; do
 done
 [ "$(complete_words zentrip-convert --delimiter '' | sort | tr '\n' ' ')" = "comma semicolon " ] ||
     { echo "FAIL: --delimiter does not complete to comma and semicolon"; failed=1; }
+[ "$(complete_words zentrip-convert --longitudes '' | sort | tr '\n' ' ')" = "signed west " ] ||
+    { echo "FAIL: --longitudes does not complete to west and signed"; failed=1; }
 [ $failed -eq 0 ] && echo "bash completion: $(echo $listed)"
 exit $failed

@@ -22,7 +22,9 @@ constexpr KindHeading kHeadings[] = {
     {MessageKind::NameCut, "Names cut to 29 characters:"},
     {MessageKind::NotesCut, "Notes cut to 249 characters:"},
     {MessageKind::LetterReplaced, "Letters replaced by \"?\":"},
+    {MessageKind::ReadAsWest, "Read as west:"},
     {MessageKind::Skipped, "Skipped:"},
+    {MessageKind::RecordsHidden, "Records the count may hide:"},
     {MessageKind::Other, "Other changes:"},
 };
 
@@ -88,10 +90,15 @@ std::string IncompleteReadQuestion(std::span<const ConversionMessage> messages,
     if (lines.empty()) return {};
     const std::string waypoints = lines.size() == 1 ? " waypoint could not be read completely"
                                                     : " waypoints could not be read completely";
-    return GroupedCount(lines.size()) + waypoints +
-           " and would be stored with 0 for what could not be read. Write the " +
-           std::string(output) + " anyway?" +
-           ListOf(messages, IsIncompleteRead, " more problem.", " more problems.");
+    std::string question = GroupedCount(lines.size()) + waypoints +
+                           " and would be stored with 0 for what could not be read. Write the " +
+                           std::string(output) + " anyway?" +
+                           ListOf(messages, IsIncompleteRead, " more problem.", " more problems.");
+    // The delimiter hint ends the problems.
+    for (const ConversionMessage& message : messages)
+        if (message.kind == MessageKind::DelimiterHint)
+            question += std::string(kLineBreak) + std::string(kLineBreak) + message.text;
+    return question;
 }
 
 }  // namespace zentrip

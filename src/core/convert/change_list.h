@@ -35,8 +35,9 @@ bool IsIncompleteRead(const ConversionMessage& message);
 
 // The question before writing a database from waypoints read incompletely:
 // how many, then their problems one a line, the first kListedMessages and the
-// rest counted. Empty when `messages` holds no such problem. `output` names
-// what would be written.
+// rest counted, and the delimiter hint after an empty line when there is
+// one. Empty when `messages` holds no such problem. `output` names what
+// would be written.
 std::string IncompleteReadQuestion(std::span<const ConversionMessage> messages,
                                    std::string_view output = "database");
 

@@ -12,17 +12,23 @@
 #include "csv/text_reader.h"
 #include "gpx/gpx_reader.h"
 #include "paths/paths.h"
+#include "pdb/pdb_layout.h"
 #include "pdb/pdb_reader.h"
 #include "pdb/pdb_writer.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
 #include "platform/standard_output.h"
 #include "platform/utf8_path.h"
+#include "text/input_kind.h"
+#include "text/message_text.h"
+#include "text/utf16.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
 namespace {
+
+constexpr const char* kNoDatabase = "Could not find the input PDB file";
 
 // Holds what is written, for a database on its way into text or GPX.
 class MemoryOutput final : public FileOutput {
@@ -96,7 +102,10 @@ class Run {
   private:
     std::string OutputPath() const { return job_.output.value_or(std::string()); }
     bool Check() const { return !job_.output; }
-    bool ToStandardOutput() const { return job_.output && job_.output->empty(); }
+    // The window names files only: an empty output there is no stream.
+    bool ToStandardOutput() const {
+        return job_.telling == Telling::Messages && job_.output && job_.output->empty();
+    }
     const Format& OutputFormat() const { return FormatOf(result_.formats.output); }
 
     // --- Reading ---------------------------------------------------------------
@@ -118,13 +127,61 @@ class Run {
             FormatKind::Database;
         if (database && !ports_.files.NameOfFileAt(job_.input) &&
             !ports_.files.NonFileAt(job_.input))
-            return "Could not find the input PDB file";
+            return kNoDatabase;
         return ReadInputFile(job_.input, bytes_);
+    }
+
+    // The window's read of its input file, which is always a file.
+    bool ReadInputFileAsking() {
+        if (const std::optional<std::string> failed = ReadInputFile(job_.input, bytes_)) {
+            boxes_.Show(InfoBox(*failed));
+            return false;
+        }
+        return true;
+    }
+
+    // The first bytes of a text input tell whether it is text at all: UTF-16
+    // text is made UTF-8 to be read as such; anything else that is no text
+    // (a workbook, a PDF, an image, a program) is refused with one message.
+    bool RecognizeText() {
+        const InputKind kind = KindOfTextInput(bytes_.view());
+        if (kind == InputKind::Utf16Text) {
+            utf8Text_ = Utf8FromUtf16Text(bytes_.view());
+            bytes_.clear();
+            return true;
+        }
+        if (const std::optional<std::string> message = NotTextMessage(kind, job_.inputShown)) {
+            boxes_.Show(InfoBox(*message));
+            return false;
+        }
+        return true;
+    }
+
+    // A database shorter than a header is named so, rather than by the
+    // creator code it cannot hold.
+    bool LongEnoughForDatabase() {
+        if (bytes_.size() >= pdb::kHeaderSize) return true;
+        boxes_.Show(InfoBox(TooShortDatabaseMessage(job_.inputShown, bytes_.size())));
+        return false;
     }
 
     void Tell(ConversionMessage message) {
         if (ports_.told) ports_.told(message);
         result_.messages.push_back(std::move(message));
+    }
+
+    // An input read whole that gave no waypoint is no error, but worth a word.
+    void TellIfEmpty(std::size_t waypoints) {
+        if (waypoints != 0) return;
+        std::string text = ShownPath(job_.inputShown) + " holds no waypoints.";
+        Tell({MessageKind::Other, 0, 0, {}, std::move(text)});
+    }
+
+    // What the database read whole does not show by itself.
+    void TellOfDatabase() {
+        if (std::optional<std::string> hidden = HiddenRecordsWarning(bytes_.view()))
+            Tell({MessageKind::RecordsHidden, 0, 0, {}, std::move(*hidden)});
+        TellIfEmpty(result_.waypoints);
     }
 
     // Tells the text reader's problems and warnings with their kinds.
@@ -140,8 +197,14 @@ class Run {
             run_.Tell({KindOfWarning(message.text), message.line, 0, std::move(message.name),
                        std::move(message.text)});
         }
+        void ReadAsWest(std::vector<WestReading> readings) override {
+            run_.result_.readAsWest = std::move(readings);
+        }
         void Columns(std::string description) override {
             run_.Tell({MessageKind::Columns, 0, 0, {}, std::move(description)});
+        }
+        void Hint(ReadMessage message) override {
+            run_.Tell({MessageKind::DelimiterHint, 0, 0, {}, std::move(message.text)});
         }
         std::size_t problems = 0;
 
@@ -173,11 +236,18 @@ class Run {
             const GpxReadReport report = ReadGpxWaypoints(in, job_.inputShown, job_.options.routes);
             TellGpx(report.errors, true);
             TellGpx(report.warnings, false);
-            return report.errors.empty();
+            if (!report.errors.empty()) return false;
+            TellIfEmpty(waypoints::RecordCount());
+            return true;
         }
+        if (!RecognizeText()) return false;
         Report report(*this);
-        const bool processed = ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
-                                                      job_.dialect) == kReadOk;
+        const bool processed =
+            (utf8Text_ ? ReadTextBytesReporting(std::string_view(*utf8Text_), job_.inputShown,
+                                                report, job_.dialect)
+                       : ReadTextBytesReporting(std::move(bytes_), job_.inputShown, report,
+                                                job_.dialect)) == kReadOk;
+        if (processed) TellIfEmpty(waypoints::RecordCount());
         return processed && (report.problems == 0 || job_.options.lenient);
     }
 
@@ -189,10 +259,18 @@ class Run {
             const bool read =
                 ReadGpxFile(job_.input, boxes_, {job_.options.routes, &warnings}) == kReadOk;
             TellGpx(warnings, false);
+            if (read) TellIfEmpty(waypoints::RecordCount());
             return read;
         }
+        waypoints::Clear();
+        if (!ReadInputFileAsking() || !RecognizeText()) return false;
         Report report(*this);
-        return ReadTextFile(job_.input, ports_.boxes, job_.dialect, &report) == kReadOk;
+        const bool read = (utf8Text_ ? ReadTextBytes(std::string_view(*utf8Text_), job_.input,
+                                                     ports_.boxes, job_.dialect, &report)
+                                     : ReadTextBytes(std::move(bytes_), job_.input, ports_.boxes,
+                                                     job_.dialect, &report)) == kReadOk;
+        if (read) TellIfEmpty(waypoints::RecordCount());
+        return read;
     }
 
     // Asks before writing waypoints that could not be read completely; true
@@ -281,13 +359,10 @@ class Run {
     // Everything read whole first, every message told.
     bool ConvertTelling() {
         if (result_.formats.input == FormatKind::Database) {
-            if (Check()) {
-                DiscardedOutput nowhere;
-                return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere,
-                                      &result_.waypoints, nullptr, job_.dialect) == kReadOk;
-            }
-            const std::optional<Replacing> replacing = MayReplace();
-            return replacing && Export(bytes_, *replacing);
+            if (!LongEnoughForDatabase()) return false;
+            const bool exported = Check() ? CheckDatabase() : ExportAfterAsking();
+            if (exported) TellOfDatabase();
+            return exported;
         }
         const bool read = ReadWaypointsTelling();
         if (Check()) {
@@ -300,11 +375,36 @@ class Run {
     // The window's way: the readers ask in boxes; waypoints read
     // incompletely are written only after a Yes, as is an old output replaced.
     bool ConvertAsking() {
-        if (result_.formats.input == FormatKind::Database)
-            return ReadPdbFile(job_.input, OutputPath(), job_.creatorCode, boxes_, ports_.files,
-                               &result_.waypoints, OutputFormat().exportAs,
-                               job_.dialect) == kReadOk;
+        if (result_.formats.input == FormatKind::Database) return ConvertDatabaseAsking();
         return ReadWaypointsAsking() && MayWriteIncomplete() && AskAndWriteWaypoints();
+    }
+
+    // The database's records, decoded and checked, and nothing written.
+    bool CheckDatabase() {
+        DiscardedOutput nowhere;
+        return ExportPdbBytes(bytes_, {}, job_.creatorCode, boxes_, nowhere, &result_.waypoints,
+                              nullptr, job_.dialect) == kReadOk;
+    }
+
+    // Asks before replacing the output, then exports the database read.
+    bool ExportAfterAsking() {
+        const std::optional<Replacing> replacing = MayReplace();
+        return replacing && Export(bytes_, *replacing);
+    }
+
+    // As the window always did: the input is looked for and the question
+    // asked before the database is read.
+    bool ConvertDatabaseAsking() {
+        if (!ports_.files.NameOfFileAt(job_.input)) {
+            boxes_.Show(InfoBox(ports_.files.NonFileAt(job_.input) ? NotAFileMessage(job_.input)
+                                                                   : kNoDatabase));
+            return false;
+        }
+        const std::optional<Replacing> replacing = MayReplace();
+        if (!replacing || !ReadInputFileAsking() || !LongEnoughForDatabase()) return false;
+        if (!Export(bytes_, *replacing)) return false;
+        TellOfDatabase();
+        return true;
     }
 
     const ConversionJob& job_;
@@ -312,6 +412,8 @@ class Run {
     ConversionResult result_;
     RecordingBoxes boxes_;
     InputBytes bytes_;
+    // A UTF-16 text input made UTF-8, read in place of bytes_.
+    std::optional<std::string> utf8Text_;
 };
 
 }  // namespace
@@ -329,6 +431,7 @@ std::size_t ConversionResult::Warnings() const {
 }
 
 MessageKind KindOfWarning(std::string_view text) {
+    if (IsReadAsWestWarning(text)) return MessageKind::ReadAsWest;
     if (text.ends_with("became \"?\"")) return MessageKind::LetterReplaced;
     if (text.find(" cut to ") != std::string_view::npos)
         return text.starts_with("notes") ? MessageKind::NotesCut : MessageKind::NameCut;

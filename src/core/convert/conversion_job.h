@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/format_table.h"
+#include "csv/longitude_rule.h"
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
 #include "platform/message_boxes.h"
@@ -26,7 +27,10 @@ enum class MessageKind {
     NameCut,                 // a name cut to fit the database
     NotesCut,                // notes cut to fit the database
     LetterReplaced,          // letters that Windows-1252 lacks became "?"
+    ReadAsWest,              // longitudes without E or W read as west, once a file
     Skipped,                 // tracks or routes left out
+    RecordsHidden,           // bytes after a database's last record: its count may hide some
+    DelimiterHint,           // after the problems: the lines hold the other delimiter; a note
     Other,                   // any other warning
     Columns,                 // how the columns a heading names are read: a note, no warning
 };
@@ -40,12 +44,15 @@ struct ConversionMessage {
     std::string name;  // the waypoint's name, UTF-8; empty when none
     std::string text;  // UTF-8
 
-    // Problems are errors; every other kind is a warning.
+    // Problems are errors; every other kind but a note is a warning.
     bool IsProblem() const {
         return kind == MessageKind::Problem || kind == MessageKind::CoordinateStoredAsZero;
     }
-    // A note says how the input is read; it is neither a problem nor a warning.
-    bool IsNote() const { return kind == MessageKind::Columns; }
+    // A note says how the input is read, or what may explain its problems;
+    // it is neither a problem nor a warning.
+    bool IsNote() const {
+        return kind == MessageKind::Columns || kind == MessageKind::DelimiterHint;
+    }
     friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
 };
 
@@ -61,6 +68,9 @@ struct ConversionResult {
     // them; with Telling::Boxes also what the readers' boxes asked about,
     // with its line and waypoint, and the warnings no box shows.
     std::vector<ConversionMessage> messages;
+    // The waypoints of a text whose longitude the West rule moved west, in
+    // the order read; for the checks against the map.
+    std::vector<WestReading> readAsWest;
 
     std::size_t Problems() const;
     std::size_t Warnings() const;

@@ -348,12 +348,14 @@ void ColumnProblems::Warning(std::size_t line, std::string name, std::string tex
 // --- ColumnReader ----------------------------------------------------------
 
 ColumnReader::ColumnReader(const ColumnLayout& layout, Encoding encoding,
-                           const TextDialect& dialect, ColumnProblems& problems)
+                           const TextDialect& dialect, ColumnProblems& problems,
+                           LongitudeReadings& longitudes)
     : layout_(layout),
       encoding_(encoding),
       dialect_(dialect),
       separator_(dialect.FieldSeparator()),
       problems_(problems),
+      longitudes_(longitudes),
       needed_(layout.point ? &*layout.point : nullptr) {
     for (const auto* column : {&layout.name, &layout.latitude, &layout.longitude, &layout.point})
         if (*column) lastField_ = std::max(lastField_, (*column)->field);
@@ -386,26 +388,38 @@ const Field* ColumnReader::Cell(const std::optional<Column>& column) const {
 
 std::string ColumnReader::NameShown() const {
     const Field* name = Cell(layout_.name);
-    if (!name) return {};
-    std::string scratch;
-    const std::string_view text = Unquoted(*name, scratch);
-    return encoding_ == Encoding::Utf8 ? std::string(text) : Windows1252ToUtf8(text);
+    return name ? ShownUtf8(*name, encoding_) : std::string();
 }
 
 double ColumnReader::Coordinate(const Column& column, bool latitude, std::size_t line) {
     if (column.field >= cut_) return 0.0;
     const Field& cell = fields_[column.field];
     const double plain = PlainCoordinate(cell.text, latitude, dialect_);
-    if (!std::isnan(plain)) return latitude ? plain : SignedLongitude(plain, cell.text);
+    if (!std::isnan(plain)) return latitude ? plain : RuledLongitude(plain, cell.text, cell, line);
     std::string unquoting;
-    const std::string text = CoordinateText(Unquoted(cell, unquoting), encoding_);
+    std::string_view unquoted = Unquoted(cell, unquoting);
+    // A quoted "47,378177" under the comma has a decimal comma, as in the
+    // classic layout.
+    std::optional<std::string> point;
+    if (cell.quoted && dialect_.delimiter == Delimiter::Comma &&
+        (point = DecimalCommaAsPoint(unquoted)))
+        unquoted = *point;
+    const std::string text = CoordinateText(unquoted, encoding_);
     std::string rejection;
     const double value = latitude ? ParseLatitude(text, rejection, dialect_)
                                   : ParseCoordinate(text, rejection, dialect_);
     if (!rejection.empty())
         problems_.CoordinateProblem(line, NameShown(),
                                     "column " + Quoted(column) + ": " + rejection);
-    return latitude ? value : SignedLongitude(value, text);
+    return latitude ? value : RuledLongitude(value, text, cell, line);
+}
+
+// The longitude `longitude` read from `text` of `cell` under the rule.
+double ColumnReader::RuledLongitude(double longitude, std::string_view text, const Field& cell,
+                                    std::size_t line) {
+    return longitudes_.Rule(longitude, text, line, [&] {
+        return WestExample{NameShown(), ShownUtf8(cell, encoding_)};
+    });
 }
 
 void ColumnReader::Point(std::size_t line, double& latitude, double& longitude) {
@@ -470,8 +484,7 @@ bool ColumnReader::QuietCoordinates(double& latitude, double& longitude) const {
     const Field& latitudeCell = fields_[layout_.latitude->field];
     const Field& longitudeCell = fields_[layout_.longitude->field];
     latitude = PlainCoordinate(latitudeCell.text, true, dialect_);
-    longitude =
-        SignedLongitude(PlainCoordinate(longitudeCell.text, false, dialect_), longitudeCell.text);
+    longitude = PlainCoordinate(longitudeCell.text, false, dialect_);
     return !std::isnan(latitude) && !std::isnan(longitude);
 }
 
@@ -488,6 +501,11 @@ bool ColumnReader::AddQuietRecordOfLine(std::size_t n) {
     const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
     if (Changes(nameBefore, name, G_NameLength) || Changes(notesBefore, notes, G_NotesLength))
         return false;
+    // The rule only now, when the record is sure to be made here.
+    if (!layout_.point) {
+        const Field& cell = fields_[layout_.longitude->field];
+        longitude = RuledLongitude(longitude, cell.text, cell, waypoints::PhysicalLine(n));
+    }
     waypoints::AddPaddedRecord(name, latitude, longitude, notes);
     return true;
 }

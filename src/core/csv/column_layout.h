@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "csv/coordinate_parser.h"
+#include "csv/longitude_rule.h"
 #include "csv/read_report.h"
 #include "csv/text_dialect.h"
 #include "csv/text_fields.h"
@@ -99,9 +100,11 @@ class ColumnProblems {
 class ColumnReader {
   public:
     // `layout` is one that MappedColumns gave: it names a point, or a
-    // latitude and a longitude. `separator` is the dialect's field separator.
+    // latitude and a longitude. Fields are cut at the dialect's field
+    // separator; a longitude column's side follows the rule of `longitudes`
+    // (a WKT point is signed).
     ColumnReader(const ColumnLayout& layout, Encoding encoding, const TextDialect& dialect,
-                 ColumnProblems& problems);
+                 ColumnProblems& problems, LongitudeReadings& longitudes);
 
     // Makes the record of line n of the waypoint list after its problems;
     // line 1, the heading, and empty rows make none. False when the user
@@ -121,6 +124,8 @@ class ColumnReader {
     const Field* Cell(const std::optional<Column>& column) const;
     std::string NameShown() const;
     double Coordinate(const Column& column, bool latitude, std::size_t line);
+    double RuledLongitude(double longitude, std::string_view text, const Field& cell,
+                          std::size_t line);
     void Point(std::size_t line, double& latitude, double& longitude);
     bool QuietCoordinates(double& latitude, double& longitude) const;
     std::string_view NotesText(std::string& scratch) const;
@@ -132,6 +137,7 @@ class ColumnReader {
     TextDialect dialect_;
     char separator_;
     ColumnProblems& problems_;
+    LongitudeReadings& longitudes_;
     std::size_t lastField_ = 0;  // the last field any column reads
     const Column* needed_;       // the coordinate column that lies furthest right
     std::vector<Field> fields_;  // room for the fields up to lastField_

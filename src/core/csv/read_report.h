@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "csv/longitude_rule.h"
 
 namespace zentrip {
 
@@ -26,11 +29,19 @@ class ReadReport {
     // that does not open or holds too many waypoints.
     virtual void Problem(ReadMessage message) = 0;
     // A change made without an error: a name or notes cut to fit, a
-    // character that Windows-1252 cannot hold made "?".
+    // character that Windows-1252 cannot hold made "?", longitudes without
+    // E or W read as west (once a file, see LongitudeReadings::Warning).
     virtual void Warning(ReadMessage message) = 0;
+    // What may explain the problems, told once after the last of them:
+    // the hint to choose the other delimiter. Ignored unless taken.
+    virtual void Hint(ReadMessage) {}
     // How the columns of a heading are read, once a file whose heading names
     // its columns (see ColumnsDescription); neither a problem nor a warning.
     virtual void Columns(std::string /*description*/) {}
+    // The waypoints whose longitude the West rule moved west, once a file
+    // after its last record, when there are any; the warning that tells the
+    // user of them comes just before.
+    virtual void ReadAsWest(std::vector<WestReading> /*readings*/) {}
 };
 
 }  // namespace zentrip

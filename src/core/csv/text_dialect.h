@@ -1,15 +1,18 @@
 #pragma once
 
 #include "csv/delimiter.h"
+#include "csv/longitude_rule.h"
 
 namespace zentrip {
 
-// How a waypoint text is written and read: what separates its fields and the
-// decimal separator that goes with it. Passed from the front end into every
-// reader and writer of text; the front ends keep the user's choice in
-// G_Delimiter and read it once where a conversion starts.
+// How a waypoint text is written and read: what separates its fields, the
+// decimal separator that goes with it, and the side of a longitude without
+// E or W. Passed from the front end into every reader and writer of text;
+// the window keeps the user's choices in G_Delimiter and G_Longitudes, read
+// once where a conversion starts.
 struct TextDialect {
     Delimiter delimiter = Delimiter::Comma;
+    LongitudeRule longitudes = LongitudeRule::West;
 
     // "," or ";".
     constexpr char FieldSeparator() const { return delimiter == Delimiter::Semicolon ? ';' : ','; }
@@ -21,9 +24,9 @@ struct TextDialect {
     friend bool operator==(const TextDialect&, const TextDialect&) = default;
 };
 
-// The dialect of the user's current choice (G_Delimiter).
+// The dialect of the user's current choices (G_Delimiter, G_Longitudes).
 inline TextDialect CurrentTextDialect() {
-    return TextDialect{G_Delimiter};
+    return TextDialect{G_Delimiter, G_Longitudes};
 }
 
 }  // namespace zentrip

@@ -7,17 +7,6 @@
 
 namespace zentrip {
 
-namespace {
-
-bool NamesEast(std::string_view longitude) {
-    const std::string_view text = TrimBlanks(longitude);
-    if (text.empty()) return false;
-    const auto upper = [](char c) { return c == 'e' ? 'E' : c; };
-    return upper(text.front()) == 'E' || text.front() == '+' || upper(text.back()) == 'E';
-}
-
-}  // namespace
-
 Cut CutField(std::string_view line, std::size_t start, char separator) {
     if (start < line.size() && line[start] == '"') {
         for (std::size_t i = start + 1; i < line.size(); ++i) {
@@ -66,6 +55,12 @@ std::string_view InWindows1252(std::string_view text, Encoding encoding, std::st
     return scratch;
 }
 
+std::string ShownUtf8(const Field& field, Encoding encoding) {
+    std::string scratch;
+    const std::string_view text = Unquoted(field, scratch);
+    return encoding == Encoding::Utf8 ? std::string(text) : Windows1252ToUtf8(text);
+}
+
 bool GainedMarks(std::string_view before, std::string_view text) {
     if (text.data() == before.data() || text.find('?') == std::string_view::npos) return false;
     const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
@@ -74,10 +69,6 @@ bool GainedMarks(std::string_view before, std::string_view text) {
 
 bool IsCut(std::string_view text, std::size_t width) {
     return text.size() >= width;
-}
-
-double SignedLongitude(double longitude, std::string_view text) {
-    return longitude > 0 && !NamesEast(text) ? -longitude : longitude;
 }
 
 }  // namespace zentrip

@@ -3,7 +3,8 @@
 // How the text reader takes a waypoint line apart: its fields, cut at the
 // delimiter by the quoted-field rule, and what a field gives as a name,
 // notes or longitude. Shared by the reading of the classic layout and the
-// reading by the columns a heading names.
+// reading by the columns a heading names. The side of a longitude is the
+// dialect's rule (csv/longitude_rule.h).
 
 #include <cstddef>
 #include <string>
@@ -45,15 +46,14 @@ bool IsEmptyRow(std::string_view line, char separator);
 // that is so already is given back itself.
 std::string_view InWindows1252(std::string_view text, Encoding encoding, std::string& scratch);
 
+// A field's text as the file has it, in UTF-8, for messages.
+std::string ShownUtf8(const Field& field, Encoding encoding);
+
 // Whether making `text` (Windows-1252) of `before` single-byte put a "?" in
 // place of a character; a text that is still `before` itself gained none.
 bool GainedMarks(std::string_view before, std::string_view text);
 
 // Whether a field `width` bytes wide, its NUL among them, cuts `text`.
 bool IsCut(std::string_view text, std::size_t width);
-
-// A longitude read as a number is west unless its text names east ("E 31 15",
-// "+31.25", "31 15 E").
-double SignedLongitude(double longitude, std::string_view text);
 
 }  // namespace zentrip

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "csv/column_layout.h"
 #include "csv/coordinate_parser.h"
+#include "csv/delimiter_hint.h"
+#include "csv/longitude_rule.h"
 #include "csv/read_report.h"
 #include "csv/text_fields.h"
 #include "csv/text_reader_paths.h"
@@ -39,7 +43,7 @@ Encoding EncodingOf(std::string_view bytes) {
 }
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
-    return "Problem in line " + std::to_string(n) + " of source data file " + path +
+    return "Problem in line " + std::to_string(n) + " of source data file " + ShownPath(path) +
            ".  Please make sure that you selected to correct delimiter in the options setting.";
 }
 
@@ -135,6 +139,16 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
                                   const TextDialect& dialect, std::string& scratch) {
     const double plain = PlainCoordinate(field.text, latitude, dialect);
     if (!std::isnan(plain)) return {field.text, plain};
+    // A quoted "47,378177" under the comma, as spreadsheets under European
+    // locales write it, has a decimal comma.
+    if (field.quoted && dialect.delimiter == Delimiter::Comma) {
+        if (std::optional<std::string> point = DecimalCommaAsPoint(field.text)) {
+            scratch = std::move(*point);
+            const double pointed = PlainCoordinate(scratch, latitude, dialect);
+            if (!std::isnan(pointed)) return {scratch, pointed};
+            return {Coordinate(Field{scratch, false}, encoding, scratch), pointed};
+        }
+    }
     return {Coordinate(field, encoding, scratch), plain};
 }
 
@@ -155,10 +169,21 @@ double QuietCoordinate(const Field& field, bool latitude, Encoding encoding,
     text = field.text;
     const double plain = PlainCoordinate(field.text, latitude, dialect);
     if (!std::isnan(plain)) return plain;
-    text = Coordinate(field, encoding, scratch);
+    const FieldCoordinate coordinate =
+        CoordinateOfField(field, latitude, encoding, dialect, scratch);
+    text = coordinate.text;
     std::string rejection;
-    const double value = ValueOf({text, plain}, latitude, dialect, rejection);
+    const double value = ValueOf(coordinate, latitude, dialect, rejection);
     return rejection.empty() ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The longitude of the line's waypoint under the rule, `value` read from
+// `ruleText` (the longitude field's text as the parser took it).
+double LongitudeOfLine(LongitudeReadings& longitudes, double value, std::string_view ruleText,
+                       std::size_t n, const Fields& fields, const Field& name, Encoding encoding) {
+    return longitudes.Rule(value, ruleText, waypoints::PhysicalLine(n), [&] {
+        return WestExample{ShownUtf8(name, encoding), ShownUtf8(fields.longitude, encoding)};
+    });
 }
 
 // Whether making `text` (Windows-1252) of `field` single-byte put a "?" in
@@ -175,10 +200,26 @@ class Problems {
   public:
     Problems(MessageBoxes* boxes, ReadReport* report, const std::string& path,
              const TextDialect& dialect)
-        : boxes_(boxes), report_(report), path_(path), dialect_(dialect) {}
+        : boxes_(boxes),
+          report_(report),
+          path_(path),
+          dialect_(dialect),
+          hint_(dialect.delimiter),
+          longitudes_(dialect.longitudes) {}
 
     // The dialect the text is read in.
     const TextDialect& Dialect() const { return dialect_; }
+
+    // The longitude rule of the dialect, applied to the file's longitudes.
+    LongitudeReadings& Longitudes() { return longitudes_; }
+
+    // Warns of the longitudes the rule moved west, once the file is read;
+    // the boxes show no warning.
+    void WarnOfLongitudes() {
+        if (!report_ || longitudes_.ReadAsWest().empty()) return;
+        report_->Warning({0, {}, longitudes_.Warning()});
+        report_->ReadAsWest(longitudes_.ReadAsWest());
+    }
 
     void FileProblem(std::string text) {
         if (report_) report_->Problem({0, {}, text});
@@ -192,19 +233,31 @@ class Problems {
                               "Input file error"};
             if (boxes_->Show(problem) == Answer::Cancel) return false;
         }
-        if (report_) report_->Problem({PhysicalLine(n), {}, LineProblemText(n, path_)});
+        if (report_) LineProblem(n, {}, LineProblemText(n, path_));
         return true;
     }
 
-    // The coordinate of `field`, a rejected one 0 after its problem.
+    // The coordinate of `field`, a rejected one 0 after its problem. A
+    // report without boxes hears nothing of a line that already has its
+    // problem (the whole line read as a longitude, when it holds no
+    // delimiter); beside boxes it learns what they showed.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
-                      Encoding encoding) {
+                      Encoding encoding, bool lineHasProblem = false) {
         std::string rejection;
         const double value = ValueOf(field, latitude, dialect_, rejection);
         if (rejection.empty()) return value;
-        if (report_) report_->Problem({PhysicalLine(n), NameShown(name, encoding), rejection});
+        if (report_ && (boxes_ || !lineHasProblem))
+            LineProblem(n, NameShown(name, encoding), rejection);
         if (boxes_) ShowInputFormatHelp(rejection, *boxes_);
         return value;
+    }
+
+    // Ends the problems with the hint to choose the other delimiter, when
+    // most of the lines with problems hold only that one.
+    void Finish() {
+        if (!report_) return;
+        if (std::optional<std::string> hint = hint_.Text())
+            report_->Hint({0, {}, std::move(*hint)});
     }
 
     // Warns of the changes that making `text` (Windows-1252) of `field`
@@ -226,23 +279,31 @@ class Problems {
   private:
     static std::size_t PhysicalLine(std::size_t n) { return waypoints::PhysicalLine(n); }
 
+    // A problem of line n, which the delimiter hint counts once a line.
+    void LineProblem(std::size_t n, std::string name, std::string text) {
+        if (n != lastLineWithProblem_) hint_.LineWithErrors(waypoints::Line(n));
+        lastLineWithProblem_ = n;
+        report_->Problem({PhysicalLine(n), std::move(name), std::move(text)});
+    }
+
     static std::string NameShown(const Field& name, Encoding encoding) {
-        std::string scratch;
-        const std::string_view text = Unquoted(name, scratch);
-        return encoding == Encoding::Utf8 ? std::string(text) : Windows1252ToUtf8(text);
+        return ShownUtf8(name, encoding);
     }
 
     MessageBoxes* boxes_;
     ReadReport* report_;
     const std::string& path_;
     const TextDialect& dialect_;
+    DelimiterHint hint_;
+    std::size_t lastLineWithProblem_ = 0;
+    LongitudeReadings longitudes_;
 };
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: coordinates the parser takes,
 // a name and notes kept whole); false, making nothing, when it might.
 bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
-                          const TextDialect& dialect) {
+                          const TextDialect& dialect, LongitudeReadings& longitudes) {
     const char separator = dialect.FieldSeparator();
     const Fields fields = SplitFields(line, separator);
     if (!MakesRecord(n, line, fields, separator)) return true;
@@ -262,8 +323,10 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
-    waypoints::AddPaddedRecord(nameText, latitude, SignedLongitude(longitude, longitudeText),
-                               notesText);
+    waypoints::AddPaddedRecord(
+        nameText, latitude,
+        LongitudeOfLine(longitudes, longitude, longitudeText, n, fields, fields.name, encoding),
+        notesText);
     return true;
 }
 
@@ -285,8 +348,10 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
                           : 0.0;
     const FieldCoordinate longitudeField =
         CoordinateOfField(fields.longitude, false, encoding, dialect, longitudeScratch);
-    const double longitude = SignedLongitude(
-        problems.Coordinate(longitudeField, false, n, name, encoding), longitudeField.text);
+    const double longitude = LongitudeOfLine(
+        problems.Longitudes(),
+        problems.Coordinate(longitudeField, false, n, name, encoding, fields.count == 1),
+        longitudeField.text, n, fields, name, encoding);
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
     const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
@@ -354,8 +419,9 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // be read and not too long. Returns the number of lines whose records are
 // made (or which make none); the records of the rest are still to be made.
 // A file whose heading names its columns has its records made by `columns`.
-std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
-                                      const TextDialect& dialect, ColumnReader* columns) {
+std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, Problems& problems,
+                                      ColumnReader* columns) {
+    const TextDialect& dialect = problems.Dialect();
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
@@ -371,7 +437,8 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding,
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
                     (columns ? columns->AddQuietRecordOfLine(n)
-                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect));
+                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect,
+                                                    problems.Longitudes()));
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -399,7 +466,7 @@ bool RefusedAsTooLong(const std::string& path, Problems& problems) {
     const std::size_t count = WaypointLineCount(problems.Dialect().FieldSeparator());
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
-    problems.FileProblem("The input file " + path + " has " + GroupedCount(count) +
+    problems.FileProblem("The input file " + ShownPath(path) + " has " + GroupedCount(count) +
                          " waypoint lines, more than the " + GroupedCount(kMaxWaypoints) +
                          " that a PDB file can hold.");
     return true;
@@ -424,13 +491,14 @@ std::string_view FirstNonBlankLine(std::string_view text, std::string& scratch) 
 std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
                            const ColumnLayout& layout, Encoding encoding, Problems& problems) {
     ColumnProblems columnProblems = problems.ForColumns();
-    ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems);
-    const std::size_t done =
-        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), &reader);
+    ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems,
+                        problems.Longitudes());
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, &reader);
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
     columnProblems.Columns(layout);
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!reader.AddRecordOfLine(n)) return kReadFailed;
+    problems.WarnOfLongitudes();
     return kReadOk;
 }
 
@@ -444,12 +512,13 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    const std::size_t done =
-        StoreLinesAndQuietRecords(bytes, encoding, problems.Dialect(), nullptr);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr);
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
         if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+    problems.WarnOfLongitudes();
+    problems.Finish();
     return kReadOk;
 }
 
@@ -482,6 +551,20 @@ std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
                           const TextDialect& dialect, ReadReport* report) {
     Problems problems(&boxes, report, InputTextFile, dialect);
     return ReadFile(InputTextFile, problems);
+}
+
+std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect, ReadReport* report) {
+    waypoints::Clear();
+    Problems problems(&boxes, report, path, dialect);
+    return ReadBytes(waypoints::HoldText(std::move(bytes)), path, problems);
+}
+
+std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect, ReadReport* report) {
+    waypoints::Clear();
+    Problems problems(&boxes, report, path, dialect);
+    return ReadBytes(bytes, path, problems);
 }
 
 std::int16_t ReadTextFileReporting(const std::string& path, ReadReport& report,

@@ -23,6 +23,15 @@ namespace zentrip {
 std::int16_t ReadTextFile(const std::string& InputTextFile, MessageBoxes& boxes,
                           const TextDialect& dialect = CurrentTextDialect(),
                           ReadReport* report = nullptr);
+// ReadTextFile of text already read: `bytes`, named `path` in messages, which
+// the waypoint list then holds, its lines views into them.
+std::int16_t ReadTextBytes(InputBytes bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect = CurrentTextDialect(),
+                           ReadReport* report = nullptr);
+// The same of bytes that the caller keeps: the list copies what it holds.
+std::int16_t ReadTextBytes(std::string_view bytes, const std::string& path, MessageBoxes& boxes,
+                           const TextDialect& dialect = CurrentTextDialect(),
+                           ReadReport* report = nullptr);
 
 // ReadTextFile with every problem and warning told to `report`, with its
 // place, instead of a box: reading goes on past a problem of a line as after

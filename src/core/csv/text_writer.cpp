@@ -83,8 +83,9 @@ char* PutCoordinates(char* out, double latitude, const CoordinateText& latitudeT
     out = PutCoordinate(out, latitude, latitudeText, decimal);
     *out++ = separator;
     out = PutCoordinate(out, longitude, longitudeText, decimal);
-    // The reader takes a bare positive longitude as west.
-    if (longitude > 0) out = std::copy(kEast.begin(), kEast.end(), out);
+    // The West rule reads a bare positive longitude as west.
+    if (longitude > 0 && dialect.longitudes == LongitudeRule::West)
+        out = std::copy(kEast.begin(), kEast.end(), out);
     *out++ = separator;
     return out;
 }

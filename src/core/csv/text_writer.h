@@ -23,7 +23,8 @@ struct WaypointText {
 // longitude and notes with the dialect's field separator between them and CR
 // LF at the end, written so that the text reader gives the same waypoint
 // back. Numbers take its decimal separator; a longitude above 0 is followed
-// by " E", and a negative zero keeps its "-". A name or notes that holds the
+// by " E" under the West longitude rule and stands bare under Signed, and a
+// negative zero keeps its "-". A name or notes that holds the
 // field separator, begins with a quote, or begins or ends with a blank is
 // quoted, its quotes doubled.
 void AppendWaypointLine(std::string& text, const WaypointText& waypoint,

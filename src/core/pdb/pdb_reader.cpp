@@ -235,6 +235,17 @@ std::string TooShortDatabaseMessage(std::string_view file, std::size_t size) {
            (size == 1 ? " byte)." : " bytes).");
 }
 
+std::optional<std::string> HiddenRecordsWarning(std::string_view file) {
+    if (file.size() < kHeaderSize) return std::nullopt;
+    const std::size_t count = BigEndianAt(file, kNumRecordsOffset, kNumRecordsSize);
+    // A count of 0 with records after the list is refused as damage.
+    if (count == 0 || file.size() < EntryOffset(count + 1)) return std::nullopt;
+    const std::uint64_t end = ListedRecordOffset(file, count) + kRecordSize;
+    if (end > file.size() || file.size() - end < kRecordSize) return std::nullopt;
+    return GroupedCount(file.size() - end) + " bytes follow the last waypoint: the record count (" +
+           GroupedCount(count) + ") may hide further waypoints.";
+}
+
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files) {
     return AskToReplace(outputPath, boxes, files).has_value();
 }

@@ -37,6 +37,13 @@ std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxe
 // database header: "FILE is too short to be a waypoint database (N bytes)."
 std::string TooShortDatabaseMessage(std::string_view file, std::size_t size);
 
+// For a database whose records ExportPdbBytes read: when at least one
+// record's worth of bytes follows the last record that its record list
+// names, a record count too small may hide further waypoints, which are not
+// read: "N bytes follow the last waypoint: the record count (C) may hide
+// further waypoints." Nothing otherwise.
+std::optional<std::string> HiddenRecordsWarning(std::string_view file);
+
 // Converts the waypoint database at `inputPath` into waypoint text at
 // `outputPath`, asking before an existing file is replaced. Returns 0 when the
 // text file was written, 1 when the conversion was refused or failed (after

@@ -177,4 +177,13 @@ std::optional<std::string> ReadInputFile(const std::string& path, InputBytes& by
     return ReadInputFileInto(path, bytes);
 }
 
+bool StandardInputIs(const std::filesystem::path& path) {
+    FileStatus input{};
+    FileStatus file{};
+    if (StatusOf(0, input) != 0 || StatusOf(path, file) != 0) return false;
+    // Windows fills in no inode: every file there would look alike.
+    if (file.st_ino == 0) return false;
+    return input.st_dev == file.st_dev && input.st_ino == file.st_ino;
+}
+
 }  // namespace zentrip

@@ -69,4 +69,9 @@ std::optional<std::string> ReadStandardInput(InputBytes& bytes);
 // The message for an input at the UTF-8 `path` that is not a regular file.
 std::string NotAFileMessage(const std::string& path);
 
+// Whether standard input is the file at `path` (the same device and inode),
+// so that writing there would destroy what is being read. Where the system
+// gives no inode (Windows), false.
+bool StandardInputIs(const std::filesystem::path& path);
+
 }  // namespace zentrip
