@@ -161,20 +161,28 @@ double ValueOf(const FieldCoordinate& field, bool latitude, const TextDialect& d
                     : ParseCoordinate(field.text, rejection, dialect);
 }
 
-// The value of a coordinate field read quietly, and in `text` its
-// coordinate text: the usual one read straight, any other as the general way
-// reads it when that brings no problem; NaN when it would bring one.
-double QuietCoordinate(const Field& field, bool latitude, Encoding encoding,
-                       const TextDialect& dialect, std::string& scratch, std::string_view& text) {
-    text = field.text;
-    const double plain = PlainCoordinate(field.text, latitude, dialect);
-    if (!std::isnan(plain)) return plain;
+// The value of a coordinate field that is not the usual one, read as the
+// general way reads it, and in `text` its coordinate text; NaN when reading
+// it brings a problem.
+double QuietUnusualCoordinate(const Field& field, bool latitude, Encoding encoding,
+                              const TextDialect& dialect, std::string& scratch,
+                              std::string_view& text) {
     const FieldCoordinate coordinate =
         CoordinateOfField(field, latitude, encoding, dialect, scratch);
     text = coordinate.text;
     std::string rejection;
     const double value = ValueOf(coordinate, latitude, dialect, rejection);
     return rejection.empty() ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The value of a coordinate field read quietly, and in `text` its
+// coordinate text: the usual one read straight, any other as above.
+double QuietCoordinate(const Field& field, bool latitude, Encoding encoding,
+                       const TextDialect& dialect, std::string& scratch, std::string_view& text) {
+    text = field.text;
+    const double plain = PlainCoordinate(field.text, latitude, dialect);
+    if (!std::isnan(plain)) return plain;
+    return QuietUnusualCoordinate(field, latitude, encoding, dialect, scratch, text);
 }
 
 // The longitude of the line's waypoint under the rule, `value` read from
