@@ -221,7 +221,8 @@ inline std::string NotesField(std::string_view notes) {
 // coordinate parser reads, chosen by k: three tenths in degrees and minutes
 // or with the marks ° ' " (and their UTF-8 look-alikes) and a hemisphere
 // letter, a tenth in plain degrees, minutes and seconds, the rest decimal
-// with a letter, a sign, bare or as the program writes it. `decimal` is the
+// with a letter or a sign, as the program writes it. No longitude is bare:
+// a file of signed ones that holds one would be warned of. `decimal` is the
 // delimiter's decimal separator. A field with a quote in it is quoted every
 // other time.
 inline std::string PeopleCoordinate(double value, bool latitude, std::size_t k, char decimal) {
@@ -258,9 +259,6 @@ inline std::string PeopleCoordinate(double value, bool latitude, std::size_t k, 
             break;
         case 5:
             std::snprintf(text, sizeof text, "%.6f%c", size, letter);
-            break;
-        case 6:  // a bare longitude counts as west
-            std::snprintf(text, sizeof text, "%.6f", latitude ? value : size);
             break;
         default:
             std::snprintf(text, sizeof text, "%.6f", value);
