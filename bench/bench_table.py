@@ -2,7 +2,11 @@
 """Measures zentrip-convert of a bench build and prints one table of figures,
 each with its target and whether it is met:
 
-- whole process at 65,535 waypoints, both directions and both fixture shapes,
+- whole process at 65,535 waypoints, both directions and every fixture shape
+  (today's plain ASCII short and long notes; people's short and long notes:
+  UTF-8 with accented letters, quoted fields, coordinates in every notation
+  with marks and letters and a heading row, short notes with "," and a
+  byte-order mark, long notes with ";" and decimal commas, without one),
   median of the runs, against the floor: dd bs=1M conv=fsync of the same
   output bytes, then an fsync of the folder; program and floor alternate run
   by run, so both see the same machine, and the ratio is the median of the
@@ -35,10 +39,14 @@ import time
 
 WAYPOINTS = 65535
 GROWTH_COUNTS = (1000, 16384, 65535)
-SHAPES = ("short", "long")
+SHAPES = ("short", "long", "people-short", "people-long")
 DIRECTIONS = ("to-pdb", "to-text")
 DIRECTION_NAMES = {"to-pdb": "text→PDB", "to-text": "PDB→text"}
-SHAPE_NAMES = {"short": "short notes", "long": "long notes"}
+SHAPE_NAMES = {"short": "short notes", "long": "long notes",
+               "people-short": "people's short notes", "people-long": "people's long notes"}
+# The delimiter each shape's text is written with (bench/tools/waypoint_shapes.h).
+SHAPE_DELIMITERS = {"short": "comma", "long": "comma", "people-short": "comma",
+                    "people-long": "semicolon"}
 MIB = 1024 * 1024
 
 MAX_FLOOR_RATIO = 1.4
@@ -46,12 +54,17 @@ MAX_START_RATIO = 1.2
 MAX_GROWTH_RATIO = 1.5  # a waypoint's cost at 65,535 against at 16,384
 MAX_CHECK_RATIO = 1.0  # --check against converting the same file
 MEMORY_SLACK = 8 * MIB
-MIN_THROUGHPUT = {  # MB/s of text, in process
+MIN_THROUGHPUT = {  # MB/s of text, in process, by direction and length of notes
     ("to-pdb", "long"): 1000,
     ("to-pdb", "short"): 500,
     ("to-text", "long"): 1000,
     ("to-text", "short"): 1000,
 }
+
+
+def notes_length(shape):
+    """"short" or "long": the notes of a shape, people's or not."""
+    return shape.split("-")[-1]
 
 
 class Failure(Exception):
@@ -75,7 +88,8 @@ class Case:
         run([maker, shape, str(count), self.input])
 
     def program(self):
-        return [self.convert, "--yes", "--" + self.direction, self.input, self.output]
+        return [self.convert, "--yes", "--delimiter", SHAPE_DELIMITERS[self.shape],
+                "--" + self.direction, self.input, self.output]
 
     def make_reference(self):
         """Converts once, checks the result, and keeps it for the floor."""
@@ -91,7 +105,8 @@ class Case:
         run(self.program())
 
     def check(self):
-        return [self.convert, "--check", "--" + self.direction, self.input]
+        return [self.convert, "--check", "--delimiter", SHAPE_DELIMITERS[self.shape],
+                "--" + self.direction, self.input]
 
     def run_check(self):
         run(self.check())
@@ -351,7 +366,8 @@ def main():
     speeds = throughputs(tools, runs)
     for direction in DIRECTIONS:
         for shape in SHAPES:
-            speed, target = speeds[(direction, shape, False)], MIN_THROUGHPUT[(direction, shape)]
+            speed = speeds[(direction, shape, False)]
+            target = MIN_THROUGHPUT[(direction, notes_length(shape))]
             kind = "read" if direction == "to-pdb" else "written"
             case = case_name(direction, shape, WAYPOINTS)
             table.add("in process, no disk", case, f"{speed:.0f} MB/s of text {kind}",

@@ -1,4 +1,5 @@
-// Both conversions in process at 65,535 waypoints of each fixture shape:
+// Both conversions in process at 65,535 waypoints of each fixture shape
+// (under the shape's delimiter):
 // text to PDB counts the bytes of text read, PDB to text the bytes of text
 // written. TextToPdb and PdbToText convert input already in memory into an
 // output that only counts its bytes, so no file and no copy by the kernel
@@ -16,6 +17,7 @@
 #include "convert/convert_pdb_to_text.h"
 #include "convert/convert_text_to_pdb.h"
 #include "convert/format_table.h"
+#include "csv/delimiter.h"
 #include "csv/read_report.h"
 #include "csv/text_reader.h"
 #include "input_bytes.h"
@@ -54,6 +56,12 @@ void SetCounters(benchmark::State& state, std::uintmax_t textBytes) {
         static_cast<double>(state.iterations() * kWaypoints), benchmark::Counter::kIsRate);
 }
 
+// Reads and writes text with the delimiter of the shape's text, as the
+// user's choice that the conversion commands take their dialect from.
+void UseDelimiterOf(bench::Shape shape) {
+    G_Delimiter = bench::SeparatorOf(shape) == ';' ? Delimiter::Semicolon : Delimiter::Comma;
+}
+
 // An output that keeps nothing of what it is given but its size.
 class CountingOutput final : public FileOutput {
   public:
@@ -81,6 +89,7 @@ class NoProblems final : public ReadReport {
 };
 
 void TextToPdb(benchmark::State& state, bench::Shape shape) {
+    UseDelimiterOf(shape);
     const std::string input = bench::WaypointText(shape, kWaypoints);
     const std::string output = Utf8FromPath(Folder() / "out.pdb");
     zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
@@ -98,6 +107,7 @@ void TextToPdb(benchmark::State& state, bench::Shape shape) {
 }
 
 void PdbToText(benchmark::State& state, bench::Shape shape) {
+    UseDelimiterOf(shape);
     const std::string input = bench::WaypointDatabase(shape, kWaypoints);
     const std::string output = Utf8FromPath(Folder() / "out.csv");
     zentrip::testing::ScriptedMessageBoxes boxes(zentrip::testing::Unscripted::Agree);
@@ -113,6 +123,7 @@ void PdbToText(benchmark::State& state, bench::Shape shape) {
 }
 
 void TextToPdbViaFiles(benchmark::State& state, bench::Shape shape) {
+    UseDelimiterOf(shape);
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".csv",
                                       bench::WaypointText(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.pdb");
@@ -130,6 +141,7 @@ void TextToPdbViaFiles(benchmark::State& state, bench::Shape shape) {
 }
 
 void PdbToTextViaFiles(benchmark::State& state, bench::Shape shape) {
+    UseDelimiterOf(shape);
     const std::string input = Fixture(std::string(bench::ShapeName(shape)) + ".pdb",
                                       bench::WaypointDatabase(shape, kWaypoints));
     const std::string output = Utf8FromPath(Folder() / "out.csv");
@@ -149,7 +161,7 @@ void PdbToTextViaFiles(benchmark::State& state, bench::Shape shape) {
 }
 
 const bool kRegistered = [] {
-    for (const bench::Shape shape : {bench::Shape::ShortNotes, bench::Shape::LongNotes}) {
+    for (const bench::Shape shape : bench::kShapes) {
         const std::string suffix = std::string("/") + bench::ShapeName(shape) + "_notes/65535";
         benchmark::RegisterBenchmark(("TextToPdb" + suffix).c_str(), TextToPdb, shape)
             ->Unit(benchmark::kMillisecond)

@@ -1,5 +1,5 @@
 // Writes the waypoint text of N waypoints of one shape for the benchmarks:
-//   make_waypoint_text short|long N OUTPUT
+//   make_waypoint_text short|long|people-short|people-long N OUTPUT
 #include "waypoint_file_main.h"
 
 int main(int argc, char** argv) {

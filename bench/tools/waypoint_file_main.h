@@ -1,7 +1,7 @@
 #pragma once
 
 // The command line shared by the fixture generators:
-//   PROGRAM short|long N OUTPUT
+//   PROGRAM short|long|people-short|people-long N OUTPUT
 // writes the file of N waypoints of that shape that `make` builds.
 
 #include <charconv>
@@ -22,7 +22,9 @@ int WaypointFileMain(int argc, char** argv, const char* program, Make make) {
     if (!shape ||
         std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), count).ec != std::errc() ||
         count > pdb::kMaxRecords) {
-        std::fprintf(stderr, "usage: %s short|long N OUTPUT (N at most 65535)\n", program);
+        std::fprintf(stderr,
+                     "usage: %s short|long|people-short|people-long N OUTPUT (N at most 65535)\n",
+                     program);
         return 2;
     }
     const std::string bytes = make(*shape, count);

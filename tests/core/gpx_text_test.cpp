@@ -52,6 +52,18 @@ std::vector<std::string> Samples() {
             c = static_cast<char>(random() % 16 == 0 ? random() % 256 : 0x20 + random() % 0x5F);
         texts.push_back(text);
     }
+    // Long texts dense in markup, control codes, 127, letters beyond ASCII
+    // and UTF-8, across the chunks that texts are converted in.
+    static constexpr const char* kPieces[] = {
+        "&",    "<",    ">",        "\x7F",         "\t", "\r\n", "\x01",
+        "\xE9", "\x80", "\xC3\xA9", "\xE2\x80\x9C", " ",  "  "};
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (std::size_t length = random() % 700; text.size() < length;)
+            text += random() % 3 == 0 ? kPieces[random() % std::size(kPieces)]
+                                      : std::string(random() % 20, 'p');
+        texts.push_back(text);
+    }
     return texts;
 }
 

@@ -117,6 +117,9 @@ const std::vector<std::string> kCoordinates = {
     "123456789012345678",
     "N 90 0 1",
     "w 0",
+    "47\xC2\xB0 22.5' N",
+    "\"8 32' 10\"\" E\"",
+    "31 15 E'",
 };
 const std::vector<std::string> kNotes = {
     "",           "note",  std::string(300, 'x'), std::string(249, 'y'), "\xE9t\xE9",

@@ -330,7 +330,11 @@ double UsualCoordinate(std::string_view text, char separator) {
 }  // namespace
 
 std::string CoordinateText(std::string_view text, Encoding encoding) {
-    if (encoding == Encoding::Utf8) return Utf8ToWindows1252(Utf8MarksAsBlanks(text));
+    if (encoding == Encoding::Utf8) {
+        std::string blanked = Utf8MarksAsBlanks(text);
+        Utf8ToWindows1252InPlace(blanked);
+        return blanked;
+    }
     std::string blanked(text);
     for (char& c : blanked)
         if (Find(kWindows1252Marks, c) != std::string_view::npos) c = ' ';

@@ -27,12 +27,20 @@ Cut CutField(std::string_view line, std::size_t start, char separator) {
 }
 
 std::string_view Unquoted(const Field& field, std::string& scratch) {
-    if (!field.quoted || field.text.find('"') == kLineEnd) return field.text;
+    if (!field.quoted) return field.text;
+    std::string_view text = field.text;
+    std::size_t quote = text.find('"');
+    if (quote == kLineEnd) return field.text;
+    // Each run up to a quote goes whole with the quote; the quote that
+    // doubles it is left out.
     scratch.clear();
-    for (std::size_t i = 0; i < field.text.size(); ++i) {
-        scratch += field.text[i];
-        if (field.text[i] == '"' && i + 1 < field.text.size() && field.text[i + 1] == '"') ++i;
+    scratch.reserve(text.size());
+    for (; quote != kLineEnd; quote = text.find('"')) {
+        scratch.append(text.substr(0, quote + 1));
+        const bool doubled = quote + 1 < text.size() && text[quote + 1] == '"';
+        text.remove_prefix(quote + (doubled ? 2 : 1));
     }
+    scratch += text;
     return scratch;
 }
 
@@ -43,7 +51,7 @@ bool IsEmptyRow(std::string_view line, char separator) {
 
 std::string_view InWindows1252(std::string_view text, Encoding encoding, std::string& scratch) {
     if (encoding == Encoding::Windows1252 || IsAscii(text)) return text;
-    scratch = Utf8ToWindows1252(text);
+    AssignUtf8AsWindows1252(scratch, text);
     return scratch;
 }
 
@@ -54,7 +62,7 @@ std::string ShownUtf8(const Field& field, Encoding encoding) {
 }
 
 bool GainedMarks(std::string_view before, std::string_view text) {
-    if (text.data() == before.data()) return false;
+    if (text.data() == before.data() || text.find('?') == std::string_view::npos) return false;
     const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
     return marks(text) > marks(before);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,15 +35,11 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool quietRecordsOn = true;
 
-bool HasNonAscii(std::string_view bytes) {
-    return !IsAscii(bytes);
-}
-
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
 Encoding EncodingOf(std::string_view bytes) {
     if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
-    return HasNonAscii(bytes) && IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    return Utf8KindOf(bytes) == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
@@ -155,6 +152,39 @@ FieldCoordinate CoordinateOfField(const Field& field, bool latitude, Encoding en
     return {Coordinate(field, encoding, scratch), plain};
 }
 
+// The value of a coordinate field, and in `rejection` why the parser
+// rejected its text (nothing when it took it).
+double ValueOf(const FieldCoordinate& field, bool latitude, const TextDialect& dialect,
+               std::string& rejection) {
+    if (!std::isnan(field.plain)) return field.plain;
+    return latitude ? ParseLatitude(field.text, rejection, dialect)
+                    : ParseCoordinate(field.text, rejection, dialect);
+}
+
+// The value of a coordinate field that is not the usual one, read as the
+// general way reads it, and in `text` its coordinate text; NaN when reading
+// it brings a problem.
+double QuietUnusualCoordinate(const Field& field, bool latitude, Encoding encoding,
+                              const TextDialect& dialect, std::string& scratch,
+                              std::string_view& text) {
+    const FieldCoordinate coordinate =
+        CoordinateOfField(field, latitude, encoding, dialect, scratch);
+    text = coordinate.text;
+    std::string rejection;
+    const double value = ValueOf(coordinate, latitude, dialect, rejection);
+    return rejection.empty() ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The value of a coordinate field read quietly, and in `text` its
+// coordinate text: the usual one read straight, any other as above.
+double QuietCoordinate(const Field& field, bool latitude, Encoding encoding,
+                       const TextDialect& dialect, std::string& scratch, std::string_view& text) {
+    text = field.text;
+    const double plain = PlainCoordinate(field.text, latitude, dialect);
+    if (!std::isnan(plain)) return plain;
+    return QuietUnusualCoordinate(field, latitude, encoding, dialect, scratch, text);
+}
+
 // The longitude of the line's waypoint under the rule, `value` read from
 // `ruleText` (the longitude field's text as the parser took it).
 double LongitudeOfLine(LongitudeReadings& longitudes, double value, std::string_view ruleText,
@@ -221,11 +251,8 @@ class Problems {
     // delimiter); beside boxes it learns what they showed.
     double Coordinate(const FieldCoordinate& field, bool latitude, std::size_t n, const Field& name,
                       Encoding encoding, bool lineHasProblem = false) {
-        if (!std::isnan(field.plain)) return field.plain;
-        const std::string_view text = field.text;
         std::string rejection;
-        const double value = latitude ? ParseLatitude(text, rejection, dialect_)
-                                      : ParseCoordinate(text, rejection, dialect_);
+        const double value = ValueOf(field, latitude, dialect_, rejection);
         if (rejection.empty()) return value;
         if (report_ && (boxes_ || !lineHasProblem))
             LineProblem(n, NameShown(name, encoding), rejection);
@@ -281,17 +308,22 @@ class Problems {
 };
 
 // Makes record n from line n as AddRecordOfLine makes it, when that brings
-// no problem, warning or box (the usual line: plain coordinates, a name and
-// notes kept whole); false, making nothing, when it might.
+// no problem, warning or box (the usual line: coordinates the parser takes,
+// a name and notes kept whole); false, making nothing, when it might.
 bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
                           const TextDialect& dialect, LongitudeReadings& longitudes) {
     const char separator = dialect.FieldSeparator();
     const Fields fields = SplitFields(line, separator);
     if (!MakesRecord(n, line, fields, separator)) return true;
     if (fields.count == 1) return false;
-    const double latitude =
-        fields.count >= 3 ? PlainCoordinate(fields.latitude.text, true, dialect) : 0.0;
-    const double longitude = PlainCoordinate(fields.longitude.text, false, dialect);
+    std::string latitudeScratch, longitudeScratch;
+    std::string_view latitudeText, longitudeText;
+    const double latitude = fields.count >= 3
+                                ? QuietCoordinate(fields.latitude, true, encoding, dialect,
+                                                  latitudeScratch, latitudeText)
+                                : 0.0;
+    const double longitude = QuietCoordinate(fields.longitude, false, encoding, dialect,
+                                             longitudeScratch, longitudeText);
     if (std::isnan(latitude) || std::isnan(longitude)) return false;
     std::string nameScratch, notesScratch;
     const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
@@ -299,10 +331,10 @@ bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encodin
     if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
         return false;
-    waypoints::AddPaddedRecord(nameText, latitude,
-                               LongitudeOfLine(longitudes, longitude, fields.longitude.text, n,
-                                               fields, fields.name, encoding),
-                               notesText, waypoints::PhysicalLine(n));
+    waypoints::AddPaddedRecord(
+        nameText, latitude,
+        LongitudeOfLine(longitudes, longitude, longitudeText, n, fields, fields.name, encoding),
+        notesText, waypoints::PhysicalLine(n));
     return true;
 }
 

@@ -14,11 +14,7 @@ namespace {
 
 // Appends Windows-1252 `text` as UTF-8; ASCII, the usual case, as it is.
 void AppendUtf8(std::string& out, std::string_view text) {
-    if (IsAscii(text)) {
-        out += text;
-    } else {
-        out += Windows1252ToUtf8(text);
-    }
+    AppendWindows1252AsUtf8(out, text);
 }
 
 // The reader trims each line and splits it at the separator, and a field

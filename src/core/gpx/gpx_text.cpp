@@ -1,9 +1,12 @@
 #include "gpx/gpx_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "text/byte_words.h"
+#include "text/plain_runs.h"
 #include "text/windows1252.h"
 
 namespace zentrip::gpx {
@@ -24,16 +27,28 @@ std::uint64_t NotPrintableAscii(std::uint64_t word) {
     return byte_words::Unprintable(word);
 }
 
-// Bytes that are not written as they are: those and the markup.
-std::uint64_t NotPlainForXml(std::uint64_t word) {
-    return byte_words::Unprintable(word) | byte_words::Equal(word, '&') |
-           byte_words::Equal(word, '<') | byte_words::Equal(word, '>');
+// The markup that XML text holds as entities. It and every byte that is not
+// printable ASCII stop a run written as it is.
+constexpr std::string_view kMarkup = "&<>";
+
+// A byte written as it is: printable ASCII that is no markup.
+bool IsPlainForXml(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 32 && byte <= 126 && kMarkup.find(c) == std::string_view::npos;
 }
 
-void AppendOneLine(std::string& out, std::string_view text) {
+// Makes `text` one line, character by character (`byRuns` false) or each
+// run between white space appended whole.
+void AppendOneLine(std::string& out, std::string_view text, bool byRuns) {
     for (std::size_t i = 0; i < text.size();) {
         if (!IsWhiteSpace(text[i])) {
-            out += text[i++];
+            if (!byRuns) {
+                out += text[i++];
+                continue;
+            }
+            const std::size_t start = i;
+            while (i < text.size() && !IsWhiteSpace(text[i])) ++i;
+            out.append(text, start, i - start);
             continue;
         }
         const std::size_t start = i;
@@ -46,20 +61,82 @@ void AppendOneLine(std::string& out, std::string_view text) {
     }
 }
 
+// What each byte becomes in XML text: itself, an entity for the markup, "?"
+// for a control code, or its UTF-8 for a byte beyond ASCII.
+struct XmlBytes {
+    char bytes[5];
+    unsigned char length;
+};
+
+const std::array<XmlBytes, 256>& XmlBytesOfEachByte() {
+    static const std::array<XmlBytes, 256> table = [] {
+        std::array<XmlBytes, 256> bytes{};
+        for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+            std::string xml;
+            AppendXmlTextByCharacter(xml, std::string(1, static_cast<char>(byte)));
+            std::memcpy(bytes[byte].bytes, xml.data(), xml.size());
+            bytes[byte].length = static_cast<unsigned char>(xml.size());
+        }
+        return bytes;
+    }();
+    return table;
+}
+
+// How many bytes from the start of `text` go into XML as they are.
+std::size_t XmlRun(std::string_view text) {
+    return PrintableAsciiRunLength(text, kMarkup);
+}
+
+// Writes the XML text of `text` at `out`, which has room for five bytes
+// each (an entity); returns the end of what it wrote.
+char* PutXmlText(std::string_view text, char* out) {
+    const std::array<XmlBytes, 256>& table = XmlBytesOfEachByte();
+    while (!text.empty()) {
+        const std::size_t run = XmlRun(text);
+        std::memcpy(out, text.data(), run);
+        out += run;
+        text.remove_prefix(run);
+        // The byte that stopped the run, and those after it that are not
+        // plain either.
+        for (bool stop = true; !text.empty() && (stop || !IsPlainForXml(text.front()));
+             text.remove_prefix(1), stop = false) {
+            const XmlBytes& xml = table[static_cast<unsigned char>(text.front())];
+            std::memcpy(out, xml.bytes, sizeof xml.bytes);
+            out += xml.length;
+        }
+    }
+    return out;
+}
+
+// The field made one line and converted, in `buffers`, and whether the
+// conversion put a "?" in place of a character.
+FieldText ConvertedField(const FieldBuffers& buffers) {
+    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+    return {buffers.oneLine, buffers.windows1252,
+            marks(buffers.windows1252) > marks(buffers.oneLine)};
+}
+
 }  // namespace
 
 void AppendXmlText(std::string& out, std::string_view text) {
     // Names and notes are nearly always plain ASCII, which goes in whole; a
-    // whole GPX file is mostly these texts.
-    if (byte_words::NoneMarked(text, NotPlainForXml)) {
+    // whole GPX file is mostly these texts. Any other goes a chunk (a whole
+    // field) at a time through a buffer: runs of plain bytes copied whole,
+    // the rest through a table.
+    if (XmlRun(text) == text.size()) {
         out += text;
         return;
     }
-    AppendXmlTextByCharacter(out, text);
+    constexpr std::size_t kChunk = 256;
+    char buffer[5 * kChunk];
+    for (; !text.empty(); text.remove_prefix(std::min(text.size(), kChunk))) {
+        const char* end = PutXmlText(text.substr(0, kChunk), buffer);
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
+    }
 }
 
 void AppendXmlTextByCharacter(std::string& out, std::string_view text) {
-    for (const char c : Windows1252ToUtf8(text)) {
+    for (const char c : windows1252_by_character::ToUtf8(text)) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -80,16 +157,19 @@ FieldText ConvertField(std::string_view utf8, FieldBuffers& buffers) {
     // A field of printable ASCII (no tab, no line break) is the same text in
     // both code pages and already one line: it is taken where it lies.
     if (byte_words::NoneMarked(utf8, NotPrintableAscii)) return {utf8, utf8, false};
-    return ConvertFieldByCharacter(utf8, buffers);
+    // Any other is made one line a run at a time and converted by the
+    // table-driven conversion, into buffers kept from field to field.
+    buffers.oneLine.clear();
+    AppendOneLine(buffers.oneLine, utf8, true);
+    AssignUtf8AsWindows1252(buffers.windows1252, buffers.oneLine);
+    return ConvertedField(buffers);
 }
 
 FieldText ConvertFieldByCharacter(std::string_view utf8, FieldBuffers& buffers) {
     buffers.oneLine.clear();
-    AppendOneLine(buffers.oneLine, utf8);
-    buffers.windows1252 = Utf8ToWindows1252(buffers.oneLine);
-    const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-    return {buffers.oneLine, buffers.windows1252,
-            marks(buffers.windows1252) > marks(buffers.oneLine)};
+    AppendOneLine(buffers.oneLine, utf8, false);
+    buffers.windows1252 = windows1252_by_character::FromUtf8(buffers.oneLine);
+    return ConvertedField(buffers);
 }
 
 }  // namespace zentrip::gpx

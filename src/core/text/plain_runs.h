@@ -17,10 +17,26 @@ struct PlainRun {
 // a time where the processor tests as many at once.
 PlainRun PlainRunAt(std::string_view bytes, char separator);
 
+// How many bytes from the start of `bytes` are ASCII (below 0x80): the run
+// that the conversions between Windows-1252 and UTF-8 copy as it is.
+std::size_t AsciiRunLength(std::string_view bytes);
+
+// How many bytes from the start of `bytes` are printable characters:
+// printable ASCII (32 ... 126) and every byte from 0x80 on that Windows-1252
+// defines.
+std::size_t PrintableWindows1252RunLength(std::string_view bytes);
+
+// How many bytes from the start of `bytes` are printable ASCII (32 ... 126)
+// and none of the few bytes of `stops` (such as the markup of XML).
+std::size_t PrintableAsciiRunLength(std::string_view bytes, std::string_view stops);
+
 namespace plain_runs {
-// PlainRunAt in plain C++, eight bytes at a time, which PlainRunAt is
-// where the processor has no sixteen-byte tests.
+// The runs above in plain C++, eight bytes at a time, which they are where
+// the processor has no sixteen-byte tests.
 PlainRun PlainRunInPlainCpp(std::string_view bytes, char separator);
+std::size_t AsciiRunInPlainCpp(std::string_view bytes);
+std::size_t PrintableWindows1252RunInPlainCpp(std::string_view bytes);
+std::size_t PrintableAsciiRunInPlainCpp(std::string_view bytes, std::string_view stops);
 }  // namespace plain_runs
 
 }  // namespace zentrip
