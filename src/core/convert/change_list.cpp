@@ -60,7 +60,10 @@ std::string_view HeadingOf(MessageKind kind) {
 std::string ListedMessage(const ConversionMessage& message) {
     std::string text;
     if (message.line != 0) text = "line " + std::to_string(message.line);
-    if (!message.name.empty()) text += (text.empty() ? "" : " ") + QuotedText(message.name);
+    if (!message.name.empty()) {
+        if (!text.empty()) text += ' ';
+        text += QuotedText(message.name);
+    }
     if (!text.empty()) text += ": ";
     return text + message.text;
 }
