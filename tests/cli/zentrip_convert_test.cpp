@@ -21,6 +21,7 @@
 #include "platform/utf8_path.h"
 #include "support/generated_databases.h"
 #include "support/read_as_west.h"
+#include "support/svg_dots.h"
 #include "support/temp_folder.h"
 #include "support/windows_process.h"
 
@@ -47,6 +48,7 @@ constexpr const char* kSeparator = "/";
 
 namespace {
 
+using zentrip::testing::DotTitles;
 using zentrip::testing::ReadAsWestText;
 using zentrip::testing::ReadBytes;
 using zentrip::testing::TempFolder;
@@ -1614,20 +1616,6 @@ constexpr std::string_view kMappedText =
     "Null Island,0,0,lost\n";
 constexpr std::string_view kAtZeroWarning =
     "is at 0,0, where a coordinate that could not be read is stored";
-
-// The tooltips (<title>s) of the dots in the SVG's group of class `group`.
-std::vector<std::string> DotTitles(const std::string& svg, const std::string& group) {
-    const std::size_t begin = svg.find("<g class=\"" + group + "\"");
-    const std::size_t end = svg.find("</g>", begin);
-    if (begin == std::string::npos || end == std::string::npos) return {};
-    const std::string part = svg.substr(begin, end - begin);
-    const std::regex circle("<circle [^>]*><title>([^<]*)</title></circle>");
-    std::vector<std::string> titles;
-    for (auto it = std::sregex_iterator(part.begin(), part.end(), circle);
-         it != std::sregex_iterator(); ++it)
-        titles.push_back((*it)[1]);
-    return titles;
-}
 
 // The map of kMappedText: one dot a waypoint, the one at 0,0 flagged.
 void ExpectTheMappedWaypoints(const std::string& svg) {

@@ -10,11 +10,13 @@
 #include "map/map_checks.h"
 #include "map/map_drawing.h"
 #include "map/map_svg.h"
+#include "support/svg_dots.h"
 #include "support/temp_folder.h"
 
 namespace zentrip::map {
 namespace {
 
+using testing::DotTitles;
 using testing::TempFolder;
 
 MapPoint Point(std::string name, double latitude, double longitude, bool readAsWest = false) {
@@ -119,31 +121,16 @@ TEST(MapDrawing, TheGraticuleFallsOnRoundDegreesAcrossTheView) {
     EXPECT_EQ(zoomed.land.size(), world.land.size()) << "the whole land, for a window to pan over";
 }
 
-// The texts of the <title>s of the circles in the group of class `group`.
-std::vector<std::string> TitlesIn(const std::string& svg, const std::string& group) {
-    const std::size_t begin = svg.find("<g class=\"" + group + "\"");
-    const std::size_t end = svg.find("</g>", begin);
-    if (begin == std::string::npos || end == std::string::npos) return {};
-    const std::string part = svg.substr(begin, end - begin);
-    const std::regex circle("<circle [^>]*><title>([^<]*)</title></circle>");
-    std::vector<std::string> titles;
-    for (auto it = std::sregex_iterator(part.begin(), part.end(), circle);
-         it != std::sregex_iterator(); ++it) {
-        titles.push_back((*it)[1]);
-    }
-    return titles;
-}
-
 TEST(MapSvg, OneDotAWaypointTheFlaggedOnesMarked) {
     std::vector<MapPoint> points = SignedSpreadsheet();
     points.push_back(Point("Fish & <Chips> \"Shop\"", 51.5, -0.1));
     const std::vector<MapFinding> findings = CheckMapPoints(points);
     const std::string svg = MapSvg(MakeMapDrawing(points, findings));
-    EXPECT_EQ(TitlesIn(svg, "waypoints"),
+    EXPECT_EQ(DotTitles(svg, "waypoints"),
               (std::vector<std::string>{
                   "Reykjavík: 64.146600, -21.942600", "Cairo: 30.044400, 31.235700",
                   "Fish &amp; &lt;Chips&gt; &quot;Shop&quot;: 51.500000, -0.100000"}));
-    EXPECT_EQ(TitlesIn(svg, "flagged"),
+    EXPECT_EQ(DotTitles(svg, "flagged"),
               (std::vector<std::string>{"Zürich HB: 47.378177, -8.540192",
                                         "Sydney Opera House: -33.856800, -151.215300"}));
     EXPECT_NE(svg.find("Probably in the wrong place"), std::string::npos);

@@ -464,6 +464,14 @@ std::string_view ColumnReader::NotesText(std::string& joined) const {
     return joined;
 }
 
+void ColumnReader::MakeTexts(Texts& texts) const {
+    const Field* nameCell = Cell(layout_.name);
+    texts.nameBefore = nameCell ? Unquoted(*nameCell, texts.unquoting) : "";
+    texts.name = InWindows1252(texts.nameBefore, encoding_, texts.nameScratch);
+    texts.notesBefore = NotesText(texts.notesJoined);
+    texts.notes = InWindows1252(texts.notesBefore, encoding_, texts.notesScratch);
+}
+
 void ColumnReader::WarnOfChanges(std::size_t line, std::string_view before, std::string_view text,
                                  std::size_t width, std::string_view what) {
     const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
@@ -493,20 +501,18 @@ bool ColumnReader::AddQuietRecordOfLine(std::size_t n) {
     if (n == 1 || IsEmptyRow(line, separator_)) return true;
     double latitude = 0, longitude = 0;
     if (CutFields(line) <= needed_->field || !QuietCoordinates(latitude, longitude)) return false;
-    std::string unquoting, nameScratch, notesScratch, notesJoined;
-    const Field* nameCell = Cell(layout_.name);
-    const std::string_view nameBefore = nameCell ? Unquoted(*nameCell, unquoting) : "";
-    const std::string_view name = InWindows1252(nameBefore, encoding_, nameScratch);
-    const std::string_view notesBefore = NotesText(notesJoined);
-    const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
-    if (Changes(nameBefore, name, G_NameLength) || Changes(notesBefore, notes, G_NotesLength))
+    Texts texts;
+    MakeTexts(texts);
+    if (Changes(texts.nameBefore, texts.name, G_NameLength) ||
+        Changes(texts.notesBefore, texts.notes, G_NotesLength))
         return false;
     // The rule only now, when the record is sure to be made here.
     if (!layout_.point) {
         const Field& cell = fields_[layout_.longitude->field];
         longitude = RuledLongitude(longitude, cell.text, cell, waypoints::PhysicalLine(n));
     }
-    waypoints::AddPaddedRecord(name, latitude, longitude, notes, waypoints::PhysicalLine(n));
+    waypoints::AddPaddedRecord(texts.name, latitude, longitude, texts.notes,
+                               waypoints::PhysicalLine(n));
     return true;
 }
 
@@ -529,15 +535,11 @@ bool ColumnReader::AddRecordOfLine(std::size_t n) {
         longitude = Coordinate(*layout_.longitude, false, physical);
     }
 
-    std::string unquoting, nameScratch, notesScratch, notesJoined;
-    const Field* nameCell = Cell(layout_.name);
-    const std::string_view nameBefore = nameCell ? Unquoted(*nameCell, unquoting) : "";
-    const std::string_view name = InWindows1252(nameBefore, encoding_, nameScratch);
-    const std::string_view notesBefore = NotesText(notesJoined);
-    const std::string_view notes = InWindows1252(notesBefore, encoding_, notesScratch);
-    WarnOfChanges(physical, nameBefore, name, G_NameLength, "name");
-    WarnOfChanges(physical, notesBefore, notes, G_NotesLength, "notes");
-    waypoints::AddPaddedRecord(name, latitude, longitude, notes, physical);
+    Texts texts;
+    MakeTexts(texts);
+    WarnOfChanges(physical, texts.nameBefore, texts.name, G_NameLength, "name");
+    WarnOfChanges(physical, texts.notesBefore, texts.notes, G_NotesLength, "notes");
+    waypoints::AddPaddedRecord(texts.name, latitude, longitude, texts.notes, physical);
     return true;
 }
 

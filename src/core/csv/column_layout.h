@@ -129,6 +129,13 @@ class ColumnReader {
     void Point(std::size_t line, double& latitude, double& longitude);
     bool QuietCoordinates(double& latitude, double& longitude) const;
     std::string_view NotesText(std::string& scratch) const;
+    // The name and notes of the line last cut, as the file has them and as
+    // the database holds them; the views point into the scratch strings.
+    struct Texts {
+        std::string unquoting, nameScratch, notesScratch, notesJoined;
+        std::string_view nameBefore, name, notesBefore, notes;
+    };
+    void MakeTexts(Texts& texts) const;
     void WarnOfChanges(std::size_t line, std::string_view before, std::string_view text,
                        std::size_t width, std::string_view what);
 
