@@ -26,7 +26,9 @@ TEST(RunInParallel, DoesEveryPieceOnceOnAtMostTheThreadsGiven) {
             ASSERT_EQ(count, 1) << threads << " threads";
         }
         EXPECT_LE(ids.size(), threads);
-        if (threads == 1) EXPECT_EQ(*ids.begin(), std::this_thread::get_id());
+        if (threads == 1) {
+            EXPECT_EQ(*ids.begin(), std::this_thread::get_id());
+        }
     }
 }
 
