@@ -1,9 +1,12 @@
 #include "run_conversions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,7 +14,9 @@
 #include "convert/conversion_job.h"
 #include "convert/conversion_map.h"
 #include "platform/file_lookup.h"
+#include "platform/file_replacement.h"
 #include "platform/input_file.h"
+#include "platform/parallel_work.h"
 #include "platform/utf8_path.h"
 #include "text/message_text.h"
 
@@ -82,9 +87,10 @@ void Print(const ConversionMessage& message, const std::string& shown, std::ostr
     err << line + text + "\n" << std::flush;
 }
 
-// Runs `job` in the core: the input read whole, its messages printed as they come.
+// Runs `job` in the core: the input read whole, its messages printed as they
+// come. A held output is written whole and left to the caller to put in place.
 ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
-                     std::ostream& err) {
+                     std::ostream& err, bool holdOutput = false) {
     boxes.SetPlace(job.input.shown);
     std::optional<std::string> output;
     if (job.output) output = job.output->path;
@@ -94,7 +100,8 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         job.input.shown,
         CoreDirection(line.direction),
         TextDialect{line.delimiter, line.longitudes},
-        ConversionOptions{line.lenient, line.routes, line.name, line.yes, line.map.has_value()},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes, line.map.has_value(),
+                          holdOutput},
         Telling::Messages,
     };
     SystemFileLookup files;
@@ -168,14 +175,23 @@ bool MapOverwritesEnd(const CommandLine& line, const Job& job, std::ostream& err
 
 // --- Converting -----------------------------------------------------------------
 
-bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
-            std::ostream& err) {
+// Converts `job` unless it is refused first (nothing then); a held output
+// is written whole and not yet in place.
+std::optional<ConversionResult> Convert(const CommandLine& line, const Job& job,
+                                        ConsoleMessageBoxes& boxes, std::ostream& err,
+                                        bool holdOutput) {
     if (SameFile(job.input, *job.output) || ReadsFromOutput(job.input, *job.output)) {
         err << kProgram << Shown(job.input.shown) << " not converted: it is its own output file\n";
-        return false;
+        return std::nullopt;
     }
-    if (MapOverwritesEnd(line, job, err)) return false;
-    const ConversionResult result = Run(line, job, boxes, err);
+    if (MapOverwritesEnd(line, job, err)) return std::nullopt;
+    return Run(line, job, boxes, err, holdOutput);
+}
+
+// Tells how the conversion of `job` ended, once its output is in place, and
+// draws the map; true when it succeeded.
+bool TellConverted(const CommandLine& line, const Job& job, const ConversionResult& result,
+                   ConsoleMessageBoxes& boxes, std::ostream& err) {
     if (!result.converted) {
         err << kProgram << Shown(job.input.shown) << " not converted\n" << std::flush;
         if (line.map) WriteMap(line, result, boxes, err);
@@ -187,6 +203,46 @@ bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
             << std::flush;
     return !line.map || WriteMap(line, result, boxes, err);
 }
+
+bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+            std::ostream& err) {
+    const std::optional<ConversionResult> result = Convert(line, job, boxes, err, false);
+    return result && TellConverted(line, job, *result, boxes, err);
+}
+
+// --- Several at once ---------------------------------------------------------
+
+// How many conversions or checks of several inputs run at once: as many as
+// asked, else one a processor; one while a question may be put to the user,
+// who answers one at a time.
+std::size_t ThreadsFor(const CommandLine& line, const ConsoleMessageBoxes& boxes) {
+    if (boxes.MayAsk()) return 1;
+    return line.jobs.value_or(ProcessorCount());
+}
+
+// The messages of one of several jobs run at once, gathered to be printed
+// whole, in the order of the inputs.
+struct Gathered {
+    std::ostringstream err;
+    std::optional<ConversionResult> result;  // none when refused before converting
+};
+
+// Runs work(i, boxes, err) for each of `count` jobs on `threads` threads,
+// each job with boxes and messages of its own and a thread of its own for
+// its conversion.
+template <typename Work>
+std::vector<Gathered> RunGathered(std::size_t count, std::size_t threads,
+                                  const ConsoleMessageBoxes& boxes, const Work& work) {
+    std::vector<Gathered> gathered(count);
+    RunInParallel(count, threads, [&](std::size_t i) {
+        const ThreadLimit alone(1);
+        ConsoleMessageBoxes own = boxes.PrintingTo(gathered[i].err);
+        work(i, own, gathered[i]);
+    });
+    return gathered;
+}
+
+// --- Converting ---------------------------------------------------------------
 
 // INPUT read whole and drawn on the map, nothing else written.
 bool RunMapOnly(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
@@ -212,7 +268,24 @@ bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& bo
     return problems == 0;
 }
 
+// Checks of several inputs run at once, their messages printed whole in the
+// order of the inputs; standard input, which may be asked nothing, among them.
+bool RunChecksAtOnce(const CommandLine& line, std::size_t threads, ConsoleMessageBoxes& boxes,
+                     std::ostream& err) {
+    std::vector<char> clean(line.paths.size(), 0);
+    const std::vector<Gathered> gathered = RunGathered(
+        line.paths.size(), threads, boxes,
+        [&](std::size_t i, ConsoleMessageBoxes& own, Gathered& mine) {
+            clean[i] = CheckInput(line, Job{EndOf(line.paths[i]), std::nullopt}, own, mine.err);
+        });
+    for (const Gathered& checked : gathered) err << checked.err.str() << std::flush;
+    return std::ranges::count(clean, 0) == 0;
+}
+
 int RunChecks(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
+    const std::size_t threads = ThreadsFor(line, boxes);
+    if (threads > 1 && line.paths.size() > 1 && !line.map)
+        return RunChecksAtOnce(line, threads, boxes, err) ? kExitSuccess : kExitFailed;
     bool clean = true;
     for (const std::string& path : line.paths)
         clean = CheckInput(line, Job{EndOf(path), std::nullopt}, boxes, err) && clean;
@@ -291,6 +364,67 @@ bool OutputsAreSafe(const std::vector<Job>& jobs, std::ostream& err) {
     return false;
 }
 
+// At most this many outputs of a batch run at once wait, written, for one
+// flush.
+constexpr std::size_t kFlushGroup = 64;
+
+// Puts the held outputs of a group's conversions in place together, each
+// commit's failure told in its job's messages.
+void CommitGroup(ReplacementGroup& group, std::span<const Job> jobs,
+                 std::vector<Gathered>& gathered, const ConsoleMessageBoxes& boxes) {
+    std::vector<std::size_t> held;  // the jobs whose outputs wait
+    std::vector<FileReplacement*> files;
+    for (std::size_t i = 0; i < gathered.size(); ++i) {
+        if (!gathered[i].result || !gathered[i].result->heldOutput) continue;
+        held.push_back(i);
+        files.push_back(&gathered[i].result->heldOutput->file);
+    }
+    const std::vector<std::error_code> errors = group.Commit(files);
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        if (!errors[k]) continue;
+        Gathered& job = gathered[held[k]];
+        ConsoleMessageBoxes own = boxes.PrintingTo(job.err);
+        own.SetPlace(jobs[held[k]].input.shown);
+        own.Show(InfoBox(job.result->heldOutput->FailureMessage(errors[k])));
+        job.result->converted = false;
+    }
+}
+
+// Converts a group of a batch's jobs at once, puts their outputs in place
+// with one flush, and prints each job's messages whole, in order.
+bool RunGroup(const CommandLine& line, const std::string& folder, std::span<const Job> jobs,
+              std::size_t threads, const ConsoleMessageBoxes& boxes, std::ostream& err) {
+    ReplacementGroup group(PathFromUtf8(folder));
+    std::vector<Gathered> gathered = RunGathered(
+        jobs.size(), threads, boxes, [&](std::size_t i, ConsoleMessageBoxes& own, Gathered& mine) {
+            mine.result = Convert(line, jobs[i], own, mine.err, true);
+        });
+    CommitGroup(group, jobs, gathered, boxes);
+    bool allConverted = true;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Gathered& job = gathered[i];
+        ConsoleMessageBoxes own = boxes.PrintingTo(job.err);
+        own.SetPlace(jobs[i].input.shown);
+        allConverted =
+            job.result && TellConverted(line, jobs[i], *job.result, own, job.err) && allConverted;
+        err << job.err.str() << std::flush;
+    }
+    return allConverted;
+}
+
+// A batch run `threads` conversions at a time, group by group.
+bool RunBatchAtOnce(const CommandLine& line, const std::string& folder,
+                    const std::vector<Job>& jobs, std::size_t threads,
+                    const ConsoleMessageBoxes& boxes, std::ostream& err) {
+    bool allConverted = true;
+    for (std::size_t first = 0; first < jobs.size(); first += kFlushGroup) {
+        const std::span<const Job> group =
+            std::span(jobs).subspan(first, std::min(kFlushGroup, jobs.size() - first));
+        allConverted = RunGroup(line, folder, group, threads, boxes, err) && allConverted;
+    }
+    return allConverted;
+}
+
 int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
     const std::string folder =
         Utf8FromPath(PathFromUtf8(AbsolutePath(*line.outputDir)).lexically_normal());
@@ -303,6 +437,8 @@ int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& 
     for (const std::string& inputPath : line.paths)
         jobs.push_back(BatchJob(folder, inputPath, line.direction));
     if (!OutputsAreSafe(jobs, err)) return kExitFailed;
+    if (const std::size_t threads = ThreadsFor(line, boxes); threads > 1 && jobs.size() > 1)
+        return RunBatchAtOnce(line, folder, jobs, threads, boxes, err) ? kExitSuccess : kExitFailed;
     bool allConverted = true;
     for (const Job& job : jobs) allConverted = RunJob(line, job, boxes, err) && allConverted;
     return allConverted ? kExitSuccess : kExitFailed;
