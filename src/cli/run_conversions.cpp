@@ -329,21 +329,57 @@ bool OutputsAreDistinct(const std::vector<Job>& jobs, std::ostream& err) {
     return distinct;
 }
 
-// Whether `output` is the file of `input`: the same path, or the same file
-// by device and inode (a link, another spelling of the path).
-bool IsTheFileOf(const End& output, const End& input) {
-    if (input.standard()) return ReadsFromOutput(input, output);
-    const std::string inputPath = Utf8FromPath(PathFromUtf8(input.path).lexically_normal());
-    return OutputKey(output.path) == OutputKey(inputPath) || SameFile(input, output);
-}
+// The inputs of a batch by what would make an output one of them: the same
+// path, or the same file by device and inode (a link, another spelling of
+// the path); each input's file looked up once, so that a large batch
+// costs a lookup an input and one an output.
+class InputFiles {
+  public:
+    explicit InputFiles(const std::vector<Job>& jobs) : jobs_(jobs) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const End& input = jobs[i].input;
+            if (input.standard()) {
+                standard_.push_back(i);
+                continue;
+            }
+            byPath_[OutputKey(Utf8FromPath(PathFromUtf8(input.path).lexically_normal()))].push_back(
+                i);
+            if (const std::optional<FileIdentity> identity = IdentityOfFile(input.path))
+                byIdentity_[*identity].push_back(i);
+        }
+    }
+
+    // The inputs that `output` is the file of, in the order of the jobs.
+    std::vector<std::size_t> Of(const End& output) const {
+        std::vector<std::size_t> inputs;
+        for (const std::size_t i : standard_)
+            if (ReadsFromOutput(jobs_[i].input, output)) inputs.push_back(i);
+        if (const auto same = byPath_.find(OutputKey(output.path)); same != byPath_.end())
+            inputs.insert(inputs.end(), same->second.begin(), same->second.end());
+        if (const std::optional<FileIdentity> identity = IdentityOfFile(output.path)) {
+            if (const auto same = byIdentity_.find(*identity); same != byIdentity_.end())
+                inputs.insert(inputs.end(), same->second.begin(), same->second.end());
+        }
+        std::ranges::sort(inputs);
+        inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+        return inputs;
+    }
+
+  private:
+    const std::vector<Job>& jobs_;
+    std::vector<std::size_t> standard_;
+    std::map<std::string, std::vector<std::size_t>> byPath_;
+    std::map<FileIdentity, std::vector<std::size_t>> byIdentity_;
+};
 
 // An output that is also an input would replace it before it is read (or
 // after, its own waypoints lost either way): it is refused.
 bool OutputsAreNoInputs(const std::vector<Job>& jobs, std::ostream& err) {
+    const InputFiles inputs(jobs);
     bool none = true;
     for (const Job& job : jobs) {
-        for (const Job& other : jobs) {
-            if (!IsTheFileOf(*job.output, other.input)) continue;
+        for (const std::size_t i : inputs.Of(*job.output)) {
+            const Job& other = jobs[i];
             err << kProgram << Shown(job.input.shown) << " would be converted into "
                 << Shown(job.output->path)
                 << (&other == &job ? ", itself\n"

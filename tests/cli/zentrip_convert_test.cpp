@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -732,8 +733,12 @@ TEST_F(ZentripConvertTest, KillsDuringABatchSideBySideLeaveEachOutputOldOrWhole)
                        zentrip::Utf8FromPath(referenceFolder.path())};
     first.insert(first.end(), inputs.begin(), inputs.end());
     ASSERT_EQ(Convert(first).status, 0);
-    const std::string converted = ReadBytes(referenceFolder.File("w1.pdb"));
-    ASSERT_EQ(converted.size(), pdb::FileSize(200));
+    // Each database is named after its file.
+    std::set<std::string> converted;
+    for (const std::string& name : referenceFolder.Names())
+        converted.insert(ReadBytes(referenceFolder.File(name)));
+    ASSERT_EQ(converted.size(), 240u);
+    ASSERT_EQ(converted.begin()->size(), pdb::FileSize(200));
 
     TempFolder out;
     Arguments batch = {"--yes", "-j", "8", "--output-dir", zentrip::Utf8FromPath(out.path())};
@@ -756,13 +761,14 @@ TEST_F(ZentripConvertTest, KillsDuringABatchSideBySideLeaveEachOutputOldOrWhole)
             const std::string bytes = ReadBytes(out.File(name));
             if (name.starts_with(".zt") && name.ends_with(".tmp")) {
                 EXPECT_EQ(signal, SIGKILL);
-                EXPECT_EQ(bytes, converted);
+                EXPECT_TRUE(converted.contains(bytes));
                 std::filesystem::remove(out.path() / name);
                 continue;
             }
             ++outputs;
             const std::string old = "old " + name.substr(1, name.size() - 5);
-            EXPECT_TRUE(bytes == old || bytes == converted) << bytes.substr(0, 40);
+            EXPECT_TRUE(bytes == old || bytes == ReadBytes(referenceFolder.File(name)))
+                << bytes.substr(0, 40);
         }
         EXPECT_EQ(outputs, 240u);
     }
