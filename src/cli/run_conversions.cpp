@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "convert/conversion_job.h"
@@ -428,37 +431,74 @@ void CommitGroup(ReplacementGroup& group, std::span<const Job> jobs,
 
 // Converts a group of a batch's jobs at once, puts their outputs in place
 // with one flush, and prints each job's messages whole, in order.
-bool RunGroup(const CommandLine& line, const std::string& folder, std::span<const Job> jobs,
-              std::size_t threads, const ConsoleMessageBoxes& boxes, std::ostream& err) {
-    ReplacementGroup group(PathFromUtf8(folder));
+// A group of a batch's jobs, converted side by side, their outputs held.
+struct ConvertedGroup {
+    std::span<const Job> jobs;
+    std::unique_ptr<ReplacementGroup> flush;
+    std::vector<Gathered> gathered;
+};
+
+ConvertedGroup ConvertGroup(const CommandLine& line, const std::string& folder,
+                            std::span<const Job> jobs, std::size_t threads,
+                            const ConsoleMessageBoxes& boxes) {
+    // Made first: the flush must know of every output written after it.
+    auto flush = std::make_unique<ReplacementGroup>(PathFromUtf8(folder));
     std::vector<Gathered> gathered = RunGathered(
         jobs.size(), threads, boxes, [&](std::size_t i, ConsoleMessageBoxes& own, Gathered& mine) {
             mine.result = Convert(line, jobs[i], own, mine.err, true);
         });
-    CommitGroup(group, jobs, gathered, boxes);
+    return ConvertedGroup{jobs, std::move(flush), std::move(gathered)};
+}
+
+// Puts a converted group's outputs in place with one flush and prints each
+// job's messages whole, in order.
+bool FinishGroup(const CommandLine& line, ConvertedGroup& group, const ConsoleMessageBoxes& boxes,
+                 std::ostream& err) {
+    CommitGroup(*group.flush, group.jobs, group.gathered, boxes);
     bool allConverted = true;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        Gathered& job = gathered[i];
+    for (std::size_t i = 0; i < group.jobs.size(); ++i) {
+        Gathered& job = group.gathered[i];
         ConsoleMessageBoxes own = boxes.PrintingTo(job.err);
-        own.SetPlace(jobs[i].input.shown);
-        allConverted =
-            job.result && TellConverted(line, jobs[i], *job.result, own, job.err) && allConverted;
+        own.SetPlace(group.jobs[i].input.shown);
+        allConverted = job.result &&
+                       TellConverted(line, group.jobs[i], *job.result, own, job.err) &&
+                       allConverted;
         err << job.err.str() << std::flush;
     }
     return allConverted;
 }
 
-// A batch run `threads` conversions at a time, group by group.
+// A batch run `threads` conversions at a time, group by group: while one
+// group's outputs are flushed and its messages printed, the next group is
+// converted.
 bool RunBatchAtOnce(const CommandLine& line, const std::string& folder,
                     const std::vector<Job>& jobs, std::size_t threads,
                     const ConsoleMessageBoxes& boxes, std::ostream& err) {
+    const auto groupAt = [&](std::size_t first) {
+        return std::span(jobs).subspan(first, std::min(kFlushGroup, jobs.size() - first));
+    };
+    ConvertedGroup current = ConvertGroup(line, folder, groupAt(0), threads, boxes);
     bool allConverted = true;
-    for (std::size_t first = 0; first < jobs.size(); first += kFlushGroup) {
-        const std::span<const Job> group =
-            std::span(jobs).subspan(first, std::min(kFlushGroup, jobs.size() - first));
-        allConverted = RunGroup(line, folder, group, threads, boxes, err) && allConverted;
+    for (std::size_t next = kFlushGroup;; next += kFlushGroup) {
+        std::optional<ConvertedGroup> converted;
+        std::exception_ptr failure;
+        {
+            std::jthread converting;
+            if (next < jobs.size()) {
+                converting = std::jthread([&] {
+                    try {
+                        converted = ConvertGroup(line, folder, groupAt(next), threads, boxes);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            }
+            allConverted = FinishGroup(line, current, boxes, err) && allConverted;
+        }
+        if (failure) std::rethrow_exception(failure);
+        if (!converted) return allConverted;
+        current = std::move(*converted);
     }
-    return allConverted;
 }
 
 int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {

@@ -20,13 +20,13 @@ namespace zentrip::cleanup {
 namespace {
 
 using Char = std::filesystem::path::value_type;
-// Enough for a group of outputs a batch writes before it flushes them, and
-// one more a conversion running beside them.
-constexpr std::size_t kSlots = 96;
+// Enough for the two groups of outputs a batch holds at most before it
+// flushes them (one flushed while the next is written), and more.
+constexpr std::size_t kSlots = 160;
 constexpr std::size_t kLongestPath = 4096;
 
 // Filled before it is armed, so a handler only ever sees whole paths. All
-// zero at first, so that the slots (384 KiB) lie in untouched zero pages until
+// zero at first, so that the slots (640 KiB) lie in untouched zero pages until
 // one is used; any other first value would be written into every slot's page
 // as the program starts.
 struct Slot {
