@@ -695,6 +695,25 @@ TEST_F(ZentripConvertTest, ABatchSideBySideWritesAndTellsWhatOneAtATimeDoes) {
               std::string::npos);
 }
 
+// -j takes its count as GNU programs take one, in each of their spellings.
+TEST_F(ZentripConvertTest, TheCountOfConversionsAtOnceIsTakenInEverySpelling) {
+    const std::string a = work.Write("a.csv", "A,1,2 E\n");
+    const std::string b = work.Write("b.csv", "B,3,4 E\n");
+    for (const Arguments& spelling :
+         std::vector<Arguments>{{"-j", "2"}, {"-j2"}, {"--jobs=2"}, {"--jobs", "2"}, {"-j", "1"}}) {
+        SCOPED_TRACE(spelling.front());
+        TempFolder out;
+        Arguments arguments = spelling;
+        arguments.insert(arguments.end(),
+                         {"--output-dir", zentrip::Utf8FromPath(out.path()), a, b});
+        const Outcome run = Convert(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "Wrote 1 waypoint to " + out.File("a.pdb") + "\nWrote 1 waypoint to " +
+                               out.File("b.pdb") + "\n");
+        EXPECT_EQ(out.Names(), (std::vector<std::string>{"a.pdb", "b.pdb"}));
+    }
+}
+
 #ifndef _WIN32
 // Starts the program with its standard streams on /dev/null.
 pid_t StartConvert(const Arguments& arguments) {
