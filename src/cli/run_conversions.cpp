@@ -213,6 +213,13 @@ bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
     return result && TellConverted(line, job, *result, boxes, err);
 }
 
+// INPUT read whole and drawn on the map, nothing else written.
+bool RunMapOnly(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+                std::ostream& err) {
+    if (MapOverwritesEnd(line, job, err)) return false;
+    return WriteMap(line, Run(line, job, boxes, err), boxes, err);
+}
+
 // --- Several at once ---------------------------------------------------------
 
 // How many conversions or checks of several inputs run at once: as many as
@@ -230,9 +237,9 @@ struct Gathered {
     std::optional<ConversionResult> result;  // none when refused before converting
 };
 
-// Runs work(i, boxes, err) for each of `count` jobs on `threads` threads,
-// each job with boxes and messages of its own and a thread of its own for
-// its conversion.
+// Runs work(i, own boxes, own Gathered) for each of `count` jobs on
+// `threads` threads: each job has boxes and messages of its own, and its
+// conversion keeps to its one thread.
 template <typename Work>
 std::vector<Gathered> RunGathered(std::size_t count, std::size_t threads,
                                   const ConsoleMessageBoxes& boxes, const Work& work) {
@@ -243,15 +250,6 @@ std::vector<Gathered> RunGathered(std::size_t count, std::size_t threads,
         work(i, own, gathered[i]);
     });
     return gathered;
-}
-
-// --- Converting ---------------------------------------------------------------
-
-// INPUT read whole and drawn on the map, nothing else written.
-bool RunMapOnly(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
-                std::ostream& err) {
-    if (MapOverwritesEnd(line, job, err)) return false;
-    return WriteMap(line, Run(line, job, boxes, err), boxes, err);
 }
 
 // --- Checking ----------------------------------------------------------------
@@ -273,7 +271,7 @@ bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& bo
 
 // Checks of several inputs run at once, their messages printed whole in the
 // order of the inputs; standard input, which may be asked nothing, among them.
-bool RunChecksAtOnce(const CommandLine& line, std::size_t threads, ConsoleMessageBoxes& boxes,
+bool RunChecksAtOnce(const CommandLine& line, std::size_t threads, const ConsoleMessageBoxes& boxes,
                      std::ostream& err) {
     std::vector<char> clean(line.paths.size(), 0);
     const std::vector<Gathered> gathered = RunGathered(
@@ -429,8 +427,6 @@ void CommitGroup(ReplacementGroup& group, std::span<const Job> jobs,
     }
 }
 
-// Converts a group of a batch's jobs at once, puts their outputs in place
-// with one flush, and prints each job's messages whole, in order.
 // A group of a batch's jobs, converted side by side, their outputs held.
 struct ConvertedGroup {
     std::span<const Job> jobs;
