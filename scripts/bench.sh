@@ -3,7 +3,9 @@
 # against writing the same output durably, in-process throughput, peak
 # memory, growth and start-up, each with its target (bench/bench_table.py);
 # then the same for GPX, with GPSBabel beside the floor (bench/gpx_table.py);
-# then the map's land checks and SVG (bench/map_table.py).
+# then the map's land checks and SVG (bench/map_table.py); then a batch of
+# 1,000 one-waypoint files against writing them and syncing once
+# (bench/batch_table.py).
 # The files go to a folder made here under $TMPDIR (else /tmp), which should
 # be a disk the user's files would be on, and removed at the end.
 # Usage: scripts/bench.sh BUILD_FOLDER
@@ -27,4 +29,6 @@ echo
 python3 "$here/bench/gpx_table.py" "$build" "$work" "${options[@]}" || status=1
 echo
 python3 "$here/bench/map_table.py" "$build" "$work" "${options[@]}" || status=1
+echo
+python3 "$here/bench/batch_table.py" "$build" "$work" "${options[@]}" || status=1
 exit $status

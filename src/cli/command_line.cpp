@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "paths/paths.h"
 #include "text/message_text.h"
@@ -14,6 +15,9 @@ constexpr std::string_view kDelimiterOption = "--delimiter";
 constexpr std::string_view kNameOption = "--name";
 constexpr std::string_view kMapOption = "--map";
 constexpr std::string_view kLongitudesOption = "--longitudes";
+constexpr std::string_view kJobsOption = "--jobs";
+constexpr std::string_view kJobsShortOption = "-j";
+constexpr const char* kJobsNeeded = "--jobs needs a number of conversions to run at once";
 
 // Records a direction option; a second, different one is an error.
 std::optional<UsageError> SetDirection(CommandLine& line, Direction direction) {
@@ -63,6 +67,17 @@ std::optional<UsageError> SetMap(CommandLine& line, std::string path) {
     if (line.map) return UsageError{"--map given twice"};
     if (path.empty()) return UsageError{"--map needs an SVG file"};
     line.map = std::move(path);
+    return std::nullopt;
+}
+
+// A count of at least 1 in decimal digits, nothing else.
+std::optional<UsageError> SetJobs(CommandLine& line, std::string_view count) {
+    if (count.empty()) return UsageError{kJobsNeeded};
+    std::size_t jobs = 0;
+    const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), jobs);
+    if (error != std::errc() || end != count.data() + count.size() || jobs == 0)
+        return UsageError{"--jobs takes a number of at least 1, not '" + ShownText(count) + "'"};
+    line.jobs = jobs;
     return std::nullopt;
 }
 
@@ -169,6 +184,13 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
         } else if (argument.starts_with(std::string(kDelimiterOption) + "=")) {
             error =
                 SetDelimiter(line, std::string_view(argument).substr(kDelimiterOption.size() + 1));
+        } else if (argument == kJobsOption || argument == kJobsShortOption) {
+            if (i + 1 == arguments.size()) return UsageError{kJobsNeeded};
+            error = SetJobs(line, arguments[++i]);
+        } else if (argument.starts_with(std::string(kJobsOption) + "=")) {
+            error = SetJobs(line, std::string_view(argument).substr(kJobsOption.size() + 1));
+        } else if (argument.starts_with(kJobsShortOption)) {
+            error = SetJobs(line, std::string_view(argument).substr(kJobsShortOption.size()));
         } else if (argument == kLongitudesOption) {
             if (i + 1 == arguments.size()) return UsageError{"--longitudes needs west or signed"};
             error = SetLongitudes(line, arguments[++i]);
@@ -249,6 +271,9 @@ std::string UsageText() {
            "                    waypoints\n"
            "  --output-dir DIR  convert each INPUT into DIR, named after the INPUT's file\n"
            "                    name without its last suffix, followed by .pdb or .csv\n"
+           "  -j, --jobs=N      run N conversions of a batch (or checks) at once, one a\n"
+           "                    processor by default; one at a time while a question\n"
+           "                    may be asked at the terminal\n"
            "  -q, --quiet       print only problems and warnings\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"

@@ -3,6 +3,7 @@
 // The command line of zentrip-convert: what the user asked for, parsed from
 // the UTF-8 arguments, and the rules that turn an input into its conversion.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ struct CommandLine {
     std::optional<std::string> map;
     // Set for a batch: every path is an input, converted into this folder.
     std::optional<std::string> outputDir;
+    // How many conversions of a batch run at once (-j, --jobs); when none
+    // is given, one a processor.
+    std::optional<std::size_t> jobs;
     // INPUT OUTPUT (or INPUT alone with a map), or the inputs of a batch or a check.
     std::vector<std::string> paths;
 };

@@ -34,6 +34,13 @@ class ConsoleMessageBoxes final : public MessageBoxes {
                         bool quiet = false);
     // The file that the following boxes are about, as the user named it.
     void SetPlace(std::string place) { place_ = std::move(place); }
+    // Whether a question is put to the user at the terminal, who can answer
+    // only one at a time.
+    bool MayAsk() const { return answering_ == Answering::AskUser; }
+    // Boxes that answer as these do and print to `out`, about no place yet.
+    ConsoleMessageBoxes PrintingTo(std::ostream& out) const {
+        return ConsoleMessageBoxes(answering_, in_, out, quiet_);
+    }
     Answer Show(const Box& box) override;
 
   private:

@@ -1,17 +1,25 @@
 #include "run_conversions.h"
 
+#include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "convert/conversion_job.h"
 #include "convert/conversion_map.h"
 #include "platform/file_lookup.h"
+#include "platform/file_replacement.h"
 #include "platform/input_file.h"
+#include "platform/parallel_work.h"
 #include "platform/utf8_path.h"
 #include "text/message_text.h"
 
@@ -82,9 +90,10 @@ void Print(const ConversionMessage& message, const std::string& shown, std::ostr
     err << line + text + "\n" << std::flush;
 }
 
-// Runs `job` in the core: the input read whole, its messages printed as they come.
+// Runs `job` in the core: the input read whole, its messages printed as they
+// come. A held output is written whole and left to the caller to put in place.
 ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
-                     std::ostream& err) {
+                     std::ostream& err, bool holdOutput = false) {
     boxes.SetPlace(job.input.shown);
     std::optional<std::string> output;
     if (job.output) output = job.output->path;
@@ -94,7 +103,8 @@ ConversionResult Run(const CommandLine& line, const Job& job, ConsoleMessageBoxe
         job.input.shown,
         CoreDirection(line.direction),
         TextDialect{line.delimiter, line.longitudes},
-        ConversionOptions{line.lenient, line.routes, line.name, line.yes, line.map.has_value()},
+        ConversionOptions{line.lenient, line.routes, line.name, line.yes, line.map.has_value(),
+                          holdOutput},
         Telling::Messages,
     };
     SystemFileLookup files;
@@ -168,14 +178,23 @@ bool MapOverwritesEnd(const CommandLine& line, const Job& job, std::ostream& err
 
 // --- Converting -----------------------------------------------------------------
 
-bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
-            std::ostream& err) {
+// Converts `job` unless it is refused first (nothing then); a held output
+// is written whole and not yet in place.
+std::optional<ConversionResult> Convert(const CommandLine& line, const Job& job,
+                                        ConsoleMessageBoxes& boxes, std::ostream& err,
+                                        bool holdOutput) {
     if (SameFile(job.input, *job.output) || ReadsFromOutput(job.input, *job.output)) {
         err << kProgram << Shown(job.input.shown) << " not converted: it is its own output file\n";
-        return false;
+        return std::nullopt;
     }
-    if (MapOverwritesEnd(line, job, err)) return false;
-    const ConversionResult result = Run(line, job, boxes, err);
+    if (MapOverwritesEnd(line, job, err)) return std::nullopt;
+    return Run(line, job, boxes, err, holdOutput);
+}
+
+// Tells how the conversion of `job` ended, once its output is in place, and
+// draws the map; true when it succeeded.
+bool TellConverted(const CommandLine& line, const Job& job, const ConversionResult& result,
+                   ConsoleMessageBoxes& boxes, std::ostream& err) {
     if (!result.converted) {
         err << kProgram << Shown(job.input.shown) << " not converted\n" << std::flush;
         if (line.map) WriteMap(line, result, boxes, err);
@@ -188,11 +207,49 @@ bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
     return !line.map || WriteMap(line, result, boxes, err);
 }
 
+bool RunJob(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
+            std::ostream& err) {
+    const std::optional<ConversionResult> result = Convert(line, job, boxes, err, false);
+    return result && TellConverted(line, job, *result, boxes, err);
+}
+
 // INPUT read whole and drawn on the map, nothing else written.
 bool RunMapOnly(const CommandLine& line, const Job& job, ConsoleMessageBoxes& boxes,
                 std::ostream& err) {
     if (MapOverwritesEnd(line, job, err)) return false;
     return WriteMap(line, Run(line, job, boxes, err), boxes, err);
+}
+
+// --- Several at once ---------------------------------------------------------
+
+// How many conversions or checks of several inputs run at once: as many as
+// asked, else one a processor; one while a question may be put to the user,
+// who answers one at a time.
+std::size_t ThreadsFor(const CommandLine& line, const ConsoleMessageBoxes& boxes) {
+    if (boxes.MayAsk()) return 1;
+    return line.jobs.value_or(ProcessorCount());
+}
+
+// The messages of one of several jobs run at once, gathered to be printed
+// whole, in the order of the inputs.
+struct Gathered {
+    std::ostringstream err;
+    std::optional<ConversionResult> result;  // none when refused before converting
+};
+
+// Runs work(i, own boxes, own Gathered) for each of `count` jobs on
+// `threads` threads: each job has boxes and messages of its own, and its
+// conversion keeps to its one thread.
+template <typename Work>
+std::vector<Gathered> RunGathered(std::size_t count, std::size_t threads,
+                                  const ConsoleMessageBoxes& boxes, const Work& work) {
+    std::vector<Gathered> gathered(count);
+    RunInParallel(count, threads, [&](std::size_t i) {
+        const ThreadLimit alone(1);
+        ConsoleMessageBoxes own = boxes.PrintingTo(gathered[i].err);
+        work(i, own, gathered[i]);
+    });
+    return gathered;
 }
 
 // --- Checking ----------------------------------------------------------------
@@ -212,7 +269,24 @@ bool CheckInput(const CommandLine& line, const Job& job, ConsoleMessageBoxes& bo
     return problems == 0;
 }
 
+// Checks of several inputs run at once, their messages printed whole in the
+// order of the inputs; standard input, which may be asked nothing, among them.
+bool RunChecksAtOnce(const CommandLine& line, std::size_t threads, const ConsoleMessageBoxes& boxes,
+                     std::ostream& err) {
+    std::vector<char> clean(line.paths.size(), 0);
+    const std::vector<Gathered> gathered = RunGathered(
+        line.paths.size(), threads, boxes,
+        [&](std::size_t i, ConsoleMessageBoxes& own, Gathered& mine) {
+            clean[i] = CheckInput(line, Job{EndOf(line.paths[i]), std::nullopt}, own, mine.err);
+        });
+    for (const Gathered& checked : gathered) err << checked.err.str() << std::flush;
+    return std::ranges::count(clean, 0) == 0;
+}
+
 int RunChecks(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
+    const std::size_t threads = ThreadsFor(line, boxes);
+    if (threads > 1 && line.paths.size() > 1 && !line.map)
+        return RunChecksAtOnce(line, threads, boxes, err) ? kExitSuccess : kExitFailed;
     bool clean = true;
     for (const std::string& path : line.paths)
         clean = CheckInput(line, Job{EndOf(path), std::nullopt}, boxes, err) && clean;
@@ -256,21 +330,57 @@ bool OutputsAreDistinct(const std::vector<Job>& jobs, std::ostream& err) {
     return distinct;
 }
 
-// Whether `output` is the file of `input`: the same path, or the same file
-// by device and inode (a link, another spelling of the path).
-bool IsTheFileOf(const End& output, const End& input) {
-    if (input.standard()) return ReadsFromOutput(input, output);
-    const std::string inputPath = Utf8FromPath(PathFromUtf8(input.path).lexically_normal());
-    return OutputKey(output.path) == OutputKey(inputPath) || SameFile(input, output);
-}
+// The inputs of a batch by what would make an output one of them: the same
+// path, or the same file by device and inode (a link, another spelling of
+// the path); each input's file looked up once, so that a large batch
+// costs a lookup an input and one an output.
+class InputFiles {
+  public:
+    explicit InputFiles(const std::vector<Job>& jobs) : jobs_(jobs) {
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const End& input = jobs[i].input;
+            if (input.standard()) {
+                standard_.push_back(i);
+                continue;
+            }
+            byPath_[OutputKey(Utf8FromPath(PathFromUtf8(input.path).lexically_normal()))].push_back(
+                i);
+            if (const std::optional<FileIdentity> identity = IdentityOfFile(input.path))
+                byIdentity_[*identity].push_back(i);
+        }
+    }
+
+    // The inputs that `output` is the file of, in the order of the jobs.
+    std::vector<std::size_t> Of(const End& output) const {
+        std::vector<std::size_t> inputs;
+        for (const std::size_t i : standard_)
+            if (ReadsFromOutput(jobs_[i].input, output)) inputs.push_back(i);
+        if (const auto same = byPath_.find(OutputKey(output.path)); same != byPath_.end())
+            inputs.insert(inputs.end(), same->second.begin(), same->second.end());
+        if (const std::optional<FileIdentity> identity = IdentityOfFile(output.path)) {
+            if (const auto same = byIdentity_.find(*identity); same != byIdentity_.end())
+                inputs.insert(inputs.end(), same->second.begin(), same->second.end());
+        }
+        std::ranges::sort(inputs);
+        inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
+        return inputs;
+    }
+
+  private:
+    const std::vector<Job>& jobs_;
+    std::vector<std::size_t> standard_;
+    std::map<std::string, std::vector<std::size_t>> byPath_;
+    std::map<FileIdentity, std::vector<std::size_t>> byIdentity_;
+};
 
 // An output that is also an input would replace it before it is read (or
 // after, its own waypoints lost either way): it is refused.
 bool OutputsAreNoInputs(const std::vector<Job>& jobs, std::ostream& err) {
+    const InputFiles inputs(jobs);
     bool none = true;
     for (const Job& job : jobs) {
-        for (const Job& other : jobs) {
-            if (!IsTheFileOf(*job.output, other.input)) continue;
+        for (const std::size_t i : inputs.Of(*job.output)) {
+            const Job& other = jobs[i];
             err << kProgram << Shown(job.input.shown) << " would be converted into "
                 << Shown(job.output->path)
                 << (&other == &job ? ", itself\n"
@@ -291,6 +401,102 @@ bool OutputsAreSafe(const std::vector<Job>& jobs, std::ostream& err) {
     return false;
 }
 
+// At most this many outputs of a batch run at once wait, written, for one
+// flush.
+constexpr std::size_t kFlushGroup = 64;
+
+// Puts the held outputs of a group's conversions in place together, each
+// commit's failure told in its job's messages.
+void CommitGroup(ReplacementGroup& group, std::span<const Job> jobs,
+                 std::vector<Gathered>& gathered, const ConsoleMessageBoxes& boxes) {
+    std::vector<std::size_t> held;  // the jobs whose outputs wait
+    std::vector<FileReplacement*> files;
+    for (std::size_t i = 0; i < gathered.size(); ++i) {
+        if (!gathered[i].result || !gathered[i].result->heldOutput) continue;
+        held.push_back(i);
+        files.push_back(&gathered[i].result->heldOutput->file);
+    }
+    const std::vector<std::error_code> errors = group.Commit(files);
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        if (!errors[k]) continue;
+        Gathered& job = gathered[held[k]];
+        ConsoleMessageBoxes own = boxes.PrintingTo(job.err);
+        own.SetPlace(jobs[held[k]].input.shown);
+        own.Show(InfoBox(job.result->heldOutput->FailureMessage(errors[k])));
+        job.result->converted = false;
+    }
+}
+
+// A group of a batch's jobs, converted side by side, their outputs held.
+struct ConvertedGroup {
+    std::span<const Job> jobs;
+    std::unique_ptr<ReplacementGroup> flush;
+    std::vector<Gathered> gathered;
+};
+
+ConvertedGroup ConvertGroup(const CommandLine& line, const std::string& folder,
+                            std::span<const Job> jobs, std::size_t threads,
+                            const ConsoleMessageBoxes& boxes) {
+    // Made first: the flush must know of every output written after it.
+    auto flush = std::make_unique<ReplacementGroup>(PathFromUtf8(folder));
+    std::vector<Gathered> gathered = RunGathered(
+        jobs.size(), threads, boxes, [&](std::size_t i, ConsoleMessageBoxes& own, Gathered& mine) {
+            mine.result = Convert(line, jobs[i], own, mine.err, true);
+        });
+    return ConvertedGroup{jobs, std::move(flush), std::move(gathered)};
+}
+
+// Puts a converted group's outputs in place with one flush and prints each
+// job's messages whole, in order.
+bool FinishGroup(const CommandLine& line, ConvertedGroup& group, const ConsoleMessageBoxes& boxes,
+                 std::ostream& err) {
+    CommitGroup(*group.flush, group.jobs, group.gathered, boxes);
+    bool allConverted = true;
+    for (std::size_t i = 0; i < group.jobs.size(); ++i) {
+        Gathered& job = group.gathered[i];
+        ConsoleMessageBoxes own = boxes.PrintingTo(job.err);
+        own.SetPlace(group.jobs[i].input.shown);
+        allConverted = job.result &&
+                       TellConverted(line, group.jobs[i], *job.result, own, job.err) &&
+                       allConverted;
+        err << job.err.str() << std::flush;
+    }
+    return allConverted;
+}
+
+// A batch run `threads` conversions at a time, group by group: while one
+// group's outputs are flushed and its messages printed, the next group is
+// converted.
+bool RunBatchAtOnce(const CommandLine& line, const std::string& folder,
+                    const std::vector<Job>& jobs, std::size_t threads,
+                    const ConsoleMessageBoxes& boxes, std::ostream& err) {
+    const auto groupAt = [&](std::size_t first) {
+        return std::span(jobs).subspan(first, std::min(kFlushGroup, jobs.size() - first));
+    };
+    ConvertedGroup current = ConvertGroup(line, folder, groupAt(0), threads, boxes);
+    bool allConverted = true;
+    for (std::size_t next = kFlushGroup;; next += kFlushGroup) {
+        std::optional<ConvertedGroup> converted;
+        std::exception_ptr failure;
+        {
+            std::jthread converting;
+            if (next < jobs.size()) {
+                converting = std::jthread([&] {
+                    try {
+                        converted = ConvertGroup(line, folder, groupAt(next), threads, boxes);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            }
+            allConverted = FinishGroup(line, current, boxes, err) && allConverted;
+        }
+        if (failure) std::rethrow_exception(failure);
+        if (!converted) return allConverted;
+        current = std::move(*converted);
+    }
+}
+
 int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {
     const std::string folder =
         Utf8FromPath(PathFromUtf8(AbsolutePath(*line.outputDir)).lexically_normal());
@@ -303,6 +509,8 @@ int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& 
     for (const std::string& inputPath : line.paths)
         jobs.push_back(BatchJob(folder, inputPath, line.direction));
     if (!OutputsAreSafe(jobs, err)) return kExitFailed;
+    if (const std::size_t threads = ThreadsFor(line, boxes); threads > 1 && jobs.size() > 1)
+        return RunBatchAtOnce(line, folder, jobs, threads, boxes, err) ? kExitSuccess : kExitFailed;
     bool allConverted = true;
     for (const Job& job : jobs) allConverted = RunJob(line, job, boxes, err) && allConverted;
     return allConverted ? kExitSuccess : kExitFailed;

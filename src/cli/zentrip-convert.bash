@@ -14,7 +14,7 @@ _zentrip_convert() {
         --output-dir)
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return ;;
-        --name)
+        --name|--jobs|-j)
             return ;;
         --map)
             mapfile -t COMPREPLY < <(compgen -f -X '!*.svg' -- "$cur")
@@ -23,7 +23,8 @@ _zentrip_convert() {
     esac
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--to-pdb --to-text --check --lenient --yes
-            --name --delimiter --longitudes --map --routes --output-dir --quiet -q --help -h
+            --name --delimiter --longitudes --map --routes --output-dir --jobs -j --quiet -q
+            --help -h
             --version --' \
             -- "$cur")
         return

@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gpx/gpx_reader.h"
@@ -26,6 +30,7 @@
 #include "support/windows_process.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -222,6 +227,19 @@ TEST_F(ZentripConvertTest, UsageErrorsExitWithTwoInOneLineAndAHint) {
         {{"--map", work.File("m.svg"), "--map=n.svg", csv}, "--map given twice"},
         {{"--name", "A", "--map", work.File("m.svg"), csv},
          "--name is for a database written to standard output"},
+        {{"-j", "0", "--output-dir", folder, csv}, "--jobs takes a number of at least 1, not '0'"},
+        {{"--jobs=0", "--output-dir", folder, csv}, "--jobs takes a number of at least 1, not '0'"},
+        {{"-jx", "--output-dir", folder, csv}, "--jobs takes a number of at least 1, not 'x'"},
+        {{"-j", "x", "--output-dir", folder, csv}, "--jobs takes a number of at least 1, not 'x'"},
+        {{"--jobs=-2", "--output-dir", folder, csv},
+         "--jobs takes a number of at least 1, not '-2'"},
+        {{"-j", "4x", "--output-dir", folder, csv},
+         "--jobs takes a number of at least 1, not '4x'"},
+        {{"-j", "99999999999999999999999", "--output-dir", folder, csv},
+         "--jobs takes a number of at least 1, not '99999999999999999999999'"},
+        {{"--output-dir", folder, csv, "-j"}, "--jobs needs a number of conversions"},
+        {{"--output-dir", folder, csv, "--jobs"}, "--jobs needs a number of conversions"},
+        {{"--jobs=", "--output-dir", folder, csv}, "--jobs needs a number of conversions"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -580,6 +598,202 @@ TEST_F(ZentripConvertTest, BatchIntoAMissingFolderConvertsNothing) {
     EXPECT_EQ(work.Names(), std::vector<std::string>{"a.csv"});
 }
 
+// --- Batches side by side ------------------------------------------------------
+
+// The inputs of a batch that crosses the groups of outputs flushed together:
+// good texts, texts with warnings (a name cut, a letter replaced, a
+// longitude read as west), one whose error refuses it, one that cannot be
+// read, a database and a GPX file. Their paths, in order.
+std::vector<std::string> MixedBatch(const TempFolder& sources) {
+    std::vector<std::string> inputs;
+    for (int k = 1; k <= 150; ++k) {
+        const std::string name = "p" + std::to_string(k);
+        std::string text = "Point " + std::to_string(k) + ",45." + std::to_string(k) +
+                           ",-122.25,notes " + std::to_string(k) + "\r\n";
+        if (k % 7 == 0) text += "A name far longer than a database keeps,1,2 E,x\r\n";
+        if (k % 11 == 0) text += "Łódź,51.75,19.45 E,\"quoted, with a comma\"\r\n";
+        if (k % 13 == 0) text += "Bare,10,20,west it is\r\n";
+        if (k == 40) text += "a line without any delimiter\r\n";
+        inputs.push_back(sources.Write(name + ".csv", text));
+    }
+    inputs.insert(inputs.begin() + 70, sources.File("missing.csv"));
+    inputs.insert(inputs.begin() + 3, sources.Write("trip.pdb", WaypointDatabase(kTwoWaypoints)));
+    inputs.push_back(
+        sources.Write("walk.gpx",
+                      "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\">"
+                      "<wpt lat=\"47.5\" lon=\"8.25\"><name>Gate</name></wpt></gpx>\n"));
+    return inputs;
+}
+
+// `text` with every `from` made `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The files of `folder` by name, each with its bytes.
+std::vector<std::pair<std::string, std::string>> FilesIn(const TempFolder& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& name : folder.Names())
+        files.emplace_back(name, ReadBytes(folder.File(name)));
+    return files;
+}
+
+// A batch run side by side writes the same bytes and prints the same
+// messages, in the order of the inputs, with the same exit status as one
+// run a conversion at a time: into an empty folder, over the outputs of
+// before with --yes and without (no terminal: each is kept), quietly, and
+// for a check of the same inputs.
+TEST_F(ZentripConvertTest, ABatchSideBySideWritesAndTellsWhatOneAtATimeDoes) {
+    TempFolder sources;
+    const std::vector<std::string> inputs = MixedBatch(sources);
+    TempFolder oneFolder;
+    TempFolder manyFolder;
+    const std::string one = zentrip::Utf8FromPath(oneFolder.path());
+    const std::string many = zentrip::Utf8FromPath(manyFolder.path());
+    struct Case {
+        std::string name;
+        Arguments options;
+        bool check;
+    };
+    const std::vector<Case> cases = {
+        {"into an empty folder", {"--yes"}, false},
+        {"over the outputs of before", {"--yes"}, false},
+        {"over them without --yes", {}, false},
+        {"quietly", {"--quiet", "--yes"}, false},
+        {"a check", {"--check"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = [&](const std::string& jobs, const std::string& folder) {
+            Arguments arguments = c.options;
+            arguments.insert(arguments.end(), {"-j", jobs});
+            if (!c.check) arguments.insert(arguments.end(), {"--output-dir", folder});
+            arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+            Outcome outcome = Convert(arguments);
+            outcome.err = Replaced(outcome.err, folder, "OUT");
+            return outcome;
+        };
+        const Outcome alone = run("1", one);
+        const Outcome atOnce = run("8", many);
+        EXPECT_EQ(atOnce.status, alone.status);
+        EXPECT_EQ(alone.status, 1);  // the refused input and the missing one
+        EXPECT_EQ(atOnce.err, alone.err);
+        EXPECT_EQ(atOnce.out, "");
+        EXPECT_EQ(FilesIn(manyFolder), FilesIn(oneFolder));
+        if (c.options.empty() || c.check) continue;
+        EXPECT_EQ(manyFolder.Names().size(), inputs.size() - 2);
+        if (c.name != cases.front().name) continue;
+        EXPECT_NE(atOnce.err.find("Wrote 1 waypoint to OUT" + std::string(kSeparator) +
+                                  "p150.pdb\nWrote 1 waypoint to OUT" + kSeparator + "walk.pdb\n"),
+                  std::string::npos)
+            << atOnce.err;
+    }
+    EXPECT_NE(ReadBytes(many + kSeparator + "p7.pdb").find("A name far longer than a"),
+              std::string::npos);
+}
+
+// -j takes its count as GNU programs take one, in each of their spellings.
+TEST_F(ZentripConvertTest, TheCountOfConversionsAtOnceIsTakenInEverySpelling) {
+    const std::string a = work.Write("a.csv", "A,1,2 E\n");
+    const std::string b = work.Write("b.csv", "B,3,4 E\n");
+    for (const Arguments& spelling :
+         std::vector<Arguments>{{"-j", "2"}, {"-j2"}, {"--jobs=2"}, {"--jobs", "2"}, {"-j", "1"}}) {
+        SCOPED_TRACE(spelling.front());
+        TempFolder out;
+        Arguments arguments = spelling;
+        arguments.insert(arguments.end(),
+                         {"--output-dir", zentrip::Utf8FromPath(out.path()), a, b});
+        const Outcome run = Convert(arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "Wrote 1 waypoint to " + out.File("a.pdb") + "\nWrote 1 waypoint to " +
+                               out.File("b.pdb") + "\n");
+        EXPECT_EQ(out.Names(), (std::vector<std::string>{"a.pdb", "b.pdb"}));
+    }
+}
+
+#ifndef _WIN32
+// Starts the program with its standard streams on /dev/null.
+pid_t StartConvert(const Arguments& arguments) {
+    std::vector<char*> argv{const_cast<char*>(ZENTRIP_CONVERT_EXE)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_RDWR);
+        for (int stream = 0; stream <= 2; ++stream) dup2(nowhere, stream);
+        execv(ZENTRIP_CONVERT_EXE, argv.data());
+        _exit(127);
+    }
+    return child;
+}
+#endif
+
+// A batch side by side killed at any moment, or interrupted, leaves each
+// output the old file or the whole new one; the one thing that may stay
+// beside them is what the README names: after SIGKILL, a hidden complete
+// copy of a new file that was between its two names.
+TEST_F(ZentripConvertTest, KillsDuringABatchSideBySideLeaveEachOutputOldOrWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "kills a POSIX child process";
+#else
+    TempFolder sources;
+    Arguments inputs;
+    std::string text;
+    for (int line = 1; line <= 200; ++line)
+        text += "Waypoint " + std::to_string(line) + ",N 45.5,W 122.25,notes of the waypoint\r\n";
+    for (int k = 1; k <= 240; ++k)
+        inputs.push_back(sources.Write("w" + std::to_string(k) + ".csv", text));
+    TempFolder referenceFolder;
+    Arguments first = {"--yes", "-j", "8", "--output-dir",
+                       zentrip::Utf8FromPath(referenceFolder.path())};
+    first.insert(first.end(), inputs.begin(), inputs.end());
+    ASSERT_EQ(Convert(first).status, 0);
+    // Each database is named after its file.
+    std::set<std::string> converted;
+    for (const std::string& name : referenceFolder.Names())
+        converted.insert(ReadBytes(referenceFolder.File(name)));
+    ASSERT_EQ(converted.size(), 240u);
+    ASSERT_EQ(converted.begin()->size(), pdb::FileSize(200));
+
+    TempFolder out;
+    Arguments batch = {"--yes", "-j", "8", "--output-dir", zentrip::Utf8FromPath(out.path())};
+    batch.insert(batch.end(), inputs.begin(), inputs.end());
+    std::mt19937 random{std::random_device{}()};
+    for (int round = 0; round < 10; ++round) {
+        const int signal = round % 3 == 2 ? SIGTERM : SIGKILL;
+        SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal));
+        for (int k = 1; k <= 240; ++k)
+            out.Write("w" + std::to_string(k) + ".pdb", "old " + std::to_string(k));
+        const pid_t child = StartConvert(batch);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::size_t outputs = 0;
+        for (const std::string& name : out.Names()) {
+            SCOPED_TRACE(name);
+            const std::string bytes = ReadBytes(out.File(name));
+            if (name.starts_with(".zt") && name.ends_with(".tmp")) {
+                EXPECT_EQ(signal, SIGKILL);
+                EXPECT_TRUE(converted.contains(bytes));
+                std::filesystem::remove(out.path() / name);
+                continue;
+            }
+            ++outputs;
+            const std::string old = "old " + name.substr(1, name.size() - 5);
+            EXPECT_TRUE(bytes == old || bytes == ReadBytes(referenceFolder.File(name)))
+                << bytes.substr(0, 40);
+        }
+        EXPECT_EQ(outputs, 240u);
+    }
+#endif
+}
+
 // --- A user at a terminal ------------------------------------------------------
 
 #ifndef _WIN32
@@ -668,6 +882,44 @@ TEST_F(ZentripConvertTest, UserAtTerminalAnswersTheQuestion) {
             ++prompts;
         EXPECT_EQ(prompts, static_cast<std::size_t>(c.prompts)) << run.screen;
         EXPECT_EQ(ReadBytes(text), c.replaced ? std::string(kTwoWaypointsText) : "old text\r\n");
+    }
+#endif
+}
+
+// At a terminal without --yes a batch asks its questions one at a time, in
+// the order of the inputs, whatever -j says: each answer goes to its own
+// question, and each conversion ends before the next question.
+TEST_F(ZentripConvertTest, ABatchAtATerminalAsksOneQuestionAtATime) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX pseudo-terminal";
+#else
+    TempFolder sources;
+    TempFolder out;
+    Arguments arguments = {"-j", "8", "--output-dir", zentrip::Utf8FromPath(out.path())};
+    const std::vector<std::string> names = {"a", "b", "c", "d"};
+    for (const std::string& name : names) {
+        arguments.push_back(sources.Write(name + ".pdb", WaypointDatabase(kTwoWaypoints)));
+        out.Write(name + ".csv", "old text\r\n");
+    }
+    const std::optional<TerminalRun> ran = RunAtTerminal(arguments, "y\nn\nn\ny\n");
+    if (!ran) GTEST_SKIP() << "no pseudo-terminal available";
+    EXPECT_EQ(ran->status, 1) << ran->screen;
+    // Question, answer and outcome of each input follow one another on the screen.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool yes = i == 0 || i == 3;
+        const std::string file = out.File(names[i] + ".csv");
+        for (const std::string& shown :
+             {"zentrip-convert: " + file + ": Destination file " + names[i] +
+                  ".csv already exist!  Overwrite?\nAnswer (y/n): ",
+              yes ? "Wrote 2 waypoints to " + file + "\n"
+                  : "zentrip-convert: " + sources.File(names[i] + ".pdb") + " not converted\n"}) {
+            const std::size_t found = ran->screen.find(shown, at);
+            ASSERT_NE(found, std::string::npos) << shown << "\nafter " << at << " of\n"
+                                                << ran->screen;
+            at = found + shown.size();
+        }
+        EXPECT_EQ(ReadBytes(file), yes ? std::string(kTwoWaypointsText) : "old text\r\n");
     }
 #endif
 }

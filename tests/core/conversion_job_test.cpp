@@ -10,6 +10,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "pdb/pdb_layout.h"
+#include "platform/error_text.h"
 #include "platform/file_lookup.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
@@ -160,6 +161,82 @@ TEST_F(ConversionJobTest, ADeclinedQuestionKeepsTheOldFile) {
     const ConversionResult result = Run("trip.csv", "trip.gpx");
     EXPECT_FALSE(result.converted);
     EXPECT_EQ(ReadBytes(old), "old");
+}
+
+// A held output is written whole and left for the caller: the old file stays
+// until the commit, which gives the bytes a conversion committed by itself
+// writes; dropped, it leaves the old file and nothing else.
+TEST_F(ConversionJobTest, AHeldOutputReplacesTheOldFileOnlyWhenCommitted) {
+    folder.Write("trip.csv", "Camp,45.5,-122.25,lake\r\nHut,46.25,7.5 E,\"on, the ridge\"\r\n");
+    folder.Write("trip.pdb", DatabaseBytes({RecordBytes("Camp", 45.5, -122.25, "lake")}));
+    struct Case {
+        std::string input;
+        std::string output;
+        bool database;
+    };
+    const std::vector<Case> cases = {
+        {"trip.csv", "held.pdb", true},
+        {"trip.pdb", "held.csv", false},
+        {"trip.csv", "held.gpx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input + " into " + c.output);
+        ConversionOptions agreed;
+        agreed.replaceAgreed = true;
+        ASSERT_TRUE(Run(c.input, c.output, agreed).converted);
+        const std::string alone = ReadBytes(folder.File(c.output));
+        ConversionOptions held = agreed;
+        held.holdOutput = true;
+        for (const bool commit : {false, true}) {
+            folder.Write(c.output, "old");
+            boxes.Expect(Box{"Destination file " + c.output + " already exist!  Overwrite?",
+                             Buttons::YesNo, Icon::None, "Confirmation", Answer::No},
+                         Answer::Yes);
+            ConversionResult result = Run(c.input, c.output, held);
+            ASSERT_TRUE(result.converted);
+            ASSERT_TRUE(result.heldOutput);
+            EXPECT_EQ(result.heldOutput->destination, folder.File(c.output));
+            EXPECT_EQ(result.heldOutput->database, c.database);
+            EXPECT_EQ(ReadBytes(folder.File(c.output)), "old");
+            if (commit) {
+                ReplacementGroup group(folder.path());
+                EXPECT_EQ(group.Commit({&result.heldOutput->file}),
+                          std::vector<std::error_code>{std::error_code()});
+            }
+            result.heldOutput.reset();
+            EXPECT_EQ(ReadBytes(folder.File(c.output)), commit ? alone : "old");
+        }
+        std::filesystem::remove(folder.path() / c.output);
+        EXPECT_EQ(Files(), 2u);
+    }
+}
+
+// A held output's failed commit is told in the words its writer would have used.
+TEST(HeldOutput, AFailedCommitIsToldInItsWritersWords) {
+    struct Case {
+        bool database;
+        std::error_code error;
+        std::string message;
+    };
+    const std::string path = "/data/trip.out";
+    const std::vector<Case> cases = {
+        {true, std::make_error_code(std::errc::io_error),
+         "Error creating file /data/trip.out. " +
+             DescribeError(std::make_error_code(std::errc::io_error))},
+        {false, std::make_error_code(std::errc::io_error),
+         "Error creating output file. " + DescribeError(std::make_error_code(std::errc::io_error))},
+        {true, FileError::destination_appeared,
+         "Destination file trip.out appeared while converting; it was not replaced."},
+        {false, FileError::destination_appeared,
+         "Destination file trip.out appeared while converting; it was not replaced."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        HeldOutput held;
+        held.destination = path;
+        held.database = c.database;
+        EXPECT_EQ(held.FailureMessage(c.error), c.message);
+    }
 }
 
 TEST_F(ConversionJobTest, ACheckReadsAndWritesNothing) {

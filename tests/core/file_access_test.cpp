@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <thread>
 
 #ifndef _WIN32
@@ -121,6 +122,60 @@ TEST(FileReplacement, KeepsTheFirstErrorThroughWritesAndCommit) {
     ASSERT_FALSE(committed.Commit());
     EXPECT_TRUE(committed.Write("late"));  // a committed file takes no more bytes
     EXPECT_EQ(ReadBytes(folder.File("done.pdb")), "");
+}
+
+// A group's files are written without a sync of their own and show nothing
+// until the group commits them; each then holds its new bytes, a new file
+// that another appeared in the place of keeps that one, and no temporary
+// stays, in the group's folder or in another.
+TEST(ReplacementGroup, PutsEveryFileInPlaceOnlyAtItsCommit) {
+    for (const auto kind :
+         {FileReplacement::Temporary::Unnamed, FileReplacement::Temporary::Named}) {
+        SCOPED_TRACE(kind == FileReplacement::Temporary::Named ? "named" : "unnamed");
+        TempFolder folder;
+        TempFolder elsewhere;
+        folder.Write("old.pdb", "old");
+        struct Case {
+            std::filesystem::path destination;
+            Replacing replacing;
+            bool appears;  // another file takes the place before the commit
+        };
+        const std::vector<Case> cases = {
+            {folder.path() / "old.pdb", Replacing::Agreed, false},
+            {folder.path() / "new.pdb", Replacing::NewOnly, false},
+            {folder.path() / "taken.pdb", Replacing::NewOnly, true},
+            {elsewhere.path() / "other.csv", Replacing::NewOnly, false},
+        };
+        ReplacementGroup group(folder.path());
+        std::vector<std::unique_ptr<FileReplacement>> replacements;
+        std::vector<FileReplacement*> files;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            replacements.push_back(std::make_unique<FileReplacement>(kind));
+            ASSERT_FALSE(replacements.back()->Create(cases[i].destination, cases[i].replacing));
+            ASSERT_FALSE(replacements.back()->Write("new " + std::to_string(i)));
+            files.push_back(replacements.back().get());
+        }
+        folder.Write("taken.pdb", "theirs");
+        EXPECT_EQ(ReadBytes(folder.File("old.pdb")), "old");
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.pdb"));
+        EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "other.csv"));
+
+        const std::vector<std::error_code> errors = group.Commit(files);
+        ASSERT_EQ(errors.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(Utf8FromPath(cases[i].destination));
+            const std::string bytes = ReadBytes(Utf8FromPath(cases[i].destination));
+            if (cases[i].appears) {
+                EXPECT_EQ(errors[i], FileError::destination_appeared);
+                EXPECT_EQ(bytes, "theirs");
+            } else {
+                EXPECT_FALSE(errors[i]) << errors[i].message();
+                EXPECT_EQ(bytes, "new " + std::to_string(i));
+            }
+        }
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"new.pdb", "old.pdb", "taken.pdb"}));
+        EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"other.csv"});
+    }
 }
 
 TEST(ReadWholeFile, ReadsAllBytesOrSaysWhyNot) {

@@ -48,6 +48,24 @@ class MemoryOutput final : public FileOutput {
     std::string bytes;
 };
 
+// The writers' way into a held output: its file is made and written, and
+// syncing and committing are left to the caller of the conversion.
+class HoldingOutput final : public FileOutput {
+  public:
+    explicit HoldingOutput(FileReplacement& file) : file_(file) {}
+    std::error_code Create(const std::filesystem::path& destination, Replacing replacing) override {
+        return file_.Create(destination, replacing);
+    }
+    std::error_code Write(std::string_view bytes) override { return file_.Write(bytes); }
+    std::error_code Sync() override { return file_.error(); }
+    std::error_code Commit() override { return file_.error(); }
+    void Abandon() override { file_.Abandon(); }
+    std::filesystem::path LeftBehind() const override { return file_.LeftBehind(); }
+
+  private:
+    FileReplacement& file_;
+};
+
 // A check's output: everything is made and nothing kept.
 class DiscardedOutput final : public FileOutput {
   public:
@@ -393,15 +411,33 @@ class Run {
         return stem.empty() ? std::string(kDefaultDatabaseName) : stem;
     }
 
+    // Writes the output file through `write`, which is given the output and
+    // tells whether it was written; held for the caller when the options say so.
+    template <typename Write>
+    bool WriteFile(bool database, const Write& write) {
+        if (!job_.options.holdOutput) {
+            FileReplacement output;
+            return write(output);
+        }
+        auto held = std::make_shared<HeldOutput>();
+        held->destination = *job_.output;
+        held->database = database;
+        HoldingOutput output(held->file);
+        if (!write(output)) return false;
+        result_.heldOutput = std::move(held);
+        return true;
+    }
+
     bool WriteDatabase(Replacing replacing) {
         if (ToStandardOutput()) {
             StandardOutput output;
             return WriteNamedPdbThrough(DatabaseName(), job_.creatorCode, boxes_, output) ==
                    kPdbWritten;
         }
-        FileReplacement output;
-        return WritePdbFileThrough(*job_.output, job_.creatorCode, boxes_, output, replacing) ==
-               kPdbWritten;
+        return WriteFile(true, [&](FileOutput& output) {
+            return WritePdbFileThrough(*job_.output, job_.creatorCode, boxes_, output, replacing) ==
+                   kPdbWritten;
+        });
     }
 
     // Text or GPX out of the database `database`, read whole; `seen` is told
@@ -414,9 +450,11 @@ class Run {
                                   &result_.waypoints, format, job_.dialect, Replacing::Agreed,
                                   seen) == kReadOk;
         }
-        FileReplacement output;
-        return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
-                              &result_.waypoints, format, job_.dialect, replacing, seen) == kReadOk;
+        return WriteFile(false, [&](FileOutput& output) {
+            return ExportPdbBytes(database, *job_.output, job_.creatorCode, boxes_, output,
+                                  &result_.waypoints, format, job_.dialect, replacing,
+                                  seen) == kReadOk;
+        });
     }
 
     // The waypoint list into text or GPX through the database's fields, so
@@ -519,6 +557,11 @@ std::size_t ConversionResult::Warnings() const {
         std::ranges::count_if(messages, [](const ConversionMessage& message) {
             return !message.IsProblem() && !message.IsNote();
         }));
+}
+
+std::string HeldOutput::FailureMessage(std::error_code error) const {
+    return database ? FailedPdbFileMessage(file, error, destination)
+                    : FailedExportMessage(file, error, destination);
 }
 
 MessageKind KindOfWarning(std::string_view text) {

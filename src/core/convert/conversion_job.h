@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "csv/longitude_rule.h"
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
+#include "platform/file_replacement.h"
 #include "platform/message_boxes.h"
 #include "shared_values.h"
 
@@ -58,6 +60,17 @@ struct ConversionMessage {
     friend bool operator==(const ConversionMessage&, const ConversionMessage&) = default;
 };
 
+// An output file written whole and not yet put in place
+// (ConversionOptions::holdOutput): the caller commits `file`, with others
+// through a ReplacementGroup, or drops it, which leaves the old file.
+struct HeldOutput {
+    FileReplacement file;
+    std::string destination;  // UTF-8, as the job named it
+    bool database = false;    // made by the database writer, else exported
+    // What a failed commit of `file` tells, in its writer's words.
+    std::string FailureMessage(std::error_code error) const;
+};
+
 struct ConversionResult {
     // The output was written whole; for a check, the input was read whole.
     bool converted = false;
@@ -76,6 +89,9 @@ struct ConversionResult {
     // The waypoints of a text whose longitude the West rule moved west, in
     // the order read; for the checks against the map.
     std::vector<WestReading> readAsWest;
+    // With ConversionOptions::holdOutput, the output file written whole,
+    // which `converted` then means, and not yet in place.
+    std::shared_ptr<HeldOutput> heldOutput;
 
     std::size_t Problems() const;
     std::size_t Warnings() const;
@@ -98,6 +114,10 @@ struct ConversionOptions {
     // Keeps the waypoints read for a map (ConversionResult::map). Every
     // conversion checks them against the map either way.
     bool keepMap = false;
+    // Writes an output file whole but leaves it to the caller to put in
+    // place (ConversionResult::heldOutput), so that a batch can flush many
+    // at once; standard output is written as always.
+    bool holdOutput = false;
 };
 
 // The database name when neither the options nor the input give one.

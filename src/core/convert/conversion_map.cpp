@@ -15,7 +15,8 @@ namespace zentrip {
 
 namespace {
 
-ConversionMap G_LastConversionMap;
+// One per thread, so that conversions on several threads never share it.
+thread_local ConversionMap G_LastConversionMap;
 
 }  // namespace
 

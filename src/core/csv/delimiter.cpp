@@ -2,6 +2,7 @@
 
 namespace zentrip {
 
-Delimiter G_Delimiter = Delimiter::Comma;
+// One per thread, so that conversions on several threads never share it.
+thread_local Delimiter G_Delimiter = Delimiter::Comma;
 
 }  // namespace zentrip

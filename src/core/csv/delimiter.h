@@ -10,6 +10,6 @@ enum class Delimiter { Comma, Semicolon };
 // Program-wide; set by the main window from the settings store and by
 // zentrip-convert's --delimiter, and read where a conversion starts
 // (CurrentTextDialect), which hands it to the readers and writers.
-extern Delimiter G_Delimiter;
+extern thread_local Delimiter G_Delimiter;
 
 }  // namespace zentrip

@@ -6,7 +6,8 @@
 
 namespace zentrip {
 
-LongitudeRule G_Longitudes = LongitudeRule::West;
+// One per thread, so that conversions on several threads never share it.
+thread_local LongitudeRule G_Longitudes = LongitudeRule::West;
 
 namespace {
 

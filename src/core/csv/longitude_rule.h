@@ -20,7 +20,7 @@ enum class LongitudeRule { West, Signed };
 // Program-wide; set by the main window from the settings store, and read
 // where a conversion starts (CurrentTextDialect). zentrip-convert takes
 // --longitudes instead.
-extern LongitudeRule G_Longitudes;
+extern thread_local LongitudeRule G_Longitudes;
 
 // Whether `rule` moves the number `longitude`, read from `text`, west:
 // under West, a positive one whose text does not name east ("E 31 15",

@@ -1,6 +1,7 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,8 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool quietRecordsOn = true;
+// One switch for every thread, as tests turn it for whole batches.
+std::atomic<bool> quietRecordsOn{true};
 
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
@@ -547,11 +549,11 @@ std::int16_t ReadFile(const std::string& path, Problems& problems) {
 namespace text_reading {
 
 bool QuietRecordsOn() {
-    return quietRecordsOn;
+    return quietRecordsOn.load(std::memory_order_relaxed);
 }
 
 void SetQuietRecords(bool on) {
-    quietRecordsOn = on;
+    quietRecordsOn.store(on, std::memory_order_relaxed);
 }
 
 }  // namespace text_reading

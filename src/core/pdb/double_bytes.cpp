@@ -5,7 +5,8 @@
 
 namespace zentrip {
 
-std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes{};
+// One per thread, so that conversions on several threads never share it.
+thread_local std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes{};
 
 namespace {
 

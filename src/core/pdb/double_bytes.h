@@ -12,7 +12,7 @@ namespace zentrip {
 // value and the file. Slot 0 holds the most significant byte of the IEEE 754
 // double (sign and high exponent bits), slot 7 the least significant byte of
 // the mantissa.
-extern std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes;
+extern thread_local std::array<std::uint8_t, pdb::kDoubleSize> G_DoubleBytes;
 
 // `value` with its two bytes exchanged: 0x0188 gives 0x8801. Stored
 // little-endian, the result puts `value` big-endian into the file.

@@ -229,10 +229,15 @@ std::string WhyNotExported(const FileOutput& output, std::string_view file, std:
     if (error != FileError::input_cut) {
         if (auto damaged = CheckDatabase(file, count, Coordinates::kChecked)) return *damaged;
     }
-    return FailedOutputMessage(output, error, outputPath, OutputFailureMessage(outputPath, error));
+    return FailedExportMessage(output, error, outputPath);
 }
 
 }  // namespace
+
+std::string FailedExportMessage(const FileOutput& output, std::error_code error,
+                                const std::string& outputPath) {
+    return FailedOutputMessage(output, error, outputPath, OutputFailureMessage(outputPath, error));
+}
 
 std::string TooShortDatabaseMessage(std::string_view file, std::size_t size) {
     return ShownPath(file) + " is too short to be a waypoint database (" + GroupedCount(size) +

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "csv/text_dialect.h"
 #include "platform/file_lookup.h"
@@ -38,6 +39,12 @@ bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, F
 // Yes, Replacing::NewOnly when there was no file to ask about, nothing after a No.
 std::optional<Replacing> AskToReplace(const std::string& outputPath, MessageBoxes& boxes,
                                       FileLookup& files);
+
+// The message of an export to `outputPath` (UTF-8) whose `output` failed
+// with `error` once the records were read: the words for a failed output,
+// or those a failure at the commit has of its own (FailedOutputMessage).
+std::string FailedExportMessage(const FileOutput& output, std::error_code error,
+                                const std::string& outputPath);
 
 // The message for a file given as a database that is shorter than a
 // database header: "FILE is too short to be a waypoint database (N bytes)."

@@ -22,7 +22,8 @@
 
 namespace zentrip {
 
-std::size_t G_RecordCount = 0;
+// One per thread, so that conversions on several threads never share it.
+thread_local std::size_t G_RecordCount = 0;
 
 namespace {
 
@@ -171,6 +172,12 @@ bool RefusedAsTooMany(MessageBoxes& boxes) {
 
 }  // namespace
 
+std::string FailedPdbFileMessage(const FileOutput& output, std::error_code error,
+                                 const std::string& path) {
+    return FailedOutputMessage(output, error, path,
+                               "Error creating file " + path + ". " + DescribeError(error));
+}
+
 std::string PdbFileBytes(std::string_view databaseName, std::string_view creatorCode) {
     MemoryOutput memory;
     memory.bytes.reserve(pdb::FileSize(waypoints::RecordCount()));
@@ -202,8 +209,7 @@ std::int16_t WritePdbFileThrough(const std::string& path, std::string_view creat
     if (RefusedAsTooMany(boxes)) return kPdbNotWritten;
     if (const std::error_code error = WriteFile(output, folder + kNativeSeparator + fileName,
                                                 replacing, DatabaseNameOf(fileName), creatorCode)) {
-        boxes.Show(InfoBox(FailedOutputMessage(
-            output, error, path, "Error creating file " + path + ". " + DescribeError(error))));
+        boxes.Show(InfoBox(FailedPdbFileMessage(output, error, path)));
         return kPdbNotWritten;
     }
     G_RecordCount = waypoints::RecordCount();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/file_output.h"
 #include "platform/message_boxes.h"
@@ -15,7 +16,13 @@ inline constexpr std::int16_t kPdbWritten = 1;
 inline constexpr std::int16_t kPdbNotWritten = 0;
 
 // Program-wide: the number of records of the database written last.
-extern std::size_t G_RecordCount;
+extern thread_local std::size_t G_RecordCount;
+
+// The message of a database output to `path` (UTF-8) whose `output` failed
+// with `error`: "Error creating file PATH. REASON", or the words a failure at
+// the commit has of its own (FailedOutputMessage).
+std::string FailedPdbFileMessage(const FileOutput& output, std::error_code error,
+                                 const std::string& path);
 
 // Writes the waypoint list as a waypoint database at `path` with the creator
 // code `creatorCode`. Returns 1 when the file was written whole, 0 when it was

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace zentrip {
@@ -32,7 +34,39 @@ std::optional<std::string> StoredName(const std::filesystem::path& file) {
 }
 #endif
 
+#ifdef _WIN32
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& file) {
+    const HANDLE handle =
+        ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+    ::CloseHandle(handle);
+    if (!known) return std::nullopt;
+    return FileIdentity{
+        information.dwVolumeSerialNumber,
+        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+#else
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+#endif
+
 }  // namespace
+
+std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    try {
+        return IdentityAt(PathFromUtf8(path));
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 std::optional<std::string> SystemFileLookup::NameOfFileAt(const std::string& path) {
     // A zero byte would cut the path short and name another file.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,5 +26,17 @@ class SystemFileLookup final : public FileLookup {
     std::optional<std::string> NameOfFileAt(const std::string& path) override;
     bool NonFileAt(const std::string& path) override;
 };
+
+// What tells one file from another whatever name it goes by: its device
+// and its number there (on Windows its volume and file index).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file or folder at `path` (UTF-8), links followed;
+// nothing when there is none. Never throws.
+std::optional<FileIdentity> IdentityOfFile(const std::string& path);
 
 }  // namespace zentrip

@@ -71,7 +71,8 @@ std::error_code CheckReplaceable(const std::filesystem::path& destination, OldFi
 std::filesystem::path TemporaryNameIn(const std::filesystem::path& folder) {
     // A small generator: its state is one word, where std::mt19937's would
     // be 5 KiB to fill at the first name; a name taken is tried again anyway.
-    static std::minstd_rand generator{std::random_device{}()};
+    // One per thread, as outputs may be made on several at once.
+    thread_local std::minstd_rand generator{std::random_device{}()};
     char name[17];
     std::snprintf(name, sizeof name, ".zt%08x.tmp", static_cast<unsigned>(generator()));
     return folder / name;
@@ -127,10 +128,14 @@ std::error_code FileReplacement::Sync() {
 }
 
 std::error_code FileReplacement::Commit() {
+    if (!Place()) FlushFolder(FolderOf(destination_));
+    Abandon();
+    return error_;
+}
+
+std::error_code FileReplacement::Place() {
     if (!error_ && !synced_) Sync();
     if (!error_) error_ = temporary_.empty() ? LinkIntoPlace() : RenameIntoPlace();
-    if (!error_) FlushFolder(FolderOf(destination_));
-    Abandon();
     return error_;
 }
 
@@ -212,6 +217,37 @@ void FileReplacement::ForgetTemporary() {
     cleanup::Unregister(cleanupSlot_);
     cleanupSlot_ = -1;
     temporary_.clear();
+}
+
+ReplacementGroup::ReplacementGroup(const std::filesystem::path& folder)
+    : folderFd_(OpenFolder(folder)) {}
+
+ReplacementGroup::~ReplacementGroup() {
+    CloseDescriptor(folderFd_);
+}
+
+std::vector<std::error_code> ReplacementGroup::Commit(const std::vector<FileReplacement*>& files) {
+    SyncTogether(files);
+    std::vector<std::error_code> errors;
+    std::vector<std::filesystem::path> folders;
+    for (FileReplacement* file : files) {
+        errors.push_back(file->Place());
+        const std::filesystem::path folder = FolderOf(file->destination_);
+        if (!errors.back() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+        file->Abandon();
+    }
+    for (const std::filesystem::path& folder : folders) FlushFolder(folder);
+    return errors;
+}
+
+// The files on the folder's file system count as synced once it is; Place
+// syncs any other by itself.
+void ReplacementGroup::SyncTogether(const std::vector<FileReplacement*>& files) {
+    if (folderFd_ < 0 || SyncFileSystem(folderFd_)) return;
+    for (FileReplacement* file : files)
+        if (!file->error_ && file->fd_ >= 0 && OnOneFileSystem(file->fd_, folderFd_))
+            file->synced_ = true;
 }
 
 std::error_code ReplaceFileAtomically(const std::filesystem::path& destination,

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/error_text.h"
 #include "platform/file_output.h"
@@ -54,6 +55,10 @@ class FileReplacement final : public FileOutput {
     std::filesystem::path LeftBehind() const override { return leftBehind_; }
 
   private:
+    friend class ReplacementGroup;
+    // Commit without the folder's flush or the close: syncs unless synced,
+    // then puts the new file in place.
+    std::error_code Place();
     std::error_code CreateUnnamed();
     std::error_code CreateNamed();
     std::error_code LinkIntoPlace();
@@ -72,6 +77,35 @@ class FileReplacement final : public FileOutput {
     bool synced_ = false;
     std::uintmax_t written_ = 0;  // bytes in the new file
     std::error_code error_;
+};
+
+// New contents of several destinations made durable together, as a batch
+// writes them: each file is written through its FileReplacement without
+// Sync or Commit, then Commit syncs their file system once, puts each in
+// place at once (a rename over an old file as FileReplacement::Commit does)
+// and flushes each folder once. A kill or a power cut at any moment leaves
+// each destination old or whole, as for a file committed by itself.
+class ReplacementGroup {
+  public:
+    // Made before the first of the group's files is created, so that the
+    // sync reports any failure to write them out; `folder` is where they go.
+    explicit ReplacementGroup(const std::filesystem::path& folder);
+    ~ReplacementGroup();
+    ReplacementGroup(const ReplacementGroup&) = delete;
+    ReplacementGroup& operator=(const ReplacementGroup&) = delete;
+
+    // Commits each of `files` (written whole, none committed yet): one sync
+    // of the folder's file system for those on it (each other file, and
+    // every file where the system has no such sync, synced by itself), then
+    // each put in place, then one flush of each folder. Returns each file's
+    // error, in the order of `files`; a file that failed keeps its old
+    // destination, as after a failed FileReplacement::Commit.
+    std::vector<std::error_code> Commit(const std::vector<FileReplacement*>& files);
+
+  private:
+    void SyncTogether(const std::vector<FileReplacement*>& files);
+
+    int folderFd_ = -1;
 };
 
 // Writes `bytes` as the new content of `destination`, whole or not at all,

@@ -14,13 +14,15 @@ namespace zentrip {
 namespace {
 
 // The mappings of input files that SIGBUS must not end the process for: a
-// few at a time, kept in lock-free slots that the signal handler reads.
+// few at a time (one for each conversion running), kept in lock-free slots
+// that the signal handler reads. A SIGBUS goes to the thread that faulted,
+// whichever mapping it was reading.
 struct GuardedMapping {
     std::atomic<const char*> begin{nullptr};
     std::atomic<std::size_t> size{0};
     std::atomic<bool> cut{false};
 };
-constexpr int kGuardedMappings = 8;
+constexpr int kGuardedMappings = 64;
 GuardedMapping G_Guarded[kGuardedMappings];
 struct sigaction G_PreviousBusAction;
 
@@ -98,9 +100,11 @@ bool InputBytes::Cut() const {
     return guard_ >= 0 && G_Guarded[guard_].cut.load();
 }
 
+// Unguarded first: once unmapped, the same addresses may be mapped for
+// another input on another thread, which this slot must not claim.
 void InputBytes::ReleaseMapping() {
-    ::munmap(mapping_, size_);
     if (guard_ >= 0) Unguard(guard_);
+    ::munmap(mapping_, size_);
 }
 
 // The pages are mapped at once rather than fault by fault, where the system can.

@@ -57,6 +57,16 @@ void StartWritingOut(int fd, std::uintmax_t offset, std::size_t size);
 std::error_code FlushToDisk(int fd);
 // Makes a rename in `folder` durable, as far as the file system can.
 void FlushFolder(const std::filesystem::path& folder);
+// A descriptor of the folder `folder` for SyncFileSystem; -1 where the system
+// has no such descriptor, or with errno set.
+int OpenFolder(const std::filesystem::path& folder);
+// Waits until every file of the file system that holds the open file `fd`
+// is on the disk, and reports a failure to write any of them out since `fd`
+// was opened; errc::function_not_supported where the system has no such
+// call (then each file is flushed by itself).
+std::error_code SyncFileSystem(int fd);
+// Whether the open files `a` and `b` lie on one file system.
+bool OnOneFileSystem(int a, int b);
 
 // Whether the process may write the existing `file` of `status` alone, as
 // a replacement needs: the system's error, FileError::hard_linked, or nothing.

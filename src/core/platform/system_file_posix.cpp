@@ -92,6 +92,25 @@ void FlushFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+int OpenFolder(const std::filesystem::path& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::error_code SyncFileSystem(int fd) {
+#ifdef __linux__
+    return ::syncfs(fd) == 0 ? std::error_code() : LastError();
+#else
+    (void)fd;
+    return std::make_error_code(std::errc::function_not_supported);
+#endif
+}
+
+bool OnOneFileSystem(int a, int b) {
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev;
+}
+
 std::error_code CheckWritableAlone(const std::filesystem::path& file, const FileStatus& status) {
     if (::access(file.c_str(), W_OK) != 0) return LastError();
     if (status.st_nlink > 1) return FileError::hard_linked;

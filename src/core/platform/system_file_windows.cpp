@@ -88,6 +88,19 @@ std::error_code FlushToDisk(int fd) {
 // Windows has renamed with MOVEFILE_WRITE_THROUGH already.
 void FlushFolder(const std::filesystem::path&) {}
 
+// Windows flushes each file by itself.
+int OpenFolder(const std::filesystem::path&) {
+    return -1;
+}
+
+std::error_code SyncFileSystem(int) {
+    return std::make_error_code(std::errc::function_not_supported);
+}
+
+bool OnOneFileSystem(int, int) {
+    return false;
+}
+
 // Windows keeps no second names that a replacement would split, and the
 // write bit is all there is to the file's own permission.
 std::error_code CheckWritableAlone(const std::filesystem::path&, const FileStatus&) {

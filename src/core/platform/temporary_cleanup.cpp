@@ -10,6 +10,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -18,11 +20,13 @@ namespace zentrip::cleanup {
 namespace {
 
 using Char = std::filesystem::path::value_type;
-constexpr std::size_t kSlots = 16;
+// Enough for the two groups of outputs a batch holds at most before it
+// flushes them (one flushed while the next is written), and more.
+constexpr std::size_t kSlots = 160;
 constexpr std::size_t kLongestPath = 4096;
 
 // Filled before it is armed, so a handler only ever sees whole paths. All
-// zero at first, so that the slots (64 KiB) lie in untouched zero pages until
+// zero at first, so that the slots (640 KiB) lie in untouched zero pages until
 // one is used; any other first value would be written into every slot's page
 // as the program starts.
 struct Slot {
@@ -60,10 +64,30 @@ void InstallHandlers() {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_previous[std::size(kSignals)];
 
+// A SignalsHeld holds the signals back on its own thread only, so a handler
+// may run on another thread meanwhile. The handler marks the process as
+// ending and waits until no thread is within a SignalsHeld, so that every
+// file made by then is on the list; a SignalsHeld begun after that waits for
+// the end rather than make a file the handler would not see. Both waits are
+// bounded: a thread may be stuck behind the one the handler interrupted.
+std::atomic<int> g_holders{0};
+std::atomic<bool> g_ending{false};
+
+// Sleeps up to a second while `waiting` says so; nanosleep may be called
+// in a signal handler.
+template <typename Waiting>
+void WaitWhile(const Waiting& waiting) {
+    constexpr int kNaps = 10000;
+    const timespec nap{0, 100000};  // 0.1 ms
+    for (int i = 0; i < kNaps && waiting(); ++i) ::nanosleep(&nap, nullptr);
+}
+
 // Removes the files, puts the signal's former action back and raises the
 // signal again; it arrives when this handler returns.
 void OnSignal(int signal) {
     const int savedErrno = errno;
+    g_ending.store(true);
+    WaitWhile([] { return g_holders.load() != 0; });
     RemoveArmedFiles();
     for (std::size_t i = 0; i < std::size(kSignals); ++i)
         if (kSignals[i] == signal) ::sigaction(signal, &g_previous[i], nullptr);
@@ -120,11 +144,17 @@ SignalsHeld::SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
     for (const int signal : kSignals) sigaddset(&held, signal);
-    ::sigprocmask(SIG_BLOCK, &held, &previous_);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    g_holders.fetch_add(1);
+    if (!g_ending.load()) return;
+    g_holders.fetch_sub(1);
+    WaitWhile([] { return true; });  // the process ends meanwhile
+    g_holders.fetch_add(1);
 }
 
 SignalsHeld::~SignalsHeld() {
-    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    g_holders.fetch_sub(1);
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 #endif
 

@@ -20,7 +20,9 @@ void Unregister(int slot);
 
 // Holds back those interruptions while it lives, so that a file is never
 // made or named without being on the list; a signal held back arrives when
-// it ends. Windows' console events cannot be held back: nothing there.
+// it ends. Threads may hold them at once: a signal that reaches another
+// thread meanwhile waits, in its handler, until they are done. Windows'
+// console events cannot be held back: nothing there.
 class SignalsHeld {
   public:
     SignalsHeld();

@@ -73,15 +73,17 @@ static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
 constexpr auto kNameWidth = static_cast<std::size_t>(G_NameLength);
 constexpr auto kNotesWidth = static_cast<std::size_t>(G_NotesLength);
 
-InputBytes G_HeldText;
-TextCopies G_Copies;
+// The list is one per thread, so that conversions on several threads never
+// share it; the window and a single conversion use one thread's.
+thread_local InputBytes G_HeldText;
+thread_local TextCopies G_Copies;
 
 // Entry n of each list is element n - 1.
-std::vector<LineEntry> G_TextLines;
-std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
-std::vector<double> G_Latitudes;
-std::vector<double> G_Longitudes;
-std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
+thread_local std::vector<LineEntry> G_TextLines;
+thread_local std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
+thread_local std::vector<double> G_Latitudes;
+thread_local std::vector<double> G_Longitudes;
+thread_local std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
 
 // `text` itself when it lies in the held text, else a copy of it.
 std::string_view Kept(std::string_view text) {
