@@ -2,19 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "gpx/gpx_files.h"
+#include "gpx/gpx_text.h"
+#include "input_bytes.h"
 #include "paths/paths.h"
+#include "platform/input_file.h"
 #include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/listed_records.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "text/message_text.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -156,6 +165,159 @@ TEST(GpxReader, ReadsChunkBordersAndLongFilesAlike) {
         EXPECT_EQ(waypoints::Longitude(n), -((i % 180) + 0.5));
         EXPECT_EQ(Unpadded(waypoints::Notes(n)),
                   std::string(static_cast<std::size_t>(i % 97), 'd'));
+    }
+}
+
+// A piece of a field as a GPX file may write it, and the text it stands for.
+struct FieldPiece {
+    std::string xml;
+    std::string text;  // UTF-8
+};
+
+// The ways of writing text in XML: entities, character references, CDATA,
+// letters beyond ASCII as they are, white space that makes a field more
+// than one line (a CR LF is read as a line feed, a CR reference as itself).
+const std::vector<FieldPiece>& FieldPieces() {
+    static const std::vector<FieldPiece> pieces = {
+        {"Peak", "Peak"},
+        {" and on", " and on"},
+        {"&amp;", "&"},
+        {"&lt;b&gt;", "<b>"},
+        {"&quot;q&apos;", "\"q'"},
+        {"<![CDATA[a < b & c]]>", "a < b & c"},
+        {"<![CDATA[]]>", ""},
+        {"&#233;", "\xC3\xA9"},
+        {"&#xE9;t&#xe9;", "\xC3\xA9t\xC3\xA9"},
+        {"&#x20AC;", "\xE2\x82\xAC"},
+        {"&#x1F600;", "\xF0\x9F\x98\x80"},
+        {"Gen\xC3\xA8ve", "Gen\xC3\xA8ve"},
+        {"\xE2\x80\x9CK\xC3\xB6ln\xE2\x80\x9D \xE2\x80\x93",
+         "\xE2\x80\x9CK\xC3\xB6ln\xE2\x80\x9D \xE2\x80\x93"},
+        {"\xE6\x9D\xB1", "\xE6\x9D\xB1"},
+        {" ", " "},
+        {"  ", "  "},
+        {"\n    ", "\n    "},
+        {"\r\n", "\n"},
+        {"&#13;", "\r"},
+        {"\t", "\t"},
+        {"&#9;", "\t"},
+    };
+    return pieces;
+}
+
+// A field of `count` random pieces, after `first` when it is not empty.
+FieldPiece RandomField(std::mt19937& random, std::size_t count, const FieldPiece& first = {}) {
+    FieldPiece field = first;
+    const std::vector<FieldPiece>& pieces = FieldPieces();
+    for (std::size_t i = 0; i < count; ++i) {
+        const FieldPiece& piece = pieces[random() % pieces.size()];
+        field.xml += piece.xml;
+        field.text += piece.text;
+    }
+    return field;
+}
+
+// Generated GPX of many waypoints, each name and notes written in random
+// ways, notes often longer than the record holds; the file spans several
+// of the chunks it is parsed in. Read from a stream and from bytes in
+// memory, its records and warnings are those of the character-by-character
+// conversion of each field's text, cut to the record's widths.
+TEST(GpxReader, ReadsFieldsAsTheirTextConvertedCharacterByCharacter) {
+    std::mt19937 random(20261225);
+    const std::string path = "generated.gpx";
+    std::string gpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::vector<Waypoint> expected;
+    std::vector<std::string> warnings;
+    gpx::FieldBuffers buffers;
+    // The record's text of a field, with the warnings its conversion gives.
+    const auto convert = [&](const std::string& text, std::size_t width, const char* what,
+                             std::size_t line) {
+        const gpx::FieldText field = gpx::ConvertFieldByCharacter(text, buffers);
+        const std::string quoted = std::string(what) + " " + QuotedText(field.oneLine);
+        const std::string prefix = path + ":" + std::to_string(line) + ": ";
+        if (field.replaced)
+            warnings.push_back(prefix + waypoints::ReplacedCharactersWarning(quoted));
+        if (field.windows1252.size() >= width)
+            warnings.push_back(prefix + waypoints::CutWarning(quoted, width - 1));
+        return std::string(field.windows1252.substr(0, width - 1));
+    };
+    constexpr int kCount = 4000;
+    std::size_t lines = 2;
+    for (int i = 1; i <= kCount; ++i) {
+        // Each waypoint's lines are counted once, as it is added.
+        const std::size_t line = 1 + lines;
+        const FieldPiece name = RandomField(random, 1 + random() % 8);
+        const FieldPiece notes = RandomField(random, random() % 90, {"Notes", "Notes"});
+        char latitude[16], longitude[16];
+        std::snprintf(latitude, sizeof latitude, "%.2f",
+                      static_cast<int>(random() % 17999) / 100.0 - 89.99);
+        std::snprintf(longitude, sizeof longitude, "%.3f",
+                      -static_cast<int>(random() % 36000) / 200.0);
+        const std::string coordinates =
+            std::string("lat=\"") + latitude + "\" lon=\"" + longitude + "\"";
+        const std::string waypoint = "  <wpt " + coordinates + ">\n    <name>" + name.xml +
+                                     "</name>\n    <cmt>" + RandomField(random, 3).xml +
+                                     "</cmt>\n    <desc>" + notes.xml + "</desc>\n  </wpt>\n";
+        lines += static_cast<std::size_t>(std::count(waypoint.begin(), waypoint.end(), '\n'));
+        gpx += waypoint;
+        const std::string recordName = convert(name.text, G_NameLength, "name", line);
+        expected.push_back({recordName, std::strtod(latitude, nullptr),
+                            std::strtod(longitude, nullptr),
+                            convert(notes.text, G_NotesLength, "notes", line)});
+    }
+    gpx += "</gpx>\n";
+    ASSERT_GT(gpx.size(), 3u * 1024 * 1024 / 2);
+
+    std::istringstream in(gpx);
+    const GpxReadReport fromStream = ReadGpxWaypoints(in, path, false);
+    EXPECT_TRUE(fromStream.errors.empty());
+    EXPECT_EQ(testing::ListedRecords(), expected);
+    EXPECT_EQ(Texts(fromStream.warnings), warnings);
+
+    const GpxReadReport fromBytes = ReadGpxWaypoints(InputBytes::Borrowed(gpx), path, false);
+    EXPECT_TRUE(fromBytes.errors.empty());
+    EXPECT_EQ(testing::ListedRecords(), expected);
+    EXPECT_EQ(Texts(fromBytes.warnings), warnings);
+}
+
+// Bytes in memory are read as a stream of them is, errors and all, and the
+// file they were mapped from is read whole though its pages are given back
+// on the way.
+TEST(GpxReader, ReadsBytesInMemoryAsAStreamOfThem) {
+    TempFolder folder;
+    std::string many = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    for (int i = 1; i <= 20000; ++i)
+        many += "<wpt lat=\"1.5\" lon=\"" + std::to_string(i % 180) + "\"><name>W" +
+                std::to_string(i) + "</name><desc>" +
+                std::string(static_cast<std::size_t>(i % 200), 'n') + "</desc></wpt>\n";
+    many += "</gpx>\n";
+    const std::string documents[] = {
+        many,
+        many.substr(0, many.size() - 3),
+        "",
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"x\" lon=\"1\"/>\n"
+        "<rte><rtept lat=\"1\" lon=\"2\"/></rte><trk/></gpx>",
+    };
+    for (const std::string& document : documents) {
+        for (const bool routes : {false, true}) {
+            SCOPED_TRACE(document.substr(0, 80) + (routes ? " with routes" : ""));
+            std::istringstream in(document);
+            const GpxReadReport fromStream = ReadGpxWaypoints(in, "a.gpx", routes);
+            const std::vector<Waypoint> records = testing::ListedRecords();
+
+            InputFile file;
+            InputBytes bytes;
+            ASSERT_FALSE(file.Open(PathFromUtf8(folder.Write("a.gpx", document))));
+            ASSERT_FALSE(file.ReadAll(bytes));
+            const GpxReadReport fromBytes = ReadGpxWaypoints(bytes, "a.gpx", routes);
+            EXPECT_EQ(fromBytes.errors, fromStream.errors);
+            EXPECT_EQ(fromBytes.warnings, fromStream.warnings);
+            EXPECT_EQ(testing::ListedRecords(), records);
+            // The bytes given back read as they did.
+            EXPECT_EQ(bytes.view(), document);
+        }
     }
 }
 

@@ -131,17 +131,13 @@ class GpxParser {
     GpxParser(const std::string& path, bool routes) : path_(path), routes_(routes) {}
 
     GpxReadReport Read(std::istream& in) {
-        waypoints::Clear();
-        ReserveFor(RemainingBytes(in));
-        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
-        if (!parser_) {
-            Error(0, 0, "out of memory");
-            return std::move(report_);
-        }
-        Configure();
-        if (Feed(in)) Finish();
-        if (!report_.errors.empty()) waypoints::Clear();
-        return std::move(report_);
+        if (Begin(RemainingBytes(in)) && Feed(in)) Finish();
+        return Report();
+    }
+
+    GpxReadReport Read(const InputBytes& bytes) {
+        if (Begin(bytes.size()) && Feed(bytes)) Finish();
+        return Report();
     }
 
   private:
@@ -150,6 +146,25 @@ class GpxParser {
     // filled costs no memory.
     static void ReserveFor(std::size_t bytes) {
         waypoints::Reserve(std::min(kMaxWaypoints, bytes / kSmallestWaypoint.size()));
+    }
+
+    // A new parser for a document of about `bytes`; false when there is none.
+    bool Begin(std::size_t bytes) {
+        waypoints::Clear();
+        ReserveFor(bytes);
+        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser_) {
+            Error(0, 0, "out of memory");
+            return false;
+        }
+        Configure();
+        return true;
+    }
+
+    // What was found; the waypoints are dropped after errors.
+    GpxReadReport Report() {
+        if (!report_.errors.empty()) waypoints::Clear();
+        return std::move(report_);
     }
 
     void Configure() {
@@ -183,6 +198,23 @@ class GpxParser {
             }
             const bool last = got < kChunkSize;
             if (XML_ParseBuffer(parser, got, last) != XML_STATUS_OK) return XmlError();
+            if (last) return true;
+        }
+    }
+
+    // Parses bytes already in memory a chunk at a time, each chunk's pages
+    // given back once expat has taken it, so that a large file is not held
+    // whole beside the waypoints made of it.
+    bool Feed(const InputBytes& bytes) {
+        XML_Parser parser = parser_.get();
+        for (std::size_t at = 0;;) {
+            const std::size_t length = std::min<std::size_t>(kChunkSize, bytes.size() - at);
+            const bool last = at + length == bytes.size();
+            if (XML_Parse(parser, bytes.data() + at, static_cast<int>(length), last) !=
+                XML_STATUS_OK)
+                return XmlError();
+            bytes.ReleasePages(at, at + length);
+            at += length;
             if (last) return true;
         }
     }
@@ -444,6 +476,10 @@ std::string GpxReadingNote() {
 
 GpxReadReport ReadGpxWaypoints(std::istream& in, const std::string& path, bool routes) {
     return GpxParser(path, routes).Read(in);
+}
+
+GpxReadReport ReadGpxWaypoints(const InputBytes& bytes, const std::string& path, bool routes) {
+    return GpxParser(path, routes).Read(bytes);
 }
 
 }  // namespace zentrip
