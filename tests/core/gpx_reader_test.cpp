@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -17,6 +18,7 @@
 #include "input_bytes.h"
 #include "paths/paths.h"
 #include "platform/input_file.h"
+#include "platform/parallel_work.h"
 #include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/listed_records.h"
@@ -317,6 +319,137 @@ TEST(GpxReader, ReadsBytesInMemoryAsAStreamOfThem) {
             EXPECT_EQ(testing::ListedRecords(), records);
             // The bytes given back read as they did.
             EXPECT_EQ(bytes.view(), document);
+        }
+    }
+}
+
+// What a reading gave, as text.
+struct ReadResult {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<Waypoint> records;
+    friend bool operator==(const ReadResult&, const ReadResult&) = default;
+};
+
+// Reads `gpx` from bytes in memory with at most `threads` threads.
+ReadResult ReadOnThreads(const std::string& gpx, bool routes, std::size_t threads) {
+    const ThreadLimit limit(threads);
+    const GpxReadReport report = ReadGpxWaypoints(InputBytes::Borrowed(gpx), "pieces.gpx", routes);
+    return {Texts(report.errors), Texts(report.warnings), testing::ListedRecords()};
+}
+
+// `count` waypoints of random names and notes (often cut or with
+// characters replaced), one element a line, lines ended by `end`.
+std::string RandomWaypoints(std::mt19937& random, int count, const std::string& end) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "  <wpt lat=\"" + std::to_string(static_cast<int>(random() % 179) - 89) +
+                ".5\" lon=\"-" + std::to_string(random() % 180) + ".25\">" + end + "    <name>" +
+                RandomField(random, 1 + random() % 6).xml + "</name>" + end + "    <desc>" +
+                RandomField(random, random() % 50, {"Notes", "Notes"}).xml + "</desc>" + end +
+                "  </wpt>" + end;
+    return text;
+}
+
+// `count` lines, each ended by `end`, that begin with <wpt as a waypoint's
+// line does.
+std::string LinesLikeWaypoints(int count, const std::string& end) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "  <wpt lat=\"1\" lon=\"2\"><name>not a waypoint " + std::to_string(i) +
+                "</name></wpt>" + end;
+    return text;
+}
+
+// Large files, read in pieces on many threads and in one on a single
+// thread, give the same waypoints, warnings and errors with the same lines;
+// also where a piece would be cut in a comment, a CDATA section, a route or
+// another element, where the file is in error late, and where it declares
+// entities or another code page.
+TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
+    std::mt19937 random(1225);
+    const std::string root =
+        "<gpx version=\"1.1\" creator=\"a > b\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root + "\n";
+    const std::string many = RandomWaypoints(random, 5000, "\n");
+    const std::string more = RandomWaypoints(random, 5000, "\n");
+    const std::string likeWaypoints = LinesLikeWaypoints(30000, "\n");
+    std::string small;
+    for (int i = 0; i < 66000; ++i)
+        small += "<wpt lat=\"1\" lon=\"2\"><name>n" + std::to_string(i) + "</name></wpt>\n";
+    std::string routesAndTracks;
+    for (int i = 0; i < 40; ++i)
+        routesAndTracks += RandomWaypoints(random, 300, "\n") +
+                           "  <rte><name>r</name>\n  <rtept lat=\"1\" lon=\"" + std::to_string(i) +
+                           "\"><name>R" + std::to_string(i) + "</name></rtept>\n  </rte>\n" +
+                           "  <trk><name>t</name></trk>\n";
+    std::string windows1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + root + "\n";
+    for (int i = 0; i < 40000; ++i)
+        windows1252 += "<wpt lat=\"1\" lon=\"2\"><name>Caf\xE9 " + std::to_string(i) +
+                       "</name><desc>\x93" + std::string(40, 'n') + "\x94</desc></wpt>\n";
+    windows1252 += "</gpx>\n";
+    std::string entities =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY co \"Company\">]>\n" + root + "\n";
+    for (int i = 0; i < 40000; ++i)
+        entities += "<wpt lat=\"1\" lon=\"2\"><name>&co; " + std::to_string(i) + "</name><desc>" +
+                    std::string(40, 'n') + "</desc></wpt>\n";
+    entities += "</gpx>\n";
+
+    const struct {
+        const char* what;
+        std::string gpx;
+        std::optional<bool> read;  // without errors
+    } cases[] = {
+        {"plain", head + many + more + "</gpx>\n", true},
+        {"CR LF",
+         "\xEF\xBB\xBF" + root + "\r\n" + RandomWaypoints(random, 10000, "\r\n") + "</gpx>\r\n",
+         true},
+        {"CR", root + "\r" + RandomWaypoints(random, 10000, "\r") + "</gpx>\r", true},
+        {"prefixed root",
+         "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+             many + more + "</g:gpx>\n",
+         true},
+        {"comment", head + many + "<!--\n" + likeWaypoints + "-->\n" + more + "</gpx>\n", true},
+        {"CDATA",
+         head + many + "<wpt lat=\"1\" lon=\"2\"><desc><![CDATA[\n" + likeWaypoints +
+             "]]></desc></wpt>\n" + more + "</gpx>\n",
+         true},
+        {"extensions",
+         head + many + "<wpt lat=\"1\" lon=\"2\"><extensions>\n" + likeWaypoints +
+             "</extensions></wpt>\n" + more + "</gpx>\n",
+         true},
+        {"route", head + many + "<rte>\n" + likeWaypoints + "</rte>\n" + more + "</gpx>\n", true},
+        {"routes and tracks", head + routesAndTracks + "</gpx>\n", true},
+        {"bad latitude late", head + many + more + "<wpt lat=\"x\" lon=\"1\"/>\n</gpx>\n", false},
+        {"mismatched tag late", head + many + more + "<wpt lat=\"1\" lon=\"1\"></rte>\n</gpx>\n",
+         false},
+        {"root closed early", head + many + "</gpx>\n" + more + "</gpx>\n", false},
+        {"cut short", head + many + more, false},
+        {"too many waypoints", head + small + "</gpx>\n", false},
+        {"windows-1252", windows1252, true},
+        // Read, or refused where expat has no limit on entity expansion.
+        {"entities", entities, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GT(c.gpx.size(), 2u * 1024 * 1024) << c.what;
+        // Routes make a difference only where there are some.
+        const bool hasRoutes = c.gpx.find("<rte>") != std::string::npos;
+        for (const bool routes : {false, true}) {
+            if (routes && !hasRoutes) break;
+            SCOPED_TRACE(std::string(c.what) + (routes ? " with routes" : ""));
+            const ReadResult inOne = ReadOnThreads(c.gpx, routes, 1);
+            if (c.read) {
+                EXPECT_EQ(inOne.errors.empty(), *c.read);
+            }
+            if (inOne.errors.empty()) {
+                EXPECT_FALSE(inOne.records.empty());
+            }
+            const ReadResult inPieces = ReadOnThreads(c.gpx, routes, 8);
+            EXPECT_EQ(inPieces.errors, inOne.errors);
+            EXPECT_EQ(inPieces.warnings, inOne.warnings);
+            EXPECT_TRUE(inPieces.records == inOne.records);
         }
     }
 }
