@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -338,6 +339,62 @@ ReadResult ReadOnThreads(const std::string& gpx, bool routes, std::size_t thread
     return {Texts(report.errors), Texts(report.warnings), testing::ListedRecords()};
 }
 
+// Reads `gpx` from bytes in memory in pieces of about `pieceBytes` on four
+// threads.
+ReadResult ReadInPieces(const std::string& gpx, bool routes, std::size_t pieceBytes) {
+    const ThreadLimit limit(4);
+    const GpxReadReport report =
+        ReadGpxWaypointsInPieces(InputBytes::Borrowed(gpx), "pieces.gpx", routes, pieceBytes);
+    return {Texts(report.errors), Texts(report.warnings), testing::ListedRecords()};
+}
+
+// Small files cut into pieces of a few bytes, wherever a line begins with
+// <wpt, read as they do in one: the fixtures, and files whose lines begin
+// with <wpt inside comments, CDATA, tags and other elements.
+TEST(GpxReader, ReadsSmallFilesCutIntoTinyPiecesAsInOne) {
+    std::vector<std::string> files;
+    for (const char* name :
+         {"gpx11_default_namespace.gpx", "gpx10_routes_tracks.gpx", "prefixed_namespace.gpx",
+          "cdata_entities.gpx", "windows1252_encoding.gpx", "malformed.gpx", "not_gpx_root.gpx",
+          "bad_waypoints.gpx", "empty.gpx", "external_entity.gpx", "twelve_errors.gpx"}) {
+        std::ifstream in(PathFromUtf8(Fixture(name)), std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string root = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    const std::string waypoint = "<wpt lat=\"1\" lon=\"2\"><name>w</name></wpt>\n";
+    const std::string lines =
+        waypoint + " <wpt lat=\"3\" lon=\"4\"/>\n\t<wpt\nlat=\"5\" lon=\"6\"/>\n";
+    for (const std::string& inside : std::vector<std::string>{
+             "<!--\n" + lines + "-->",
+             "<wpt lat=\"1\" lon=\"2\"><desc><![CDATA[\n" + lines + "]]></desc></wpt>",
+             std::string("<wpt lat=\"1\" lon=\"2\" name=\"\n<wpt\"/>"),
+             "<rte>\n" + lines + "</rte>", "<trk>\n" + lines + "</trk>", "<?pi\n" + lines + "?>",
+             "</gpx>\n" + lines, "<wpt lat=\"1\" lon=\"2\">\n" + lines + "</wpt>", lines + "</rte>",
+             lines + "<wpt lat=\"x\" lon=\"1\"/>"})
+        files.push_back(root + waypoint + waypoint + inside + "\n" + lines + waypoint + "</gpx>\n");
+    // Entities that expand to far more than the file holds, but within
+    // what any piece would be allowed: refused, as expat counts the file.
+    std::string expanding =
+        "<!DOCTYPE gpx [<!ENTITY e \"" + std::string(2000, 'e') + "\">]>\n" + root;
+    for (int i = 0; i < 100; ++i) {
+        expanding += "<wpt lat=\"1\" lon=\"2\"><desc>";
+        for (int j = 0; j < 50; ++j) expanding += "&e;";
+        expanding += "</desc></wpt>\n";
+    }
+    files.push_back(expanding + "</gpx>\n");
+    for (const std::string& file : files) {
+        for (const bool routes : {false, true}) {
+            const ReadResult inOne = ReadOnThreads(file, routes, 1);
+            for (const std::size_t pieceBytes : {1, 16, 64, 256}) {
+                SCOPED_TRACE(file.substr(0, 200) + "\nin pieces of " + std::to_string(pieceBytes) +
+                             (routes ? " with routes" : ""));
+                EXPECT_TRUE(ReadInPieces(file, routes, pieceBytes) == inOne);
+            }
+        }
+    }
+}
+
 // `count` waypoints of random names and notes (often cut or with
 // characters replaced), one element a line, lines ended by `end`.
 std::string RandomWaypoints(std::mt19937& random, int count, const std::string& end) {
@@ -450,6 +507,8 @@ TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
             EXPECT_EQ(inPieces.errors, inOne.errors);
             EXPECT_EQ(inPieces.warnings, inOne.warnings);
             EXPECT_TRUE(inPieces.records == inOne.records);
+            // As many pieces as a file is ever cut into.
+            EXPECT_TRUE(ReadInPieces(c.gpx, routes, 4096) == inOne);
         }
     }
 }

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -270,7 +268,8 @@ std::size_t RemainingBytes(std::istream& in) {
 
 class GpxParser {
   public:
-    GpxParser(const std::string& path, bool routes) : path_(path), routes_(routes) {}
+    GpxParser(const std::string& path, bool routes, std::size_t pieceBytes = kPieceBytes)
+        : path_(path), routes_(routes), pieceBytes_(std::max<std::size_t>(1, pieceBytes)) {}
 
     GpxReadReport Read(std::istream& in) {
         if (Begin(RemainingBytes(in)) && Feed(in)) Finish();
@@ -288,7 +287,7 @@ class GpxParser {
     // cannot be cut, or a piece was not read without an error.
     bool ReadInPieces(const InputBytes& bytes) {
         const std::size_t threads = ConversionThreads();
-        const std::size_t count = std::min(kMostPieces, bytes.size() / kPieceBytes);
+        const std::size_t count = std::min(kMostPieces, bytes.size() / pieceBytes_);
         if (threads < 2 || count < 2) return false;
         const std::optional<std::size_t> prologue = PrologueSize(bytes.view());
         if (!prologue) return false;
@@ -733,6 +732,7 @@ class GpxParser {
 
     const std::string& path_;
     const bool routes_;
+    const std::size_t pieceBytes_;
     ExpatParser parser_;
     GpxReadReport report_;
     std::size_t depth_ = 0;
@@ -774,6 +774,11 @@ GpxReadReport ReadGpxWaypoints(std::istream& in, const std::string& path, bool r
 
 GpxReadReport ReadGpxWaypoints(const InputBytes& bytes, const std::string& path, bool routes) {
     return GpxParser(path, routes).Read(bytes);
+}
+
+GpxReadReport ReadGpxWaypointsInPieces(const InputBytes& bytes, const std::string& path,
+                                       bool routes, std::size_t pieceBytes) {
+    return GpxParser(path, routes, pieceBytes).Read(bytes);
 }
 
 }  // namespace zentrip

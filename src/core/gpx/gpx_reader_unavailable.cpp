@@ -32,4 +32,9 @@ GpxReadReport ReadGpxWaypoints(const InputBytes&, const std::string& path, bool)
     return Refused(path);
 }
 
+GpxReadReport ReadGpxWaypointsInPieces(const InputBytes&, const std::string& path, bool,
+                                       std::size_t) {
+    return Refused(path);
+}
+
 }  // namespace zentrip
