@@ -182,12 +182,15 @@ struct PieceResult {
 // Line breaks as expat counts them: a CR LF, a lone CR and a lone LF each
 // end a line.
 std::size_t LineBreaks(std::string_view text) {
-    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    std::size_t returns = 0;
+    // Found with memchr, which leaps over the length of a line at a time.
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        ++breaks;
     for (std::size_t at = text.find('\r'); at != std::string_view::npos;
          at = text.find('\r', at + 1))
-        returns += at + 1 < text.size() && text[at + 1] == '\n' ? 0 : 1;
-    return feeds + returns;
+        breaks += at + 1 < text.size() && text[at + 1] == '\n' ? 0 : 1;
+    return breaks;
 }
 
 // Where a piece may begin at `from` or after: a <wpt at the start of a line
