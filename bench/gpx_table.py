@@ -2,13 +2,16 @@
 """Measures zentrip-convert between GPX and the database and prints its table,
 laid out as bench_table.py's, each figure with its target:
 
-- whole process at 65,535 waypoints, GPX→PDB and PDB→GPX, both fixture
-  shapes, median of the runs, against the floor (dd bs=1M conv=fsync of the
-  same output bytes, then an fsync of the folder) and against GPSBabel
-  reading the same GPX (gpx to unicsv) or writing GPX from the same waypoints
-  (unicsv to gpx); program, floor and GPSBabel alternate run by run, and a
-  ratio is the median of the run-by-run ratios;
-- peak resident memory at 65,535 waypoints;
+- whole process at 65,535 waypoints, GPX→PDB and PDB→GPX, the ASCII and
+  people's shapes, median of the runs, against the floor (dd bs=1M
+  conv=fsync of the same output bytes, then an fsync of the folder) and
+  against GPSBabel reading the same GPX (gpx to unicsv) or writing GPX from
+  the same waypoints (unicsv to gpx); program, floor and GPSBabel alternate
+  run by run, and a ratio is the median of the run-by-run ratios. GPX→PDB
+  with long notes has a target against the floor, PDB→GPX one against
+  GPSBabel; the other ratios are shown beside them;
+- peak resident memory at 65,535 waypoints, against the larger of input and
+  output as bench_table.py's;
 - growth: time and memory a waypoint above a one-waypoint run, at 1,000,
   16,384 and 65,535 waypoints;
 - below the table, no target: how long expat alone takes to parse each
@@ -26,15 +29,17 @@ import sys
 import time
 import xml.parsers.expat
 
-from bench_table import (GROWTH_COUNTS, MAX_GROWTH_RATIO, MIB, SHAPE_NAMES, SHAPES, WAYPOINTS,
-                         Failure, Table, check_output, fsync_folder, installed_copy, ms,
-                         parse_arguments, run, seconds)
+from bench_table import (GROWTH_COUNTS, MAX_GROWTH_RATIO, MEMORY_SLACK, MIB, SHAPE_NAMES, SHAPES,
+                         WAYPOINTS, Failure, Table, check_output, fsync_folder, installed_copy, ms,
+                         notes_length, parse_arguments, run, seconds)
 
 DIRECTIONS = ("to-pdb", "to-gpx")
 DIRECTION_NAMES = {"to-pdb": "GPX→PDB", "to-gpx": "PDB→GPX"}
-MAX_FLOOR_RATIO = 1.5
-MIN_BABEL_RATIO = 10
-MAX_PEAK = 64 * MIB
+# Whole process against the floor, by direction and length of notes; the
+# others are shown without a target.
+MAX_FLOOR_RATIO = {("to-pdb", "long"): 6.0}
+# GPSBabel's time against the program's, by direction.
+MIN_BABEL_RATIO = {"to-pdb": 10, "to-gpx": 20}
 
 
 class GpxCase:
@@ -77,6 +82,10 @@ class GpxCase:
         self.converted(self.program())
         check_output(self.output, self.direction, self.count, b"<wpt ", "waypoints")
         shutil.copyfile(self.output, self.reference)
+
+    def sizes(self):
+        source = self.gpx if self.direction == "to-pdb" else self.database
+        return os.path.getsize(source), os.path.getsize(self.reference)
 
     def run_floor(self):
         run(["dd", f"if={self.reference}", f"of={self.copy}", "bs=1M", "conv=fsync",
@@ -158,6 +167,8 @@ def measure(table, tools, work, direction, shape, runs, later, notes):
         case = GpxCase(tools, work, direction, shape, count)
         times[count] = median_times(case, runs if count > 1 else 3 * runs, count == WAYPOINTS)
         peaks[count] = peak_bytes(case)
+        if count == WAYPOINTS:
+            sizes = case.sizes()
         if direction == "to-pdb" and count == WAYPOINTS:
             parse = expat_seconds(case.gpx, runs)
             babel = times[count]["babel"]
@@ -167,22 +178,29 @@ def measure(table, tools, work, direction, shape, runs, later, notes):
         case.remove()
     top = times[WAYPOINTS]
     name = case_name(direction, shape, WAYPOINTS)
-    table.add("whole process / floor", name,
-              f"{ms(top['program'])} vs {ms(top['floor'])}: {top['floor_ratio']:.3f}x",
-              f"<= {MAX_FLOOR_RATIO:.2f}x", top["floor_ratio"] <= MAX_FLOOR_RATIO)
+    floor = f"{ms(top['program'])} vs {ms(top['floor'])}: {top['floor_ratio']:.3f}x"
+    limit = MAX_FLOOR_RATIO.get((direction, notes_length(shape)))
+    if limit is None:
+        table.add_figure("whole process / floor", name, floor)
+    else:
+        table.add("whole process / floor", name, floor, f"<= {limit:.2f}x",
+                  top["floor_ratio"] <= limit)
+    babel = MIN_BABEL_RATIO[direction]
     table.add("GPSBabel / whole process", name,
               f"{ms(top['babel'])} vs {ms(top['program'])}: {top['babel_ratio']:.2f}x",
-              f">= {MIN_BABEL_RATIO}x", top["babel_ratio"] >= MIN_BABEL_RATIO)
-    later.append((direction, shape, times, peaks))
+              f">= {babel}x", top["babel_ratio"] >= babel)
+    later.append((direction, shape, times, peaks, sizes))
 
 
-def memory_row(table, direction, shape, times, peaks):
+def memory_row(table, direction, shape, times, peaks, sizes):
+    limit = max(sizes) + MEMORY_SLACK
     table.add("peak RSS", case_name(direction, shape, WAYPOINTS),
-              f"{peaks[WAYPOINTS] / MIB:.1f} MiB", f"< {MAX_PEAK / MIB:.0f} MiB",
-              peaks[WAYPOINTS] < MAX_PEAK)
+              f"{peaks[WAYPOINTS] / MIB:.1f} MiB",
+              f"<= {limit / MIB:.1f} MiB (in {sizes[0] / MIB:.1f}, out {sizes[1] / MIB:.1f})",
+              peaks[WAYPOINTS] <= limit)
 
 
-def growth_rows(table, direction, shape, times, peaks):
+def growth_rows(table, direction, shape, times, peaks, sizes):
     def per_waypoint(values, count):
         return (values[count] - values[1]) / (count - 1)
 

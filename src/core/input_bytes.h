@@ -38,6 +38,12 @@ class InputBytes {
     void clear();
     // Whether the mapped file was shortened while its bytes were held.
     bool Cut() const;
+    // Tells the system that the bytes in [begin, end) are read and not
+    // wanted again: the whole pages of a mapped file there leave this
+    // process's memory (read from the file again if touched). Memory of its
+    // own is kept as it is. A reader that passes through a large input once
+    // keeps the memory it takes down to what it has not read yet.
+    void ReleasePages(std::size_t begin, std::size_t end) const;
 
   private:
     friend class InputFile;

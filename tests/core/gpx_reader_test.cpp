@@ -2,19 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "gpx/gpx_files.h"
+#include "gpx/gpx_text.h"
+#include "input_bytes.h"
 #include "paths/paths.h"
+#include "platform/input_file.h"
+#include "platform/parallel_work.h"
 #include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/listed_records.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
+#include "text/message_text.h"
+#include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
 
 namespace zentrip {
@@ -156,6 +168,348 @@ TEST(GpxReader, ReadsChunkBordersAndLongFilesAlike) {
         EXPECT_EQ(waypoints::Longitude(n), -((i % 180) + 0.5));
         EXPECT_EQ(Unpadded(waypoints::Notes(n)),
                   std::string(static_cast<std::size_t>(i % 97), 'd'));
+    }
+}
+
+// A piece of a field as a GPX file may write it, and the text it stands for.
+struct FieldPiece {
+    std::string xml;
+    std::string text;  // UTF-8
+};
+
+// The ways of writing text in XML: entities, character references, CDATA,
+// letters beyond ASCII as they are, white space that makes a field more
+// than one line (a CR LF is read as a line feed, a CR reference as itself).
+const std::vector<FieldPiece>& FieldPieces() {
+    static const std::vector<FieldPiece> pieces = {
+        {"Peak", "Peak"},
+        {" and on", " and on"},
+        {"&amp;", "&"},
+        {"&lt;b&gt;", "<b>"},
+        {"&quot;q&apos;", "\"q'"},
+        {"<![CDATA[a < b & c]]>", "a < b & c"},
+        {"<![CDATA[]]>", ""},
+        {"&#233;", "\xC3\xA9"},
+        {"&#xE9;t&#xe9;", "\xC3\xA9t\xC3\xA9"},
+        {"&#x20AC;", "\xE2\x82\xAC"},
+        {"&#x1F600;", "\xF0\x9F\x98\x80"},
+        {"Gen\xC3\xA8ve", "Gen\xC3\xA8ve"},
+        {"\xE2\x80\x9CK\xC3\xB6ln\xE2\x80\x9D \xE2\x80\x93",
+         "\xE2\x80\x9CK\xC3\xB6ln\xE2\x80\x9D \xE2\x80\x93"},
+        {"\xE6\x9D\xB1", "\xE6\x9D\xB1"},
+        {" ", " "},
+        {"  ", "  "},
+        {"\n    ", "\n    "},
+        {"\r\n", "\n"},
+        {"&#13;", "\r"},
+        {"\t", "\t"},
+        {"&#9;", "\t"},
+    };
+    return pieces;
+}
+
+// A field of `count` random pieces, after `first` when it is not empty.
+FieldPiece RandomField(std::mt19937& random, std::size_t count, const FieldPiece& first = {}) {
+    FieldPiece field = first;
+    const std::vector<FieldPiece>& pieces = FieldPieces();
+    for (std::size_t i = 0; i < count; ++i) {
+        const FieldPiece& piece = pieces[random() % pieces.size()];
+        field.xml += piece.xml;
+        field.text += piece.text;
+    }
+    return field;
+}
+
+// Generated GPX of many waypoints, each name and notes written in random
+// ways, notes often longer than the record holds; the file spans several
+// of the chunks it is parsed in. Read from a stream and from bytes in
+// memory, its records and warnings are those of the character-by-character
+// conversion of each field's text, cut to the record's widths.
+TEST(GpxReader, ReadsFieldsAsTheirTextConvertedCharacterByCharacter) {
+    std::mt19937 random(20261225);
+    const std::string path = "generated.gpx";
+    std::string gpx =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::vector<Waypoint> expected;
+    std::vector<std::string> warnings;
+    gpx::FieldBuffers buffers;
+    // The record's text of a field, with the warnings its conversion gives.
+    const auto convert = [&](const std::string& text, std::size_t width, const char* what,
+                             std::size_t line) {
+        const gpx::FieldText field = gpx::ConvertFieldByCharacter(text, buffers);
+        const std::string quoted = std::string(what) + " " + QuotedText(field.oneLine);
+        const std::string prefix = path + ":" + std::to_string(line) + ": ";
+        if (field.replaced)
+            warnings.push_back(prefix + waypoints::ReplacedCharactersWarning(quoted));
+        if (field.windows1252.size() >= width)
+            warnings.push_back(prefix + waypoints::CutWarning(quoted, width - 1));
+        return std::string(field.windows1252.substr(0, width - 1));
+    };
+    constexpr int kCount = 4000;
+    std::size_t lines = 2;
+    for (int i = 1; i <= kCount; ++i) {
+        // Each waypoint's lines are counted once, as it is added.
+        const std::size_t line = 1 + lines;
+        const FieldPiece name = RandomField(random, 1 + random() % 8);
+        const FieldPiece notes = RandomField(random, random() % 90, {"Notes", "Notes"});
+        char latitude[16], longitude[16];
+        std::snprintf(latitude, sizeof latitude, "%.2f",
+                      static_cast<int>(random() % 17999) / 100.0 - 89.99);
+        std::snprintf(longitude, sizeof longitude, "%.3f",
+                      -static_cast<int>(random() % 36000) / 200.0);
+        const std::string coordinates =
+            std::string("lat=\"") + latitude + "\" lon=\"" + longitude + "\"";
+        const std::string waypoint = "  <wpt " + coordinates + ">\n    <name>" + name.xml +
+                                     "</name>\n    <cmt>" + RandomField(random, 3).xml +
+                                     "</cmt>\n    <desc>" + notes.xml + "</desc>\n  </wpt>\n";
+        lines += static_cast<std::size_t>(std::count(waypoint.begin(), waypoint.end(), '\n'));
+        gpx += waypoint;
+        const std::string recordName = convert(name.text, G_NameLength, "name", line);
+        expected.push_back({recordName, std::strtod(latitude, nullptr),
+                            std::strtod(longitude, nullptr),
+                            convert(notes.text, G_NotesLength, "notes", line)});
+    }
+    gpx += "</gpx>\n";
+    ASSERT_GT(gpx.size(), 3u * 1024 * 1024 / 2);
+
+    std::istringstream in(gpx);
+    const GpxReadReport fromStream = ReadGpxWaypoints(in, path, false);
+    EXPECT_TRUE(fromStream.errors.empty());
+    EXPECT_EQ(testing::ListedRecords(), expected);
+    EXPECT_EQ(Texts(fromStream.warnings), warnings);
+
+    const GpxReadReport fromBytes = ReadGpxWaypoints(InputBytes::Borrowed(gpx), path, false);
+    EXPECT_TRUE(fromBytes.errors.empty());
+    EXPECT_EQ(testing::ListedRecords(), expected);
+    EXPECT_EQ(Texts(fromBytes.warnings), warnings);
+}
+
+// Bytes in memory are read as a stream of them is, errors and all, and the
+// file they were mapped from is read whole though its pages are given back
+// on the way.
+TEST(GpxReader, ReadsBytesInMemoryAsAStreamOfThem) {
+    TempFolder folder;
+    std::string many = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    for (int i = 1; i <= 20000; ++i)
+        many += "<wpt lat=\"1.5\" lon=\"" + std::to_string(i % 180) + "\"><name>W" +
+                std::to_string(i) + "</name><desc>" +
+                std::string(static_cast<std::size_t>(i % 200), 'n') + "</desc></wpt>\n";
+    many += "</gpx>\n";
+    const std::string documents[] = {
+        many,
+        many.substr(0, many.size() - 3),
+        "",
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"x\" lon=\"1\"/>\n"
+        "<rte><rtept lat=\"1\" lon=\"2\"/></rte><trk/></gpx>",
+    };
+    for (const std::string& document : documents) {
+        for (const bool routes : {false, true}) {
+            SCOPED_TRACE(document.substr(0, 80) + (routes ? " with routes" : ""));
+            std::istringstream in(document);
+            const GpxReadReport fromStream = ReadGpxWaypoints(in, "a.gpx", routes);
+            const std::vector<Waypoint> records = testing::ListedRecords();
+
+            InputFile file;
+            InputBytes bytes;
+            ASSERT_FALSE(file.Open(PathFromUtf8(folder.Write("a.gpx", document))));
+            ASSERT_FALSE(file.ReadAll(bytes));
+            const GpxReadReport fromBytes = ReadGpxWaypoints(bytes, "a.gpx", routes);
+            EXPECT_EQ(fromBytes.errors, fromStream.errors);
+            EXPECT_EQ(fromBytes.warnings, fromStream.warnings);
+            EXPECT_EQ(testing::ListedRecords(), records);
+            // The bytes given back read as they did.
+            EXPECT_EQ(bytes.view(), document);
+        }
+    }
+}
+
+// What a reading gave, as text.
+struct ReadResult {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<Waypoint> records;
+    friend bool operator==(const ReadResult&, const ReadResult&) = default;
+};
+
+// Reads `gpx` from bytes in memory with at most `threads` threads.
+ReadResult ReadOnThreads(const std::string& gpx, bool routes, std::size_t threads) {
+    const ThreadLimit limit(threads);
+    const GpxReadReport report = ReadGpxWaypoints(InputBytes::Borrowed(gpx), "pieces.gpx", routes);
+    return {Texts(report.errors), Texts(report.warnings), testing::ListedRecords()};
+}
+
+// Reads `gpx` from bytes in memory in pieces of about `pieceBytes` on four
+// threads.
+ReadResult ReadInPieces(const std::string& gpx, bool routes, std::size_t pieceBytes) {
+    const ThreadLimit limit(4);
+    const GpxReadReport report =
+        ReadGpxWaypointsInPieces(InputBytes::Borrowed(gpx), "pieces.gpx", routes, pieceBytes);
+    return {Texts(report.errors), Texts(report.warnings), testing::ListedRecords()};
+}
+
+// Small files cut into pieces of a few bytes, wherever a line begins with
+// <wpt, read as they do in one: the fixtures, and files whose lines begin
+// with <wpt inside comments, CDATA, tags and other elements.
+TEST(GpxReader, ReadsSmallFilesCutIntoTinyPiecesAsInOne) {
+    std::vector<std::string> files;
+    for (const char* name :
+         {"gpx11_default_namespace.gpx", "gpx10_routes_tracks.gpx", "prefixed_namespace.gpx",
+          "cdata_entities.gpx", "windows1252_encoding.gpx", "malformed.gpx", "not_gpx_root.gpx",
+          "bad_waypoints.gpx", "empty.gpx", "external_entity.gpx", "twelve_errors.gpx"}) {
+        std::ifstream in(PathFromUtf8(Fixture(name)), std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string root = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    const std::string waypoint = "<wpt lat=\"1\" lon=\"2\"><name>w</name></wpt>\n";
+    const std::string lines =
+        waypoint + " <wpt lat=\"3\" lon=\"4\"/>\n\t<wpt\nlat=\"5\" lon=\"6\"/>\n";
+    for (const std::string& inside : std::vector<std::string>{
+             "<!--\n" + lines + "-->",
+             "<wpt lat=\"1\" lon=\"2\"><desc><![CDATA[\n" + lines + "]]></desc></wpt>",
+             std::string("<wpt lat=\"1\" lon=\"2\" name=\"\n<wpt\"/>"),
+             "<rte>\n" + lines + "</rte>", "<trk>\n" + lines + "</trk>", "<?pi\n" + lines + "?>",
+             "</gpx>\n" + lines, "<wpt lat=\"1\" lon=\"2\">\n" + lines + "</wpt>", lines + "</rte>",
+             lines + "<wpt lat=\"x\" lon=\"1\"/>"})
+        files.push_back(root + waypoint + waypoint + inside + "\n" + lines + waypoint + "</gpx>\n");
+    // Entities that expand to far more than the file holds, but within
+    // what any piece would be allowed: refused, as expat counts the file.
+    std::string expanding =
+        "<!DOCTYPE gpx [<!ENTITY e \"" + std::string(2000, 'e') + "\">]>\n" + root;
+    for (int i = 0; i < 100; ++i) {
+        expanding += "<wpt lat=\"1\" lon=\"2\"><desc>";
+        for (int j = 0; j < 50; ++j) expanding += "&e;";
+        expanding += "</desc></wpt>\n";
+    }
+    files.push_back(expanding + "</gpx>\n");
+    for (const std::string& file : files) {
+        for (const bool routes : {false, true}) {
+            const ReadResult inOne = ReadOnThreads(file, routes, 1);
+            for (const std::size_t pieceBytes : {1, 16, 64, 256}) {
+                SCOPED_TRACE(file.substr(0, 200) + "\nin pieces of " + std::to_string(pieceBytes) +
+                             (routes ? " with routes" : ""));
+                EXPECT_TRUE(ReadInPieces(file, routes, pieceBytes) == inOne);
+            }
+        }
+    }
+}
+
+// `count` waypoints of random names and notes (often cut or with
+// characters replaced), one element a line, lines ended by `end`.
+std::string RandomWaypoints(std::mt19937& random, int count, const std::string& end) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "  <wpt lat=\"" + std::to_string(static_cast<int>(random() % 179) - 89) +
+                ".5\" lon=\"-" + std::to_string(random() % 180) + ".25\">" + end + "    <name>" +
+                RandomField(random, 1 + random() % 6).xml + "</name>" + end + "    <desc>" +
+                RandomField(random, random() % 50, {"Notes", "Notes"}).xml + "</desc>" + end +
+                "  </wpt>" + end;
+    return text;
+}
+
+// `count` lines, each ended by `end`, that begin with <wpt as a waypoint's
+// line does.
+std::string LinesLikeWaypoints(int count, const std::string& end) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "  <wpt lat=\"1\" lon=\"2\"><name>not a waypoint " + std::to_string(i) +
+                "</name></wpt>" + end;
+    return text;
+}
+
+// Large files, read in pieces on many threads and in one on a single
+// thread, give the same waypoints, warnings and errors with the same lines;
+// also where a piece would be cut in a comment, a CDATA section, a route or
+// another element, where the file is in error late, and where it declares
+// entities or another code page.
+TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
+    std::mt19937 random(1225);
+    const std::string root =
+        "<gpx version=\"1.1\" creator=\"a > b\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root + "\n";
+    const std::string many = RandomWaypoints(random, 5000, "\n");
+    const std::string more = RandomWaypoints(random, 5000, "\n");
+    const std::string likeWaypoints = LinesLikeWaypoints(30000, "\n");
+    std::string small;
+    for (int i = 0; i < 66000; ++i)
+        small += "<wpt lat=\"1\" lon=\"2\"><name>n" + std::to_string(i) + "</name></wpt>\n";
+    std::string routesAndTracks;
+    for (int i = 0; i < 40; ++i)
+        routesAndTracks += RandomWaypoints(random, 300, "\n") +
+                           "  <rte><name>r</name>\n  <rtept lat=\"1\" lon=\"" + std::to_string(i) +
+                           "\"><name>R" + std::to_string(i) + "</name></rtept>\n  </rte>\n" +
+                           "  <trk><name>t</name></trk>\n";
+    std::string windows1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + root + "\n";
+    for (int i = 0; i < 40000; ++i)
+        windows1252 += "<wpt lat=\"1\" lon=\"2\"><name>Caf\xE9 " + std::to_string(i) +
+                       "</name><desc>\x93" + std::string(40, 'n') + "\x94</desc></wpt>\n";
+    windows1252 += "</gpx>\n";
+    std::string entities =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY co \"Company\">]>\n" + root + "\n";
+    for (int i = 0; i < 40000; ++i)
+        entities += "<wpt lat=\"1\" lon=\"2\"><name>&co; " + std::to_string(i) + "</name><desc>" +
+                    std::string(40, 'n') + "</desc></wpt>\n";
+    entities += "</gpx>\n";
+
+    const struct {
+        const char* what;
+        std::string gpx;
+        std::optional<bool> read;  // without errors
+    } cases[] = {
+        {"plain", head + many + more + "</gpx>\n", true},
+        {"CR LF",
+         "\xEF\xBB\xBF" + root + "\r\n" + RandomWaypoints(random, 10000, "\r\n") + "</gpx>\r\n",
+         true},
+        {"CR", root + "\r" + RandomWaypoints(random, 10000, "\r") + "</gpx>\r", true},
+        {"prefixed root",
+         "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+             many + more + "</g:gpx>\n",
+         true},
+        {"comment", head + many + "<!--\n" + likeWaypoints + "-->\n" + more + "</gpx>\n", true},
+        {"CDATA",
+         head + many + "<wpt lat=\"1\" lon=\"2\"><desc><![CDATA[\n" + likeWaypoints +
+             "]]></desc></wpt>\n" + more + "</gpx>\n",
+         true},
+        {"extensions",
+         head + many + "<wpt lat=\"1\" lon=\"2\"><extensions>\n" + likeWaypoints +
+             "</extensions></wpt>\n" + more + "</gpx>\n",
+         true},
+        {"route", head + many + "<rte>\n" + likeWaypoints + "</rte>\n" + more + "</gpx>\n", true},
+        {"routes and tracks", head + routesAndTracks + "</gpx>\n", true},
+        {"bad latitude late", head + many + more + "<wpt lat=\"x\" lon=\"1\"/>\n</gpx>\n", false},
+        {"mismatched tag late", head + many + more + "<wpt lat=\"1\" lon=\"1\"></rte>\n</gpx>\n",
+         false},
+        {"root closed early", head + many + "</gpx>\n" + more + "</gpx>\n", false},
+        {"cut short", head + many + more, false},
+        {"too many waypoints", head + small + "</gpx>\n", false},
+        {"windows-1252", windows1252, true},
+        // Read, or refused where expat has no limit on entity expansion.
+        {"entities", entities, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GT(c.gpx.size(), 2u * 1024 * 1024) << c.what;
+        // Routes make a difference only where there are some.
+        const bool hasRoutes = c.gpx.find("<rte>") != std::string::npos;
+        for (const bool routes : {false, true}) {
+            if (routes && !hasRoutes) break;
+            SCOPED_TRACE(std::string(c.what) + (routes ? " with routes" : ""));
+            const ReadResult inOne = ReadOnThreads(c.gpx, routes, 1);
+            if (c.read) {
+                EXPECT_EQ(inOne.errors.empty(), *c.read);
+            }
+            if (inOne.errors.empty()) {
+                EXPECT_FALSE(inOne.records.empty());
+            }
+            const ReadResult inPieces = ReadOnThreads(c.gpx, routes, 8);
+            EXPECT_EQ(inPieces.errors, inOne.errors);
+            EXPECT_EQ(inPieces.warnings, inOne.warnings);
+            EXPECT_TRUE(inPieces.records == inOne.records);
+            // As many pieces as a file is ever cut into.
+            EXPECT_TRUE(ReadInPieces(c.gpx, routes, 4096) == inOne);
+        }
     }
 }
 

@@ -44,6 +44,16 @@ std::vector<std::string> Samples() {
             texts.push_back(text);
         }
     }
+    // Blanks, tabs and line breaks together at every place of a text that
+    // is longer than a word, at either end of it and in its middle.
+    for (const char* space : {" \n ", "  \t", "\r\n  ", "\t\t", " \n\n \n", "   "}) {
+        for (std::size_t at = 0; at <= 20; ++at) {
+            std::string text(20, 'w');
+            text.insert(at, space);
+            texts.push_back(text);
+            texts.push_back(text + "\xC3\xA9");
+        }
+    }
     // Random texts, mostly plain, with a rare byte of any value.
     std::mt19937 random(20240611);
     for (int i = 0; i < 2000; ++i) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <istream>
 #include <optional>
-#include <streambuf>
 #include <unordered_set>
 #include <utility>
 
@@ -74,16 +72,6 @@ class DiscardedOutput final : public FileOutput {
     std::error_code Sync() override { return {}; }
     std::error_code Commit() override { return {}; }
     void Abandon() override {}
-};
-
-// A stream over bytes already in memory, for the GPX reader.
-class BytesBuffer final : public std::streambuf {
-  public:
-    // The stream only reads: the bytes are never written through it.
-    explicit BytesBuffer(std::string_view bytes) {
-        char* first = const_cast<char*>(bytes.data());
-        setg(first, first, first + bytes.size());
-    }
 };
 
 // The boxes of the readers and writers, each box that takes no answer
@@ -294,9 +282,8 @@ class Run {
     // holds the text's bytes from then on.
     bool ReadWaypointsTelling() {
         if (result_.formats.input == FormatKind::Gpx) {
-            BytesBuffer buffer(bytes_.view());
-            std::istream in(&buffer);
-            const GpxReadReport report = ReadGpxWaypoints(in, job_.inputShown, job_.options.routes);
+            const GpxReadReport report =
+                ReadGpxWaypoints(bytes_, job_.inputShown, job_.options.routes);
             TellGpx(report.errors, true);
             TellGpx(report.warnings, false);
             if (!report.errors.empty()) return false;

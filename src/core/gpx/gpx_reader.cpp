@@ -2,9 +2,21 @@
 // the waypoint list. Only <wpt> (and with routes <rtept>) elements of the
 // root's namespace count, with their <name>, <desc> and <cmt>; everything
 // else, extensions included, is passed over.
+//
+// A large file in memory is parsed in pieces side by side, each piece cut
+// where a line begins with <wpt and parsed as a document of its own: the
+// file's start up to the root's start tag, the piece, and an end tag for
+// the root. A piece cut anywhere but between the root's children (in a
+// comment, a CDATA section, a tag, an element inside another) leaves such a
+// document unclosed or its tags mismatched, which expat refuses; so when
+// every piece is read without an error, the pieces together are the file
+// read in one. Any error, and any file with a DOCTYPE (whose entities are
+// counted over the whole file), reads the file again in one, which gives
+// the messages of the file.
 #include <expat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -12,6 +24,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_text.h"
+#include "platform/parallel_work.h"
 #include "shared_values.h"
 #include "text/ascii.h"
 #include "text/message_text.h"
@@ -37,6 +50,16 @@ constexpr std::size_t kMaxFieldText = 16 * 1024;
 constexpr char kNamespaceSeparator = '\n';
 // The least text a waypoint takes.
 constexpr std::string_view kSmallestWaypoint = "<wpt lat=\"0\" lon=\"0\"/>";
+// A file is parsed in pieces of about this size, at most this many, when
+// it holds two at least; each piece's chunks are small, as many pieces are
+// parsed at once.
+constexpr std::size_t kPieceBytes = 1024 * 1024;
+constexpr std::size_t kMostPieces = 64;
+constexpr std::size_t kPieceChunk = 64 * 1024;
+// A piece gives back the pages of this many bytes at a time.
+constexpr std::size_t kReleasedTogether = 256 * 1024;
+// The root's start tag is looked for this far into a file parsed in pieces.
+constexpr std::size_t kLongestPrologue = 1024 * 1024;
 
 struct ExpatParserFree {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
@@ -96,6 +119,128 @@ struct Point {
     std::string cmt;
 };
 
+// The records a piece of a file makes, kept until they go into the
+// waypoint list in file order.
+class PieceRecords {
+  public:
+    // Room for the records of `bytes` of GPX, made once: the texts of its
+    // records are never longer than the piece, and room not filled takes no
+    // memory. Memory that grew and was let go in each thread would be kept
+    // there, out of the reach of the waypoint list.
+    void Reserve(std::size_t bytes) {
+        texts_.reserve(bytes);
+        records_.reserve(bytes / kSmallestWaypoint.size() + 1);
+    }
+
+    void Add(std::string_view name, double latitude, double longitude, std::string_view notes,
+             std::size_t line) {
+        records_.push_back({texts_.size(), name.size(), notes.size(), latitude, longitude, line});
+        texts_.append(name).append(notes);
+    }
+
+    // Adds the records to the waypoint list, each line moved by `lines`.
+    void AddToList(std::size_t lines) const {
+        const std::string_view texts = texts_;
+        for (const Record& record : records_)
+            waypoints::AddPaddedRecord(
+                texts.substr(record.text, record.nameSize), record.latitude, record.longitude,
+                texts.substr(record.text + record.nameSize, record.notesSize), record.line + lines);
+    }
+
+  private:
+    struct Record {
+        std::size_t text;  // where its name starts in texts_; its notes follow
+        std::size_t nameSize, notesSize;
+        double latitude, longitude;
+        std::size_t line;
+    };
+    std::string texts_;
+    std::vector<Record> records_;
+};
+
+// What the pieces of one file share while they are parsed side by side.
+struct SharedByPieces {
+    // <wpt> and <rtept> elements met in all pieces so far: beyond what a
+    // database holds, the file is read in one, for its message.
+    std::atomic<std::size_t> points{0};
+    // Set by a piece that was not read, so that the others stop.
+    std::atomic<bool> failed{false};
+};
+
+// What a piece of a file gave: all of it in lines of its own document.
+struct PieceResult {
+    bool read = false;      // without an error of any kind
+    std::size_t lines = 0;  // line breaks in the piece
+    PieceRecords records;
+    std::vector<Point> routePoints;
+    std::vector<SourceMessage> warnings;
+    std::size_t waypointCount = 0;
+    std::size_t tracks = 0, firstTrackLine = 0;
+    std::size_t routesSkipped = 0, firstRouteLine = 0;
+};
+
+// Line breaks as expat counts them: a CR LF, a lone CR and a lone LF each
+// end a line.
+std::size_t LineBreaks(std::string_view text) {
+    // Found with memchr, which leaps over the length of a line at a time.
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        ++breaks;
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos;
+         at = text.find('\r', at + 1))
+        breaks += at + 1 < text.size() && text[at + 1] == '\n' ? 0 : 1;
+    return breaks;
+}
+
+// Where a piece may begin at `from` or after: a <wpt at the start of a line
+// (after blanks and tabs alone); npos when there is no such place.
+std::size_t NextPieceStart(std::string_view bytes, std::size_t from) {
+    constexpr std::string_view kStart = "<wpt";
+    for (std::size_t at = bytes.find(kStart, from); at != std::string_view::npos;
+         at = bytes.find(kStart, at + 1)) {
+        const std::size_t after = at + kStart.size();
+        if (after >= bytes.size() ||
+            std::string_view(" \t\r\n/>").find(bytes[after]) == std::string_view::npos)
+            continue;
+        std::size_t line = at;
+        while (line > 0 && (bytes[line - 1] == ' ' || bytes[line - 1] == '\t')) --line;
+        if (line > 0 && (bytes[line - 1] == '\n' || bytes[line - 1] == '\r')) return at;
+    }
+    return std::string_view::npos;
+}
+
+// A file cut into pieces: the prologue that each piece but the first is
+// parsed after (the file up to the end of the root's start tag), the end
+// tag that closes each piece but the last, and the pieces, which together
+// are the whole file.
+struct Pieces {
+    std::string_view prologue;
+    std::string rootEnd;
+    std::vector<std::string_view> pieces;
+};
+
+// `bytes` cut into about `count` pieces after the prologue of `prologueSize`
+// bytes, each cut at a <wpt that begins a line; fewer where there are no
+// such places.
+Pieces CutIntoPieces(std::string_view bytes, std::size_t prologueSize, std::size_t count) {
+    Pieces cut;
+    cut.prologue = bytes.substr(0, prologueSize);
+    // The root's name as the file writes it, prefix and all.
+    const std::string_view root = cut.prologue.substr(cut.prologue.rfind('<') + 1);
+    cut.rootEnd = "</" + std::string(root.substr(0, root.find_first_of(" \t\r\n/>"))) + ">";
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::size_t at =
+            NextPieceStart(bytes, std::max({prologueSize, start + 1, i * bytes.size() / count}));
+        if (at == std::string_view::npos) break;
+        cut.pieces.push_back(bytes.substr(start, at - start));
+        start = at;
+    }
+    cut.pieces.push_back(bytes.substr(start));
+    return cut;
+}
+
 // Windows-1252 text of a field, with a warning for each change; a view
 // into `utf8` or `buffers`.
 std::string_view FieldText(std::string_view utf8, std::size_t width, std::string_view what,
@@ -128,28 +273,191 @@ std::size_t RemainingBytes(std::istream& in) {
 
 class GpxParser {
   public:
-    GpxParser(const std::string& path, bool routes) : path_(path), routes_(routes) {}
+    GpxParser(const std::string& path, bool routes, std::size_t pieceBytes = kPieceBytes)
+        : path_(path), routes_(routes), pieceBytes_(std::max<std::size_t>(1, pieceBytes)) {}
 
     GpxReadReport Read(std::istream& in) {
-        waypoints::Clear();
-        ReserveFor(RemainingBytes(in));
-        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
-        if (!parser_) {
-            Error(0, 0, "out of memory");
-            return std::move(report_);
-        }
-        Configure();
-        if (Feed(in)) Finish();
-        if (!report_.errors.empty()) waypoints::Clear();
-        return std::move(report_);
+        if (Begin(RemainingBytes(in)) && Feed(in)) Finish();
+        return Report();
+    }
+
+    GpxReadReport Read(const InputBytes& bytes) {
+        if (Begin(bytes.size()) && (ReadInPieces(bytes) || Feed(bytes))) Finish();
+        return Report();
     }
 
   private:
+    // Reads a large file in pieces side by side into the waypoint list, as
+    // Feed would in one; false, with nothing read, when it is not large,
+    // cannot be cut, or a piece was not read without an error.
+    bool ReadInPieces(const InputBytes& bytes) {
+        const std::size_t threads = ConversionThreads();
+        const std::size_t count = std::min(kMostPieces, bytes.size() / pieceBytes_);
+        if (threads < 2 || count < 2) return false;
+        const std::optional<std::size_t> prologue = PrologueSize(bytes.view());
+        if (!prologue) return false;
+        const Pieces cut = CutIntoPieces(bytes.view(), *prologue, count);
+        if (cut.pieces.size() < 2) return false;
+        std::vector<PieceResult> results(cut.pieces.size());
+        SharedByPieces shared;
+        RunInParallel(cut.pieces.size(), threads, [&](std::size_t i) {
+            GpxParser piece(path_, routes_);
+            results[i] = piece.ReadPiece(bytes, cut, i, shared);
+        });
+        if (shared.failed) return false;
+        const std::size_t prologueLines = LineBreaks(cut.prologue);
+        std::size_t linesBefore = 0;  // in the pieces before the one added
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            AddPiece(results[i], i == 0 ? 0 : linesBefore - prologueLines);
+            linesBefore += results[i].lines;
+            results[i] = {};
+        }
+        return true;
+    }
+
+    // The bytes of the file up to the end of the root's start tag, when
+    // it lies near the start, the file is in a code page whose ASCII bytes
+    // are ASCII characters (not UTF-16), and it declares no DOCTYPE.
+    static std::optional<std::size_t> PrologueSize(std::string_view bytes) {
+        if (bytes.empty() || bytes[0] == '\0' || bytes[0] == '\xFE' || bytes[0] == '\xFF')
+            return std::nullopt;
+        struct Probe {
+            XML_Parser parser;
+            std::optional<std::size_t> end;
+        };
+        const ExpatParser parser(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser) return std::nullopt;
+        Probe probe{parser.get(), std::nullopt};
+        XML_SetUserData(parser.get(), &probe);
+        XML_SetUnknownEncodingHandler(parser.get(), &GpxParser::OnUnknownEncoding, nullptr);
+        XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetStartElementHandler(parser.get(), [](void* data, const XML_Char*, const XML_Char**) {
+            auto& found = *static_cast<Probe*>(data);
+            found.end = static_cast<std::size_t>(XML_GetCurrentByteIndex(found.parser) +
+                                                 XML_GetCurrentByteCount(found.parser));
+            XML_StopParser(found.parser, XML_FALSE);
+        });
+        // Small chunks, as the pieces take them: a large buffer let go of here
+        // would make the memory of the pieces be kept after them.
+        const std::string_view start = bytes.substr(0, kLongestPrologue);
+        for (std::size_t at = 0; at < start.size() && !probe.end; at += kPieceChunk) {
+            const std::string_view chunk = start.substr(at, kPieceChunk);
+            if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(chunk.size()), XML_FALSE) !=
+                XML_STATUS_OK)
+                break;
+        }
+        if (!probe.end || *probe.end > bytes.size()) return std::nullopt;
+        const std::string_view prologue = bytes.substr(0, *probe.end);
+        if (prologue.find("<!DOCTYPE") != std::string_view::npos || prologue.size() < 2 ||
+            prologue[prologue.size() - 2] == '/')
+            return std::nullopt;
+        return prologue.size();
+    }
+
+    // Parses piece `i` of `cut` as a document of its own, its records kept
+    // apart; gives its pages back as it goes.
+    PieceResult ReadPiece(const InputBytes& bytes, const Pieces& cut, std::size_t i,
+                          SharedByPieces& shared) {
+        PieceResult result;
+        const std::string_view piece = cut.pieces[i];
+        result.lines = LineBreaks(piece);
+        result.records.Reserve(piece.size());
+        shared_ = &shared;
+        records_ = &result.records;
+        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser_) {
+            shared.failed = true;
+            return result;
+        }
+        Configure();
+        const bool first = i == 0, last = i + 1 == cut.pieces.size();
+        const std::string_view none;
+        const bool parsed = FeedPiece(first ? none : cut.prologue, bytes, false) &&
+                            FeedPiece(piece, bytes, true) &&
+                            FeedPiece(last ? none : std::string_view(cut.rootEnd), bytes, false) &&
+                            XML_Parse(parser_.get(), nullptr, 0, XML_TRUE) == XML_STATUS_OK;
+        result.read = parsed && report_.errors.empty() && !shared.failed;
+        if (!result.read) {
+            shared.failed = true;
+            return result;
+        }
+        result.routePoints = std::move(routePoints_);
+        result.warnings = std::move(report_.warnings);
+        result.waypointCount = waypointCount_;
+        result.tracks = tracks_;
+        result.firstTrackLine = firstTrackLine_;
+        result.routesSkipped = routesSkipped_;
+        result.firstRouteLine = firstRouteLine_;
+        return result;
+    }
+
+    // Feeds `text` to the piece's parser in small chunks, none final. When
+    // they are the piece's own bytes (`ownBytes`), their pages are given
+    // back a few chunks at a time: each time costs every processor the
+    // process runs on a pause.
+    bool FeedPiece(std::string_view text, const InputBytes& bytes, bool ownBytes) {
+        std::size_t released = 0;
+        for (std::size_t at = 0; at < text.size(); at += kPieceChunk) {
+            if (shared_->failed) return false;
+            const std::string_view chunk = text.substr(at, kPieceChunk);
+            if (XML_Parse(parser_.get(), chunk.data(), static_cast<int>(chunk.size()), XML_FALSE) !=
+                XML_STATUS_OK)
+                return false;
+            const std::size_t parsed = at + chunk.size();
+            if (!ownBytes || (parsed - released < kReleasedTogether && parsed < text.size()))
+                continue;
+            const auto begin = static_cast<std::size_t>(text.data() - bytes.data());
+            // From the piece's start, so that no page across two turns stays.
+            bytes.ReleasePages(begin, begin + parsed);
+            released = parsed;
+        }
+        return true;
+    }
+
+    // Takes what a piece read, its lines moved by `lines`, as if this
+    // parser had read it.
+    void AddPiece(PieceResult& piece, std::size_t lines) {
+        piece.records.AddToList(lines);
+        for (SourceMessage& warning : piece.warnings) {
+            warning.line += lines;
+            report_.warnings.push_back(std::move(warning));
+        }
+        for (Point& point : piece.routePoints) {
+            point.line += lines;
+            routePoints_.push_back(std::move(point));
+        }
+        waypointCount_ += piece.waypointCount;
+        if (tracks_ == 0 && piece.tracks > 0) firstTrackLine_ = piece.firstTrackLine + lines;
+        tracks_ += piece.tracks;
+        if (routesSkipped_ == 0 && piece.routesSkipped > 0)
+            firstRouteLine_ = piece.firstRouteLine + lines;
+        routesSkipped_ += piece.routesSkipped;
+    }
+
     // Room in the waypoint list for as many waypoints as `bytes` of GPX can
     // hold, so that the list grows without copying itself; room that is not
     // filled costs no memory.
     static void ReserveFor(std::size_t bytes) {
         waypoints::Reserve(std::min(kMaxWaypoints, bytes / kSmallestWaypoint.size()));
+    }
+
+    // A new parser for a document of about `bytes`; false when there is none.
+    bool Begin(std::size_t bytes) {
+        waypoints::Clear();
+        ReserveFor(bytes);
+        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser_) {
+            Error(0, 0, "out of memory");
+            return false;
+        }
+        Configure();
+        return true;
+    }
+
+    // What was found; the waypoints are dropped after errors.
+    GpxReadReport Report() {
+        if (!report_.errors.empty()) waypoints::Clear();
+        return std::move(report_);
     }
 
     void Configure() {
@@ -183,6 +491,23 @@ class GpxParser {
             }
             const bool last = got < kChunkSize;
             if (XML_ParseBuffer(parser, got, last) != XML_STATUS_OK) return XmlError();
+            if (last) return true;
+        }
+    }
+
+    // Parses bytes already in memory a chunk at a time, each chunk's pages
+    // given back once expat has taken it, so that a large file is not held
+    // whole beside the waypoints made of it.
+    bool Feed(const InputBytes& bytes) {
+        XML_Parser parser = parser_.get();
+        for (std::size_t at = 0;;) {
+            const std::size_t length = std::min<std::size_t>(kChunkSize, bytes.size() - at);
+            const bool last = at + length == bytes.size();
+            if (XML_Parse(parser, bytes.data() + at, static_cast<int>(length), last) !=
+                XML_STATUS_OK)
+                return XmlError();
+            bytes.ReleasePages(at, at + length);
+            at += length;
             if (last) return true;
         }
     }
@@ -334,6 +659,11 @@ class GpxParser {
 
     void EndPoint() {
         inPoint_ = false;
+        if (shared_ && ++shared_->points > kMaxWaypoints) {
+            shared_->failed = true;
+            XML_StopParser(parser_.get(), XML_FALSE);
+            return;
+        }
         if (pointIsRoute_) {
             // Kept apart, to follow all the waypoints; counted at the end.
             if (point_.valid && routePoints_.size() <= kMaxWaypoints)
@@ -357,6 +687,8 @@ class GpxParser {
             noDesc ? std::string_view(point.cmt) : std::string_view(point.desc);
         const std::string_view notes = FieldText(notesSource, G_NotesLength, "notes", point, path_,
                                                  report_.warnings, notesBuffers_);
+        if (records_)
+            return records_->Add(name, point.latitude, point.longitude, notes, point.line);
         waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes, point.line);
     }
 
@@ -411,6 +743,7 @@ class GpxParser {
 
     const std::string& path_;
     const bool routes_;
+    const std::size_t pieceBytes_;
     ExpatParser parser_;
     GpxReadReport report_;
     std::size_t depth_ = 0;
@@ -427,6 +760,10 @@ class GpxParser {
     std::vector<Point> routePoints_;
     std::size_t tracks_ = 0, firstTrackLine_ = 0;
     std::size_t routesSkipped_ = 0, firstRouteLine_ = 0;
+    // A piece of a file read side by side with others: its records are
+    // kept there rather than in the waypoint list.
+    SharedByPieces* shared_ = nullptr;
+    PieceRecords* records_ = nullptr;
 };
 
 }  // namespace
@@ -444,6 +781,15 @@ std::string GpxReadingNote() {
 
 GpxReadReport ReadGpxWaypoints(std::istream& in, const std::string& path, bool routes) {
     return GpxParser(path, routes).Read(in);
+}
+
+GpxReadReport ReadGpxWaypoints(const InputBytes& bytes, const std::string& path, bool routes) {
+    return GpxParser(path, routes).Read(bytes);
+}
+
+GpxReadReport ReadGpxWaypointsInPieces(const InputBytes& bytes, const std::string& path,
+                                       bool routes, std::size_t pieceBytes) {
+    return GpxParser(path, routes, pieceBytes).Read(bytes);
 }
 
 }  // namespace zentrip

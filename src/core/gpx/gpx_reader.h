@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gpx/source_message.h"
+#include "input_bytes.h"
 #include "platform/message_boxes.h"
 #include "shared_values.h"
 
@@ -35,6 +36,14 @@ struct GpxReadReport {
 // into the waypoint list: each <wpt> in file order, then, with
 // `options.routes`, each <rte>'s points. On errors the list is left empty.
 GpxReadReport ReadGpxWaypoints(std::istream& in, const std::string& path, bool routes);
+// The same from bytes read whole, whose pages it gives back to the system
+// as it passes them (InputBytes::ReleasePages).
+GpxReadReport ReadGpxWaypoints(const InputBytes& bytes, const std::string& path, bool routes);
+// The same with pieces of about `pieceBytes` for a file read side by side
+// on several threads (ReadGpxWaypoints takes large ones), so that tests can
+// cut small files into many.
+GpxReadReport ReadGpxWaypointsInPieces(const InputBytes& bytes, const std::string& path,
+                                       bool routes, std::size_t pieceBytes);
 
 // Reads the GPX file at `path` into the waypoint list, as ReadTextFile does
 // for text. Returns 0 when it was read, 1 when it did not open or held

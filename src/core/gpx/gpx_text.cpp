@@ -37,18 +37,11 @@ bool IsPlainForXml(char c) {
     return byte >= 32 && byte <= 126 && kMarkup.find(c) == std::string_view::npos;
 }
 
-// Makes `text` one line, character by character (`byRuns` false) or each
-// run between white space appended whole.
-void AppendOneLine(std::string& out, std::string_view text, bool byRuns) {
+// Makes `text` one line character by character.
+void AppendOneLineByCharacter(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         if (!IsWhiteSpace(text[i])) {
-            if (!byRuns) {
-                out += text[i++];
-                continue;
-            }
-            const std::size_t start = i;
-            while (i < text.size() && !IsWhiteSpace(text[i])) ++i;
-            out.append(text, start, i - start);
+            out += text[i++];
             continue;
         }
         const std::size_t start = i;
@@ -59,6 +52,44 @@ void AppendOneLine(std::string& out, std::string_view text, bool byRuns) {
         else if (start != 0 && i != text.size())
             out += ' ';
     }
+}
+
+// Tabs and line breaks, the bytes that make a field more than one line.
+std::uint64_t LineBreaksAndTabs(std::uint64_t word) {
+    return byte_words::Equal(word, '\t') | byte_words::Equal(word, '\n') |
+           byte_words::Equal(word, '\r');
+}
+
+// The place of the first tab or line break in `text` from `from` on, eight
+// bytes at a time; the size of `text` when there is none.
+std::size_t NextLineBreakOrTab(std::string_view text, std::size_t from) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    for (; from + kWord <= text.size(); from += kWord) {
+        const std::uint64_t marks =
+            LineBreaksAndTabs(byte_words::LoadInMemoryOrder(text.data() + from));
+        if (marks != 0) return from + byte_words::FirstMarkedInMemoryOrder(marks);
+    }
+    while (from < text.size() && !IsLineBreakOrTab(text[from])) ++from;
+    return from;
+}
+
+// Makes `text` one line as AppendOneLineByCharacter does, copying the text
+// between the runs of white space that hold a tab or a line break whole.
+// Such a run reaches back over the blanks before its first tab or break
+// and on over all the white space after it.
+void AppendOneLineByRuns(std::string& out, std::string_view text) {
+    std::size_t copied = 0;  // the text before this is made one line
+    for (std::size_t at = NextLineBreakOrTab(text, 0); at != text.size();
+         at = NextLineBreakOrTab(text, copied)) {
+        std::size_t start = at;
+        while (start > copied && text[start - 1] == ' ') --start;
+        std::size_t end = at;
+        while (end < text.size() && IsWhiteSpace(text[end])) ++end;
+        out.append(text, copied, start - copied);
+        if (start != 0 && end != text.size()) out += ' ';
+        copied = end;
+    }
+    out.append(text, copied);
 }
 
 // What each byte becomes in XML text: itself, an entity for the markup, "?"
@@ -108,12 +139,11 @@ char* PutXmlText(std::string_view text, char* out) {
     return out;
 }
 
-// The field made one line and converted, in `buffers`, and whether the
-// conversion put a "?" in place of a character.
-FieldText ConvertedField(const FieldBuffers& buffers) {
+// The field made one line, `oneLine`, and converted, `windows1252`, and
+// whether the conversion put a "?" in place of a character.
+FieldText ConvertedField(std::string_view oneLine, std::string_view windows1252) {
     const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
-    return {buffers.oneLine, buffers.windows1252,
-            marks(buffers.windows1252) > marks(buffers.oneLine)};
+    return {oneLine, windows1252, marks(windows1252) > marks(oneLine)};
 }
 
 }  // namespace
@@ -157,19 +187,24 @@ FieldText ConvertField(std::string_view utf8, FieldBuffers& buffers) {
     // A field of printable ASCII (no tab, no line break) is the same text in
     // both code pages and already one line: it is taken where it lies.
     if (byte_words::NoneMarked(utf8, NotPrintableAscii)) return {utf8, utf8, false};
-    // Any other is made one line a run at a time and converted by the
-    // table-driven conversion, into buffers kept from field to field.
-    buffers.oneLine.clear();
-    AppendOneLine(buffers.oneLine, utf8, true);
-    AssignUtf8AsWindows1252(buffers.windows1252, buffers.oneLine);
-    return ConvertedField(buffers);
+    // Any other is made one line a run at a time, when it is more than one,
+    // and converted by the table-driven conversion, into buffers kept from
+    // field to field.
+    std::string_view oneLine = utf8;
+    if (!byte_words::NoneMarked(utf8, LineBreaksAndTabs)) {
+        buffers.oneLine.clear();
+        AppendOneLineByRuns(buffers.oneLine, utf8);
+        oneLine = buffers.oneLine;
+    }
+    AssignUtf8AsWindows1252(buffers.windows1252, oneLine);
+    return ConvertedField(oneLine, buffers.windows1252);
 }
 
 FieldText ConvertFieldByCharacter(std::string_view utf8, FieldBuffers& buffers) {
     buffers.oneLine.clear();
-    AppendOneLine(buffers.oneLine, utf8, false);
+    AppendOneLineByCharacter(buffers.oneLine, utf8);
     buffers.windows1252 = windows1252_by_character::FromUtf8(buffers.oneLine);
-    return ConvertedField(buffers);
+    return ConvertedField(buffers.oneLine, buffers.windows1252);
 }
 
 }  // namespace zentrip::gpx
