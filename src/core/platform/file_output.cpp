@@ -1,5 +1,7 @@
 #include "platform/file_output.h"
 
+#include <algorithm>
+
 #include "input_bytes.h"
 #include "platform/error_text.h"
 #include "platform/utf8_path.h"
@@ -30,6 +32,24 @@ std::error_code PieceWriter::WriteWhole(std::size_t unit) {
         return error;
     written_ += size;
     bytes_.erase(0, size);
+    return {};
+}
+
+std::error_code PieceWriter::Append(std::string_view more) {
+    // The piece begun is filled first, so that every write stays whole pieces.
+    const std::size_t begun = bytes_.size() % kPieceSize;
+    const std::size_t filling = begun == 0 ? 0 : std::min(more.size(), kPieceSize - begun);
+    bytes_.append(more.substr(0, filling));
+    more.remove_prefix(filling);
+    if (const std::error_code error = WritePieces()) return error;
+    if (!bytes_.empty() || more.size() < kPieceSize) {
+        bytes_.append(more);
+        return WritePieces();
+    }
+    const std::size_t whole = more.size() - more.size() % kPieceSize;
+    if (const std::error_code error = output_.Write(more.substr(0, whole))) return error;
+    written_ += whole;
+    bytes_.append(more.substr(whole));
     return {};
 }
 
