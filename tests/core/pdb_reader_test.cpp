@@ -262,21 +262,24 @@ class MemoryOutput final : public FileOutput {
     std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
     std::error_code Write(std::string_view more) override {
         bytes.append(more);
+        writes.push_back(more.size());
         return {};
     }
     std::error_code Sync() override { return {}; }
     std::error_code Commit() override { return {}; }
     void Abandon() override { abandoned = true; }
     std::string bytes;
+    std::vector<std::size_t> writes;
     bool abandoned = false;
 };
 
-// All that one export gives: its result, the output, the boxes shown and
-// each record told of, in order.
+// All that one export gives: its result, the output and the size of each
+// write, the boxes shown and each record told of, in order.
 struct ExportSeen {
     std::int16_t result = 0;
     std::size_t records = 0;
     std::string bytes;
+    std::vector<std::size_t> writes;
     bool abandoned = false;
     std::vector<Box> boxes;
     std::vector<std::string> seen;
@@ -288,6 +291,7 @@ void ExpectSameExport(const ExportSeen& got, const ExportSeen& expected) {
     EXPECT_EQ(got.records, expected.records);
     EXPECT_TRUE(got.bytes == expected.bytes)
         << got.bytes.size() << " bytes against " << expected.bytes.size();
+    EXPECT_EQ(got.writes, expected.writes);
     EXPECT_EQ(got.abandoned, expected.abandoned);
     EXPECT_EQ(got.boxes, expected.boxes);
     EXPECT_TRUE(got.seen == expected.seen)
@@ -309,6 +313,7 @@ ExportSeen ExportOn(std::size_t threads, const std::string& database,
     got.result = ExportPdbBytes(database, "out.csv", G_CreatorId, boxes, output, &got.records,
                                 recordExport, dialect, Replacing::Agreed, seen);
     got.bytes = output.bytes;
+    got.writes = output.writes;
     got.abandoned = output.abandoned;
     got.boxes = boxes.shown();
     return got;

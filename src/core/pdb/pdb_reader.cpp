@@ -370,8 +370,9 @@ class ChunkedExport {
                 TellSeen(seen_, waypoint, record, CoordinatesOf(record));
             }
         }
-        const std::error_code error =
-            slot.end <= LastOf(first) ? kDamagedRecord : out_.Append(slot.text);
+        // The text before a damaged record goes out too, as on one thread.
+        std::error_code error = out_.Append(slot.text);
+        if (!error && slot.end <= LastOf(first)) error = kDamagedRecord;
         if (error) {
             Stop(error);
             return;

@@ -36,21 +36,20 @@ std::error_code PieceWriter::WriteWhole(std::size_t unit) {
 }
 
 std::error_code PieceWriter::Append(std::string_view more) {
-    // The piece begun is filled first, so that every write stays whole pieces.
-    const std::size_t begun = bytes_.size() % kPieceSize;
-    const std::size_t filling = begun == 0 ? 0 : std::min(more.size(), kPieceSize - begun);
+    // The piece begun is filled first; then each whole piece of `more` is
+    // written from where it lies, one write a piece as WritePieces makes them.
+    const std::size_t filling =
+        std::min(more.size(), (kPieceSize - bytes_.size() % kPieceSize) % kPieceSize);
     bytes_.append(more.substr(0, filling));
     more.remove_prefix(filling);
     if (const std::error_code error = WritePieces()) return error;
-    if (!bytes_.empty() || more.size() < kPieceSize) {
-        bytes_.append(more);
-        return WritePieces();
+    while (bytes_.empty() && more.size() >= kPieceSize) {
+        if (const std::error_code error = output_.Write(more.substr(0, kPieceSize))) return error;
+        written_ += kPieceSize;
+        more.remove_prefix(kPieceSize);
     }
-    const std::size_t whole = more.size() - more.size() % kPieceSize;
-    if (const std::error_code error = output_.Write(more.substr(0, whole))) return error;
-    written_ += whole;
-    bytes_.append(more.substr(whole));
-    return {};
+    bytes_.append(more);
+    return WritePieces();
 }
 
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
