@@ -267,6 +267,9 @@ void MakeChunk(RecordChunk& chunk, std::string_view file, std::size_t first, std
     chunk.end = waypoint;
 }
 
+// The bytes that a chunk's text mostly stays within: twice its records.
+constexpr std::size_t kChunkRoom = 2 * kRecordsPerChunk * kRecordSize;
+
 // The records of a large database made in chunks on several threads, each
 // chunk into a buffer of its own, while the thread that started the export
 // writes the chunks in order as each is ready, and makes chunks too while
@@ -285,7 +288,12 @@ class ChunkedExport {
           seen_(seen),
           threads_(threads),
           chunks_((count + kRecordsPerChunk - 1) / kRecordsPerChunk),
-          slots_(2 * threads) {}
+          slots_(2 * threads) {
+        // Room for the usual chunk made once here, where it costs least, not
+        // grown line by line on each thread; what is not written is never
+        // touched.
+        for (RecordChunk& slot : slots_) slot.text.reserve(kChunkRoom);
+    }
 
     std::error_code Run() {
         // One piece a thread. A thread that makes chunks holds its piece

@@ -35,7 +35,7 @@ using RecordSeen = std::function<void(std::size_t waypoint, std::string_view nam
 // chunk at a time on several threads (at most kMostExportThreads, and what
 // ConversionThreads() allows), which gives the same output and tells
 // `seen` the same, in the same order, as one thread does.
-inline constexpr std::size_t kRecordsPerChunk = 1024;
+inline constexpr std::size_t kRecordsPerChunk = 512;
 inline constexpr std::size_t kMostExportThreads = 8;
 
 // Asks before the file at `outputPath` is replaced, when there is one; true
