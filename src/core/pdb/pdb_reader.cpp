@@ -267,8 +267,9 @@ void MakeChunk(RecordChunk& chunk, std::string_view file, std::size_t first, std
     chunk.end = waypoint;
 }
 
-// The bytes that a chunk's text mostly stays within: twice its records.
-constexpr std::size_t kChunkRoom = 2 * kRecordsPerChunk * kRecordSize;
+// The bytes that a chunk's text mostly stays within: three times its
+// records, which GPX of long notes takes.
+constexpr std::size_t kChunkRoom = 3 * kRecordsPerChunk * kRecordSize;
 
 // The records of a large database made in chunks on several threads, each
 // chunk into a buffer of its own, while the thread that started the export
