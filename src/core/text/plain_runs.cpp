@@ -120,9 +120,8 @@ std::size_t GoOnFrom(std::string_view bytes, std::size_t at, IsStop isStop) {
 
 // The runs that stop at the first byte `isStop` holds. `wordStops` marks at
 // least those bytes of eight (mostly exactly them), from the first of which
-// the run goes on byte by byte.
-// The last few bytes of a text of at least eight are tested as its last
-// word, the bytes already tested shifted out.
+// the run goes on byte by byte. The last few bytes of a text of at least
+// eight are tested as its last word, the bytes already tested shifted out.
 template <typename WordStops, typename IsStop>
 std::size_t RunEightAtATime(std::string_view bytes, WordStops wordStops, IsStop isStop) {
     constexpr std::size_t kWord = sizeof(std::uint64_t);
@@ -143,9 +142,9 @@ std::size_t RunEightAtATime(std::string_view bytes, WordStops wordStops, IsStop 
 }
 
 // The same with `blockStops` marking exactly the stops of sixteen bytes
-// first, where the processor tests as many at once; the last few bytes of a
-// text shorter than a block go the way above. A short run, as between the accented letters of a
-// name, ends at the first block.
+// first, where the processor tests as many at once; a text shorter than a
+// block goes the way above. A short run, as between the accented letters
+// of a name, ends at the first block.
 template <typename BlockStops, typename WordStops, typename IsStop>
 std::size_t RunSixteenAtATime(std::string_view bytes, [[maybe_unused]] BlockStops blockStops,
                               WordStops wordStops, IsStop isStop) {
