@@ -389,11 +389,11 @@ class ChunkedExport {
         const std::lock_guard lock(mutex_);
         slot.ready = false;
         ++written_;
-        // A freed slot lets one more chunk be taken; the last write ends all.
-        if (written_ == chunks_)
+        // Waking a thread costs more than a chunk takes to write: the others
+        // are woken once half the slots are free (the starting thread makes
+        // chunks itself meanwhile), and at the end.
+        if (written_ == chunks_ || written_ + slots_.size() - taken_ == slots_.size() / 2)
             freedOrStopped_.notify_all();
-        else
-            freedOrStopped_.notify_one();
     }
 
     void Stop(std::error_code error) {
