@@ -40,6 +40,9 @@ TEST(ByteWords, EachTestMarksExactlyTheBytesThatPass) {
                 ASSERT_EQ(byte_words::Unprintable(word),
                           MarksByteByByte(word, [](unsigned char b) { return b < 32 || b > 126; }))
                     << value << " at " << place << " among " << int{neighbour};
+                ASSERT_EQ(byte_words::ControlCode(word),
+                          MarksByteByByte(word, [](unsigned char b) { return b < 32; }))
+                    << value << " at " << place << " among " << int{neighbour};
                 for (const unsigned char sought : kSought)
                     ASSERT_EQ(byte_words::Equal(word, sought),
                               MarksByteByByte(word, [&](unsigned char b) { return b == sought; }))

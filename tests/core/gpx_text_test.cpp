@@ -74,6 +74,17 @@ std::vector<std::string> Samples() {
                                       : std::string(random() % 20, 'p');
         texts.push_back(text);
     }
+    // Long texts of letters and signs beyond ASCII without markup, as
+    // people's names and notes are, now and then with one byte of any value.
+    for (int i = 0; i < 300; ++i) {
+        std::string text(random() % 700, ' ');
+        for (char& c : text)
+            c = random() % 4 == 0 ? static_cast<char>(0x80 + random() % 0x80)
+                                  : "Letters and digits 0123456789, at least"[random() % 40];
+        if (i % 2 == 0 && !text.empty())
+            text[random() % text.size()] = static_cast<char>(random() % 256);
+        texts.push_back(text);
+    }
     return texts;
 }
 

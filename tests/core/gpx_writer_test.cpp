@@ -4,10 +4,12 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zentrip {
 namespace {
@@ -38,6 +40,32 @@ double ReadBack(const std::string& text) {
     return value;
 }
 
+// The shortest fixed text that std::to_chars finds, by its own search.
+std::string ShortestByToChars(double value) {
+    char text[1100];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
+}
+
+// Coordinates of six decimals and fewer, as databases hold them, their
+// neighbouring doubles, and the limits: the text is to_chars' own.
+TEST(GpxCoordinate, IsToCharsShortestTextForWholeMillionthsAndTheirNeighbours) {
+    std::mt19937_64 random(1000000);
+    std::vector<double> values = {0.0,        -0.0,        1e-6,   -1e-6,   5e-7,
+                                  999.999999, -999.999999, 1000.0, -1000.0, 999.9999995,
+                                  180.0,      -90.0,       0.1,    0.3};
+    for (int i = 0; i < 20000; ++i) {
+        const auto millionths = static_cast<std::int64_t>(random() % 2000000001) - 1000000000;
+        const double value = static_cast<double>(millionths) / 1e6;
+        const int places = static_cast<int>(random() % 7);
+        const double rounded = std::round(value * std::pow(10, places)) / std::pow(10, places);
+        values.insert(values.end(), {value, rounded, std::nextafter(value, 2000.0),
+                                     std::nextafter(value, -2000.0)});
+    }
+    for (const double value : values)
+        ASSERT_EQ(GpxCoordinate(value), ShortestByToChars(value)) << ShortestByToChars(value);
+}
+
 TEST(GpxCoordinate, EveryDoubleComesBackExactlyWithoutAnExponent) {
     std::mt19937_64 random(20240501);
     const double extremes[] = {std::numeric_limits<double>::denorm_min(),
@@ -57,6 +85,7 @@ TEST(GpxCoordinate, EveryDoubleComesBackExactlyWithoutAnExponent) {
                                  ? std::uniform_real_distribution<double>(-180, 180)(random)
                                  : std::bit_cast<double>((random() & ~kExponentBits) | exponent);
         const std::string text = GpxCoordinate(value);
+        ASSERT_EQ(text, ShortestByToChars(value));
         ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
         ASSERT_EQ(ReadBack(text), value) << text;
         // Shortest: one digit fewer no longer reads back as the same value.

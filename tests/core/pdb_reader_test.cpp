@@ -13,13 +13,16 @@
 #endif
 
 #include "csv/text_lines.h"
+#include "gpx/gpx_writer.h"
 #include "pdb/format_coordinate.h"
 #include "pdb/pdb_layout.h"
 #include "platform/error_text.h"
+#include "platform/parallel_work.h"
 #include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/delimiter_choice.h"
 #include "support/fake_file_lookup.h"
+#include "support/faulty_file_output.h"
 #include "support/pdb_bytes.h"
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
@@ -251,6 +254,177 @@ TEST_F(PdbReaderTest, RandomRecordsGiveTheLinesOfTheGeneralWay) {
         }
         EXPECT_EQ(Converted(DatabaseBytes(records)), expected);
     }
+}
+
+// Holds what is written, in the order of its writes.
+class MemoryOutput final : public FileOutput {
+  public:
+    std::error_code Create(const std::filesystem::path&, Replacing) override { return {}; }
+    std::error_code Write(std::string_view more) override {
+        bytes.append(more);
+        writes.push_back(more.size());
+        return {};
+    }
+    std::error_code Sync() override { return {}; }
+    std::error_code Commit() override { return {}; }
+    void Abandon() override { abandoned = true; }
+    std::string bytes;
+    std::vector<std::size_t> writes;
+    bool abandoned = false;
+};
+
+// All that one export gives: its result, the output and the size of each
+// write, the boxes shown and each record told of, in order.
+struct ExportSeen {
+    std::int16_t result = 0;
+    std::size_t records = 0;
+    std::string bytes;
+    std::vector<std::size_t> writes;
+    bool abandoned = false;
+    std::vector<Box> boxes;
+    std::vector<std::string> seen;
+};
+
+// The bytes are compared whole and shown only by their sizes.
+void ExpectSameExport(const ExportSeen& got, const ExportSeen& expected) {
+    EXPECT_EQ(got.result, expected.result);
+    EXPECT_EQ(got.records, expected.records);
+    EXPECT_TRUE(got.bytes == expected.bytes)
+        << got.bytes.size() << " bytes against " << expected.bytes.size();
+    EXPECT_EQ(got.writes, expected.writes);
+    EXPECT_EQ(got.abandoned, expected.abandoned);
+    EXPECT_EQ(got.boxes, expected.boxes);
+    EXPECT_TRUE(got.seen == expected.seen)
+        << got.seen.size() << " records seen against " << expected.seen.size();
+}
+
+ExportSeen ExportOn(std::size_t threads, const std::string& database,
+                    const RecordExport* recordExport, const TextDialect& dialect) {
+    const ThreadLimit limit(threads);
+    ScriptedMessageBoxes boxes(testing::Unscripted::Decline);
+    MemoryOutput output;
+    ExportSeen got;
+    const RecordSeen seen = [&got](std::size_t waypoint, std::string_view name, double latitude,
+                                   double longitude) {
+        got.seen.push_back(std::to_string(waypoint) + " " + std::string(name) + " " +
+                           FormatCoordinate(latitude, "0.000000") + " " +
+                           FormatCoordinate(longitude, "0.000000"));
+    };
+    got.result = ExportPdbBytes(database, "out.csv", G_CreatorId, boxes, output, &got.records,
+                                recordExport, dialect, Replacing::Agreed, seen);
+    got.bytes = output.bytes;
+    got.writes = output.writes;
+    got.abandoned = output.abandoned;
+    got.boxes = boxes.shown();
+    return got;
+}
+
+// A field of any bytes: mostly text, every byte from 0 to 255 among them
+// (those that end the text too), now and then zeros after the text.
+std::string AnyBytesField(std::mt19937_64& random, std::size_t size) {
+    std::string bytes(size, '\0');
+    const std::size_t length = random() % (size + 1);
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool plain = random() % 4 != 0;
+        bytes[i] =
+            plain ? static_cast<char>('a' + random() % 26) : static_cast<char>(random() % 256);
+    }
+    return bytes;
+}
+
+// Large databases are made in chunks on several threads; whatever the
+// records hold and wherever a damaged one lies (at either side of a chunk's
+// border, first or last), the output, the boxes, the records told of and
+// their order are those of one thread, for text in both dialects and for GPX.
+TEST_F(PdbReaderTest, AnExportOnSeveralThreadsGivesWhatOneThreadGives) {
+    constexpr std::size_t kChunk = kRecordsPerChunk;
+    std::mt19937_64 random(2718);
+    const auto records = [&](std::size_t count) {
+        std::vector<std::string> made;
+        for (std::size_t k = 0; k < count; ++k) {
+            const double latitude = std::uniform_real_distribution<double>(-90, 90)(random);
+            const double longitude = std::uniform_real_distribution<double>(-180, 180)(random);
+            made.push_back(RecordBytes(AnyBytesField(random, pdb::kRecordNameSize), latitude,
+                                       longitude, AnyBytesField(random, pdb::kRecordNotesSize)));
+        }
+        return made;
+    };
+    const std::vector<std::string> many = records(5 * kChunk + 3);
+    // Each byte from 0 to 255 leads a name once, and each ends a notes field.
+    std::vector<std::string> everyByte = records(2 * kChunk + 1);
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        everyByte[byte].replace(pdb::kRecordNameOffset, 1, 1, static_cast<char>(byte));
+        everyByte[byte + 256].replace(pdb::kRecordNotesOffset + 10, 1, 1, static_cast<char>(byte));
+    }
+    const auto damagedAt = [&](std::size_t waypoint, double value, std::size_t offset) {
+        std::string database = DatabaseBytes(many);
+        database.replace(pdb::RecordOffset(many.size(), waypoint) + offset, 8, DoubleBytes(value));
+        return database;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::string database;
+    } cases[] = {
+        {"one chunk short of two", DatabaseBytes(records(2 * kChunk - 1))},
+        {"two chunks exactly", DatabaseBytes(records(2 * kChunk))},
+        {"every byte", DatabaseBytes(everyByte)},
+        {"five chunks and three", DatabaseBytes(many)},
+        {"first record damaged", damagedAt(1, nan, pdb::kRecordLatitudeOffset)},
+        {"last of a chunk damaged", damagedAt(kChunk, 200, pdb::kRecordLongitudeOffset)},
+        {"first of a chunk damaged", damagedAt(kChunk + 1, nan, pdb::kRecordLongitudeOffset)},
+        {"last of the third damaged", damagedAt(3 * kChunk, -181, pdb::kRecordLatitudeOffset)},
+        {"last record damaged", damagedAt(many.size(), nan, pdb::kRecordLatitudeOffset)},
+    };
+    const RecordExport gpx{AppendGpxHead, AppendGpxWaypoint, AppendGpxTail};
+    const struct {
+        const char* what;
+        const RecordExport* recordExport;
+        TextDialect dialect;
+    } formats[] = {
+        {"comma text", nullptr, TextDialect{Delimiter::Comma}},
+        {"semicolon text", nullptr, TextDialect{Delimiter::Semicolon, LongitudeRule::Signed}},
+        {"GPX", &gpx, TextDialect{}},
+    };
+    for (const auto& format : formats) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format.what) + ", " + c.what);
+            const ExportSeen one = ExportOn(1, c.database, format.recordExport, format.dialect);
+            EXPECT_FALSE(one.seen.empty() && one.result == kReadOk);
+            for (const std::size_t threads : {2, 3, 8}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                ExpectSameExport(ExportOn(threads, c.database, format.recordExport, format.dialect),
+                                 one);
+            }
+        }
+    }
+}
+
+// An output that fails part way through fails the same way on any number
+// of threads: the same box, nothing committed.
+TEST_F(PdbReaderTest, AnOutputThatFailsFailsAlikeOnOneThreadAndOnSeveral) {
+    std::vector<std::string> records;
+    for (std::size_t k = 0; k < 8 * kRecordsPerChunk; ++k)
+        records.push_back(RecordBytes("Waypoint " + std::to_string(k), 1, -2,
+                                      std::string(pdb::kRecordNotesSize, 'n')));
+    const std::string database = DatabaseBytes(records);
+    const std::string output = folder.File("out.csv");
+    std::vector<std::vector<Box>> shown;
+    std::vector<std::vector<std::string>> steps;
+    for (const std::size_t threads : {1, 4}) {
+        const ThreadLimit limit(threads);
+        testing::FaultyFileOutput faulty(testing::FileStep::Write,
+                                         std::make_error_code(std::errc::no_space_on_device), 2);
+        ScriptedMessageBoxes failing(testing::Unscripted::Decline);
+        EXPECT_EQ(ExportPdbBytes(database, output, G_CreatorId, failing, faulty), kReadFailed);
+        shown.push_back(failing.shown());
+        steps.push_back(faulty.steps());
+        EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(output)));
+    }
+    ASSERT_EQ(shown[0].size(), 1u);
+    EXPECT_EQ(shown[0][0].text.rfind("Error creating output file. ", 0), 0u) << shown[0][0].text;
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(steps[1], steps[0]);
 }
 
 TEST_F(PdbReaderTest, ACreatorOtherThanTheExpectedOneIsRefusedAndNothingIsWritten) {

@@ -107,6 +107,27 @@ void AppendCoordinates(std::string& text, const WaypointText& waypoint,
     text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
+// The most bytes a text field takes in a line: three a byte in UTF-8 (a
+// doubled quote takes two) and the two quotes around it.
+std::size_t TextFieldRoom(std::string_view text) {
+    return 3 * text.size() + 2;
+}
+
+// AppendTextField written at `out`, which has TextFieldRoom(text) bytes;
+// returns its end.
+char* PutTextField(char* out, std::string_view text, char separator) {
+    if (!NeedsQuotes(text, separator)) return PutWindows1252AsUtf8(text, out);
+    *out++ = '"';
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        out = PutWindows1252AsUtf8(text.substr(0, quote + 1), out);
+        *out++ = '"';
+        text.remove_prefix(quote + 1);
+    }
+    out = PutWindows1252AsUtf8(text, out);
+    *out++ = '"';
+    return out;
+}
+
 // How a plain field goes into a line: as it is, or in quotes when
 // NeedsQuotes asks for them.
 enum class PlainField { kAsItIs, kInQuotes };
@@ -157,11 +178,26 @@ bool IsPlainField(std::string_view field, const PlainRun& run) {
     return run.length == field.size() || !IsWindows1252TextByte(field[run.length]);
 }
 
-// The text of a coordinate written by `writer`, in `room`.
-std::string_view CoordinateTextIn(std::string& room, double value, const CoordinateWriter& writer) {
-    room.resize(writer.room);
-    const char* end = writer.write(room.data(), value);
-    return {room.data(), static_cast<std::size_t>(end - room.data())};
+// The text at the start of `field` (see LeadingText), of which PlainRunAt
+// found `run`: the scan goes on from the run's end.
+std::string_view TextAfterRun(std::string_view field, const PlainRun& run) {
+    return field.substr(0, run.length + PrintableWindows1252RunLength(field.substr(run.length)));
+}
+
+// The line AppendGeneral gives for name and notes of any text, written in
+// place at once: room made for the longest it can be, the fields converted
+// and quoted into it, then the room cut to what was written.
+void AppendConvertedLine(std::string& text, const text_lines::PlainValues& waypoint,
+                         const CoordinateWriter& writer, const TextDialect& dialect) {
+    const char separator = dialect.FieldSeparator();
+    const std::size_t start = text.size();
+    text.resize(start + TextFieldRoom(waypoint.name) + 2 * writer.room + kCoordinatesExtras +
+                TextFieldRoom(waypoint.notes) + kLineEnd.size());
+    char* out = PutTextField(text.data() + start, waypoint.name, separator);
+    out = PutCoordinates(out, waypoint.latitude, writer, waypoint.longitude, writer, dialect);
+    out = PutTextField(out, waypoint.notes, separator);
+    out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
+    text.resize(static_cast<std::size_t>(out - text.data()));
 }
 
 }  // namespace
@@ -217,14 +253,10 @@ void AppendWaypointLine(std::string& text, const WaypointFields& waypoint,
             writer, {name.holdsSeparator, notes.holdsSeparator}, dialect);
         return;
     }
-    std::string latitudeRoom, longitudeRoom;
-    text_lines::AppendGeneral(
-        text,
-        {LeadingText(waypoint.nameField), waypoint.latitude,
-         CoordinateTextIn(latitudeRoom, waypoint.latitude, writer), waypoint.longitude,
-         CoordinateTextIn(longitudeRoom, waypoint.longitude, writer),
-         LeadingText(waypoint.notesField)},
-        dialect);
+    AppendConvertedLine(text,
+                        {TextAfterRun(waypoint.nameField, name), waypoint.latitude,
+                         waypoint.longitude, TextAfterRun(waypoint.notesField, notes)},
+                        writer, dialect);
 }
 
 }  // namespace zentrip

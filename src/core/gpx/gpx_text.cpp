@@ -113,6 +113,15 @@ const std::array<XmlBytes, 256>& XmlBytesOfEachByte() {
     return table;
 }
 
+// Bytes that XML text does not take as their UTF-8: the markup and the
+// control codes.
+std::uint64_t MarkupOrControl(std::uint64_t word) {
+    std::uint64_t marks = byte_words::ControlCode(word);
+    for (const char markup : kMarkup)
+        marks |= byte_words::Equal(word, static_cast<unsigned char>(markup));
+    return marks;
+}
+
 // How many bytes from the start of `text` go into XML as they are.
 std::size_t XmlRun(std::string_view text) {
     return PrintableAsciiRunLength(text, kMarkup);
@@ -155,6 +164,12 @@ void AppendXmlText(std::string& out, std::string_view text) {
     // the rest through a table.
     if (XmlRun(text) == text.size()) {
         out += text;
+        return;
+    }
+    // Accented letters and signs without markup, the most of the rest, are
+    // their UTF-8 alone.
+    if (byte_words::NoneMarked(text, MarkupOrControl)) {
+        AppendWindows1252AsUtf8(out, text);
         return;
     }
     constexpr std::size_t kChunk = 256;

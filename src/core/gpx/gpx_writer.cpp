@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "gpx/gpx_text.h"
 
@@ -16,23 +17,51 @@ constexpr std::string_view kLineEnd = "\r\n";
 // point, or 1074 significant places after it at the smallest.
 constexpr std::size_t kCoordinateRoom = 1100;
 
-void AppendElement(std::string& out, std::string_view indent, std::string_view tag,
-                   std::string_view text) {
-    out += indent;
-    out += '<';
-    out += tag;
-    out += '>';
+// `open`, the text in XML and `close`, which holds the line end.
+void AppendElement(std::string& out, std::string_view open, std::string_view text,
+                   std::string_view close) {
+    out += open;
     gpx::AppendXmlText(out, text);
-    out += "</";
-    out += tag;
-    out += '>';
-    out += kLineEnd;
+    out += close;
+}
+
+constexpr double kMillion = 1e6;
+constexpr std::int64_t kMillionths = 1000000;
+
+// GpxCoordinate of a value below 1000 either way that is a whole number of
+// millionths, as the coordinates of a database mostly are: the millionths
+// divided by a million give back the value itself. Decimals of six places
+// lie a millionth apart, far more than such a double from the next, so no
+// other text of as few digits reads back as the value: this is the text
+// that to_chars gives, written without its search. False for any other
+// value, with nothing appended.
+bool AppendMillionths(std::string& out, double value) {
+    if (!(std::fabs(value) < 1000)) return false;
+    const double scaled = std::nearbyint(value * kMillion);
+    if (scaled / kMillion != value) return false;
+    const auto millionths = static_cast<std::int64_t>(std::fabs(scaled));
+    char text[24];
+    char* end = text;
+    if (std::signbit(value)) *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, millionths / kMillionths).ptr;
+    std::int64_t fraction = millionths % kMillionths;
+    if (fraction != 0) {
+        int places = 6;
+        for (; fraction % 10 == 0; fraction /= 10) --places;
+        *end++ = '.';
+        for (int place = places - 1; place >= 0; --place, fraction /= 10)
+            end[place] = static_cast<char>('0' + fraction % 10);
+        end += places;
+    }
+    out.append(text, end);
+    return true;
 }
 
 }  // namespace
 
 void AppendGpxCoordinate(std::string& out, double value) {
     assert(std::isfinite(value));
+    if (AppendMillionths(out, value)) return;
     std::array<char, kCoordinateRoom> text;
     // Fixed notation without a precision is the shortest that reads back.
     const auto result =
@@ -56,7 +85,7 @@ void AppendGpxHead(std::string& out, std::string_view databaseName) {
     out += kLineEnd;
     out += "  <metadata>";
     out += kLineEnd;
-    AppendElement(out, "    ", "name", databaseName);
+    AppendElement(out, "    <name>", databaseName, "</name>\r\n");
     out += "  </metadata>";
     out += kLineEnd;
 }
@@ -67,15 +96,20 @@ void AppendGpxWaypoint(std::string& out, std::string_view name, double latitude,
     AppendGpxCoordinate(out, latitude);
     out += "\" lon=\"";
     AppendGpxCoordinate(out, longitude);
-    out += "\">";
-    out += kLineEnd;
-    AppendElement(out, "    ", "name", name);
+    out += "\">\r\n";
+    AppendElement(out, "    <name>", name, "</name>\r\n");
     if (!notes.empty()) {
-        AppendElement(out, "    ", "cmt", notes);
-        AppendElement(out, "    ", "desc", notes);
+        // The notes are made XML once, for both elements.
+        constexpr std::string_view kCommentOpen = "    <cmt>";
+        constexpr std::string_view kCommentClose = "</cmt>\r\n";
+        const std::size_t start = out.size() + kCommentOpen.size();
+        AppendElement(out, kCommentOpen, notes, kCommentClose);
+        const std::size_t length = out.size() - start - kCommentClose.size();
+        out += "    <desc>";
+        out.append(out, start, length);
+        out += "</desc>\r\n";
     }
-    out += "  </wpt>";
-    out += kLineEnd;
+    out += "  </wpt>\r\n";
 }
 
 void AppendGpxTail(std::string& out) {

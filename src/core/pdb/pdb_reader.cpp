@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "csv/text_writer.h"
@@ -18,6 +22,7 @@
 #include "platform/file_output.h"
 #include "platform/file_replacement.h"
 #include "platform/input_file.h"
+#include "platform/parallel_work.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
 
@@ -196,27 +201,252 @@ std::optional<std::string> CheckDatabase(std::string_view file, std::size_t& cou
 // shown: it stops the output, and the whole check then names the damage.
 const std::error_code kDamagedRecord = std::make_error_code(std::errc::operation_canceled);
 
+// The coordinates of a record, which ExportRecords shows when
+// both may be.
+struct RecordCoordinates {
+    double latitude;
+    double longitude;
+    bool BothMayBeShown() const { return MayBeShown(latitude) && MayBeShown(longitude); }
+};
+
+RecordCoordinates CoordinatesOf(std::string_view record) {
+    return {CoordinateAt(record, kRecordLatitudeOffset),
+            CoordinateAt(record, kRecordLongitudeOffset)};
+}
+
+void TellSeen(const RecordSeen& seen, std::size_t waypoint, std::string_view record,
+              const RecordCoordinates& at) {
+    seen(waypoint, LeadingText(record.substr(kRecordNameOffset, kRecordNameSize)), at.latitude,
+         at.longitude);
+}
+
+// What the records are made into, the same for every record and thread.
+struct RecordFormat {
+    const RecordExport* recordExport;
+    const TextDialect& dialect;
+};
+
+// Writes the records of `file` one after another through `out`, a piece at
+// a time while they are decoded.
+std::error_code ExportRecordsInTurn(PieceWriter& out, std::string_view file, std::size_t count,
+                                    const RecordFormat& format, const RecordSeen& seen) {
+    std::string& text = out.bytes();
+    for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
+        const std::string_view record = RecordAt(file, waypoint);
+        const RecordCoordinates at = CoordinatesOf(record);
+        if (!at.BothMayBeShown()) return kDamagedRecord;
+        if (seen) TellSeen(seen, waypoint, record, at);
+        AppendLine(text, record, at.latitude, at.longitude, format.recordExport, format.dialect);
+        if (const std::error_code error = out.WritePieces()) return error;
+    }
+    return {};
+}
+
+// The text of records [first, last] made apart from the others, and where
+// it stops: at the first record whose coordinates may not be shown, the
+// text of the records before it made, or after `last`.
+struct RecordChunk {
+    std::string text;
+    std::size_t end = 0;
+    bool ready = false;
+};
+
+// Makes `chunk` of the records [first, last] of `file`. It reads nothing
+// but `file` and `format`, so it may run on any thread.
+void MakeChunk(RecordChunk& chunk, std::string_view file, std::size_t first, std::size_t last,
+               const RecordFormat& format) {
+    chunk.text.clear();
+    std::size_t waypoint = first;
+    for (; waypoint <= last; ++waypoint) {
+        const std::string_view record = RecordAt(file, waypoint);
+        const RecordCoordinates at = CoordinatesOf(record);
+        if (!at.BothMayBeShown()) break;
+        AppendLine(chunk.text, record, at.latitude, at.longitude, format.recordExport,
+                   format.dialect);
+    }
+    chunk.end = waypoint;
+}
+
+// The bytes that a chunk's text mostly stays within: three times its
+// records, which GPX of long notes takes.
+constexpr std::size_t kChunkRoom = 3 * kRecordsPerChunk * kRecordSize;
+
+// The records of a large database made in chunks on several threads, each
+// chunk into a buffer of its own, while the thread that started the export
+// writes the chunks in order as each is ready, and makes chunks too while
+// none is. Only that thread tells of the records and writes, so the output,
+// what `seen` is told and where the export stops are those of
+// ExportRecordsInTurn. At most twice as many chunks as threads are held at
+// a time.
+class ChunkedExport {
+  public:
+    ChunkedExport(PieceWriter& out, std::string_view file, std::size_t count,
+                  const RecordFormat& format, const RecordSeen& seen, std::size_t threads)
+        : out_(out),
+          file_(file),
+          count_(count),
+          format_(format),
+          seen_(seen),
+          threads_(threads),
+          chunks_((count + kRecordsPerChunk - 1) / kRecordsPerChunk),
+          slots_(2 * threads) {
+        // Room for the usual chunk made once here, where it costs least, not
+        // grown line by line on each thread; what is not written is never
+        // touched.
+        for (RecordChunk& slot : slots_) slot.text.reserve(kChunkRoom);
+    }
+
+    std::error_code Run() {
+        // One piece a thread. A thread that makes chunks holds its piece
+        // until all are written, so the starting thread, which alone writes,
+        // always has a piece of its own.
+        RunInParallel(threads_, threads_, [this](std::size_t) { Work(); });
+        return error_;
+    }
+
+  private:
+    void Work() {
+        // A thread that fails stops the others, which may wait for it.
+        try {
+            if (std::this_thread::get_id() == starter_)
+                WriteAndMake();
+            else
+                MakeWhileAny();
+        } catch (...) {
+            Stop({});
+            throw;
+        }
+    }
+
+    // The starting thread: writes each chunk in order once it is ready,
+    // and makes the next one not taken while it waits.
+    void WriteAndMake() {
+        std::unique_lock lock(mutex_);
+        while (!stopped_ && written_ < chunks_) {
+            RecordChunk& next = slots_[written_ % slots_.size()];
+            if (next.ready) {
+                lock.unlock();
+                Write(next);
+                lock.lock();
+            } else if (MayTake()) {
+                MakeTaken(lock);
+            } else {
+                starterWaits_ = true;
+                readyOrStopped_.wait(lock);
+                starterWaits_ = false;
+            }
+        }
+    }
+
+    // Any other thread: makes chunks while there are some to take, then
+    // waits until all are written (see Run).
+    void MakeWhileAny() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            freedOrStopped_.wait(lock, [&] { return stopped_ || taken_ == chunks_ || MayTake(); });
+            if (stopped_ || taken_ == chunks_) break;
+            MakeTaken(lock);
+        }
+        freedOrStopped_.wait(lock, [&] { return stopped_ || written_ == chunks_; });
+    }
+
+    // Whether a chunk may be taken: one is left, and its slot is free.
+    bool MayTake() const { return taken_ < chunks_ && taken_ < written_ + slots_.size(); }
+
+    // Takes the next chunk and makes it, `lock` released meanwhile.
+    void MakeTaken(std::unique_lock<std::mutex>& lock) {
+        const std::size_t chunk = taken_++;
+        RecordChunk& slot = slots_[chunk % slots_.size()];
+        lock.unlock();
+        const std::size_t first = FirstOf(chunk);
+        MakeChunk(slot, file_, first, LastOf(first), format_);
+        lock.lock();
+        slot.ready = true;
+        if (starterWaits_) readyOrStopped_.notify_one();
+    }
+
+    static std::size_t FirstOf(std::size_t chunk) { return chunk * kRecordsPerChunk + 1; }
+    std::size_t LastOf(std::size_t first) const {
+        return std::min(count_, first + kRecordsPerChunk - 1);
+    }
+
+    // Tells of the records of the next chunk in order, `slot`, and writes it.
+    void Write(RecordChunk& slot) {
+        const std::size_t first = FirstOf(written_);
+        if (seen_) {
+            for (std::size_t waypoint = first; waypoint < slot.end; ++waypoint) {
+                const std::string_view record = RecordAt(file_, waypoint);
+                TellSeen(seen_, waypoint, record, CoordinatesOf(record));
+            }
+        }
+        // The text before a damaged record goes out too, as on one thread.
+        std::error_code error = out_.Append(slot.text);
+        if (!error && slot.end <= LastOf(first)) error = kDamagedRecord;
+        if (error) {
+            Stop(error);
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        slot.ready = false;
+        ++written_;
+        // Waking a thread costs more than a chunk takes to write: the others
+        // are woken once half the slots are free (the starting thread makes
+        // chunks itself meanwhile), and at the end.
+        if (written_ == chunks_ || written_ + slots_.size() - taken_ == slots_.size() / 2)
+            freedOrStopped_.notify_all();
+    }
+
+    void Stop(std::error_code error) {
+        const std::lock_guard lock(mutex_);
+        if (!stopped_) error_ = error;
+        stopped_ = true;
+        readyOrStopped_.notify_all();
+        freedOrStopped_.notify_all();
+    }
+
+    PieceWriter& out_;
+    const std::string_view file_;
+    const std::size_t count_;
+    const RecordFormat& format_;
+    const RecordSeen& seen_;
+    const std::size_t threads_;
+    const std::size_t chunks_;
+    const std::thread::id starter_ = std::this_thread::get_id();
+    std::vector<RecordChunk> slots_;
+    std::mutex mutex_;
+    // The starting thread waits for the next chunk in order, the others
+    // for a free slot, each only while it has nothing to do.
+    std::condition_variable readyOrStopped_;
+    std::condition_variable freedOrStopped_;
+    bool starterWaits_ = false;
+    std::size_t taken_ = 0;
+    std::size_t written_ = 0;
+    bool stopped_ = false;
+    std::error_code error_;
+};
+
+// The threads a database of `count` records is made on: one for a small
+// one, else what this conversion may use, up to kMostExportThreads.
+std::size_t ExportThreads(std::size_t count) {
+    if (count < 2 * kRecordsPerChunk) return 1;
+    return std::min(ConversionThreads(), kMostExportThreads);
+}
+
 // Writes the `count` records of `file`, whose layout is checked, through
-// `out`, one line each (or what `recordExport` makes of them), a piece at a
-// time while they are decoded; stops at the first record with a coordinate
-// that may not be shown.
+// `out`, one line each (or what `recordExport` makes of them), while they
+// are decoded; stops at the first record with a coordinate that may not be
+// shown.
 std::error_code ExportRecords(PieceWriter& out, std::string_view file, std::size_t count,
                               const RecordExport* recordExport, const TextDialect& dialect,
                               const RecordSeen& seen) {
-    std::string& text = out.bytes();
-    if (recordExport) recordExport->begin(text, DatabaseName(file));
-    for (std::size_t waypoint = 1; waypoint <= count; ++waypoint) {
-        const std::string_view record = RecordAt(file, waypoint);
-        const double latitude = CoordinateAt(record, kRecordLatitudeOffset);
-        const double longitude = CoordinateAt(record, kRecordLongitudeOffset);
-        if (!MayBeShown(latitude) || !MayBeShown(longitude)) return kDamagedRecord;
-        if (seen)
-            seen(waypoint, LeadingText(record.substr(kRecordNameOffset, kRecordNameSize)), latitude,
-                 longitude);
-        AppendLine(text, record, latitude, longitude, recordExport, dialect);
-        if (const std::error_code error = out.WritePieces()) return error;
-    }
-    if (recordExport) recordExport->end(text);
+    if (recordExport) recordExport->begin(out.bytes(), DatabaseName(file));
+    const RecordFormat format{recordExport, dialect};
+    const std::size_t threads = ExportThreads(count);
+    const std::error_code error = threads > 1
+                                      ? ChunkedExport(out, file, count, format, seen, threads).Run()
+                                      : ExportRecordsInTurn(out, file, count, format, seen);
+    if (error) return error;
+    if (recordExport) recordExport->end(out.bytes());
     return out.Finish();
 }
 

@@ -32,6 +32,13 @@ struct RecordExport {
 using RecordSeen = std::function<void(std::size_t waypoint, std::string_view name, double latitude,
                                       double longitude)>;
 
+// A database of at least two chunks of this many records is decoded a
+// chunk at a time on several threads (at most kMostExportThreads, and what
+// ConversionThreads() allows), which gives the same output and tells
+// `seen` the same, in the same order, as one thread does.
+inline constexpr std::size_t kRecordsPerChunk = 512;
+inline constexpr std::size_t kMostExportThreads = 8;
+
 // Asks before the file at `outputPath` is replaced, when there is one; true
 // when the conversion may go on. The old file stays until a new one replaces it whole.
 bool MayReplaceDestination(const std::string& outputPath, MessageBoxes& boxes, FileLookup& files);

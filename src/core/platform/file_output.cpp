@@ -1,5 +1,7 @@
 #include "platform/file_output.h"
 
+#include <algorithm>
+
 #include "input_bytes.h"
 #include "platform/error_text.h"
 #include "platform/utf8_path.h"
@@ -31,6 +33,23 @@ std::error_code PieceWriter::WriteWhole(std::size_t unit) {
     written_ += size;
     bytes_.erase(0, size);
     return {};
+}
+
+std::error_code PieceWriter::Append(std::string_view more) {
+    // The piece begun is filled first; then each whole piece of `more` is
+    // written from where it lies, one write a piece as WritePieces makes them.
+    const std::size_t filling =
+        std::min(more.size(), (kPieceSize - bytes_.size() % kPieceSize) % kPieceSize);
+    bytes_.append(more.substr(0, filling));
+    more.remove_prefix(filling);
+    if (const std::error_code error = WritePieces()) return error;
+    while (bytes_.empty() && more.size() >= kPieceSize) {
+        if (const std::error_code error = output_.Write(more.substr(0, kPieceSize))) return error;
+        written_ += kPieceSize;
+        more.remove_prefix(kPieceSize);
+    }
+    bytes_.append(more);
+    return WritePieces();
 }
 
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,

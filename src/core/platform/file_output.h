@@ -68,6 +68,10 @@ class PieceWriter {
     std::error_code WritePieces() {
         return bytes_.size() < kPieceSize ? std::error_code() : WriteWhole(kPieceSize);
     }
+    // Appends `more` and writes the whole pieces gathered, as WritePieces
+    // after each byte would: those that lie in `more` straight from there,
+    // so that a large block made elsewhere is not copied on its way.
+    std::error_code Append(std::string_view more);
     // Writes all that is left.
     std::error_code Finish() { return WriteWhole(1); }
 

@@ -49,6 +49,12 @@ constexpr std::uint64_t Unprintable(std::uint64_t word) {
     return (word | ~atLeast32 | is127) & kHighBits;
 }
 
+// Bytes below 32: the control codes.
+constexpr std::uint64_t ControlCode(std::uint64_t word) {
+    const std::uint64_t atLeast32 = (word & kLowSevenBits) + Repeated(128 - 32);
+    return ~(word | atLeast32) & kHighBits;
+}
+
 // Bytes equal to `byte`.
 constexpr std::uint64_t Equal(std::uint64_t word, unsigned char byte) {
     const std::uint64_t difference = word ^ Repeated(byte);

@@ -111,35 +111,56 @@ PlainRun PlainRunSixteenAtATime(std::string_view bytes, char separator) {
 }
 #endif
 
-// The runs that stop at the first byte `isStop` holds. `wordStops` marks at
-// least those bytes of eight (mostly exactly them), from the first of which
-// the run goes on byte by byte.
-template <typename WordStops, typename IsStop>
-std::size_t RunEightAtATime(std::string_view bytes, WordStops wordStops, IsStop isStop) {
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
-        const std::uint64_t stops = wordStops(byte_words::LoadInMemoryOrder(bytes.data() + at));
-        if (stops != 0) {
-            at += byte_words::FirstMarkedInMemoryOrder(stops);
-            break;
-        }
-    }
+// The run from `at` on, byte by byte, to the first byte `isStop` holds.
+template <typename IsStop>
+std::size_t GoOnFrom(std::string_view bytes, std::size_t at, IsStop isStop) {
     while (at < bytes.size() && !isStop(bytes[at])) ++at;
     return at;
 }
 
+// The runs that stop at the first byte `isStop` holds. `wordStops` marks at
+// least those bytes of eight (mostly exactly them), from the first of which
+// the run goes on byte by byte. The last few bytes of a text of at least
+// eight are tested as its last word, the bytes already tested shifted out.
+template <typename WordStops, typename IsStop>
+std::size_t RunEightAtATime(std::string_view bytes, WordStops wordStops, IsStop isStop) {
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    std::size_t at = 0;
+    for (; at + kWord <= bytes.size(); at += kWord) {
+        const std::uint64_t stops = wordStops(byte_words::LoadInMemoryOrder(bytes.data() + at));
+        if (stops != 0)
+            return GoOnFrom(bytes, at + byte_words::FirstMarkedInMemoryOrder(stops), isStop);
+    }
+    if (at < bytes.size() && bytes.size() >= kWord) {
+        const std::size_t from = bytes.size() - kWord;
+        const std::uint64_t stops =
+            wordStops(byte_words::LoadInMemoryOrder(bytes.data() + from)) >> (8 * (at - from));
+        if (stops == 0) return bytes.size();
+        at += byte_words::FirstMarkedInMemoryOrder(stops);
+    }
+    return GoOnFrom(bytes, at, isStop);
+}
+
 // The same with `blockStops` marking exactly the stops of sixteen bytes
-// first, where the processor tests as many at once; the last few bytes go
-// the way above. A short run, as between the accented letters of a name,
-// ends at the first block.
+// first, where the processor tests as many at once; a text shorter than a
+// block goes the way above. A short run, as between the accented letters
+// of a name, ends at the first block.
 template <typename BlockStops, typename WordStops, typename IsStop>
 std::size_t RunSixteenAtATime(std::string_view bytes, [[maybe_unused]] BlockStops blockStops,
                               WordStops wordStops, IsStop isStop) {
     std::size_t at = 0;
 #ifdef ZENTRIP_SCAN_SSE2
-    for (; at + 16 <= bytes.size(); at += 16) {
+    constexpr std::size_t kBlock = 16;
+    for (; at + kBlock <= bytes.size(); at += kBlock) {
         const unsigned stops = blockStops(BlockAt(bytes.data() + at));
         if (stops != 0) return at + static_cast<std::size_t>(std::countr_zero(stops));
+    }
+    // The rest of a text of at least a block: its last block, the bytes
+    // already tested shifted out.
+    if (at < bytes.size() && bytes.size() >= kBlock) {
+        const std::size_t from = bytes.size() - kBlock;
+        const unsigned stops = blockStops(BlockAt(bytes.data() + from)) >> (at - from);
+        return stops == 0 ? bytes.size() : at + static_cast<std::size_t>(std::countr_zero(stops));
     }
 #endif
     return at + RunEightAtATime(bytes.substr(at), wordStops, isStop);
@@ -207,7 +228,10 @@ std::size_t PrintableAsciiRunOf(std::string_view bytes, std::string_view stops,
     };
     const auto isStop = [stops](char byte) {
         const auto code = static_cast<unsigned char>(byte);
-        return code < 32 || code > 126 || stops.find(byte) != std::string_view::npos;
+        if (code < 32 || code > 126) return true;
+        for (const char stop : stops)
+            if (byte == stop) return true;
+        return false;
     };
 #ifdef ZENTRIP_SCAN_SSE2
     if (sixteenAtATime) {

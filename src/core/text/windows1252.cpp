@@ -132,8 +132,8 @@ const unsigned char* Unsigned(const char* bytes) {
     return reinterpret_cast<const unsigned char*>(bytes);
 }
 
-// Writes the UTF-8 of Windows-1252 `bytes` at `out`, which has room for
-// three bytes each; returns the end of what it wrote.
+}  // namespace
+
 char* PutWindows1252AsUtf8(std::string_view bytes, char* out) {
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
@@ -150,6 +150,8 @@ char* PutWindows1252AsUtf8(std::string_view bytes, char* out) {
     }
     return out;
 }
+
+namespace {
 
 // Writes the Windows-1252 of the UTF-8 [in, end) at `out`, which is `in`
 // itself or room of end - in bytes apart from it; returns the end of what

@@ -18,6 +18,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // The same, appended to `out` (which `bytes` must not lie in).
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
+// The same written at `out`, which has room for three bytes a byte of
+// `bytes`; returns the end of what it wrote.
+char* PutWindows1252AsUtf8(std::string_view bytes, char* out);
+
 // Each UTF-8 character as its Windows-1252 byte, or "?" when the code page
 // cannot hold it; an invalid UTF-8 sequence gives one "?" a byte.
 std::string Utf8ToWindows1252(std::string_view utf8);
