@@ -25,9 +25,9 @@ GuardedMapping G_Guarded[kGuardedMappings];
 struct sigaction G_PreviousBusAction;
 
 // A fault in a guarded mapping (its file shortened) maps zero pages over the
-// rest of it, so that the read in progress and all after it find zeros, and
-// marks it cut. mmap is a plain system call on Linux and safe here, though
-// POSIX does not list it. Any other SIGBUS takes its previous course.
+// rest of it (writable, as the mapping is), so that the read in progress and all after it find
+// zeros, and marks it cut. mmap is a plain system call on Linux and safe here, though POSIX does
+// not list it. Any other SIGBUS takes its previous course.
 void OnBusError(int signal, siginfo_t* info, void*) {
     const auto* address = static_cast<const char*>(info->si_addr);
     for (GuardedMapping& guarded : G_Guarded) {
@@ -37,8 +37,8 @@ void OnBusError(int signal, siginfo_t* info, void*) {
         const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t from = static_cast<std::size_t>(address - begin) / page * page;
         void* at = const_cast<char*>(begin + from);
-        if (::mmap(at, size - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
-            MAP_FAILED)
+        if (::mmap(at, size - from, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                   -1, 0) == MAP_FAILED)
             break;
         guarded.cut.store(true);
         return;
@@ -103,7 +103,10 @@ void InputBytes::ReleaseMapping() {
     if (guard_ >= 0) Unguard(guard_);
 }
 
-// The pages are mapped at once rather than fault by fault, where the system can.
+// The pages are mapped at once rather than fault by fault, where the system
+// can, and read-only: a private writable mapping would be populated by
+// copying every page. Made writable after, a page is copied only when it is
+// first written (the text reader converts names and notes where they stand).
 bool InputFile::Map(InputBytes& bytes) {
 #ifdef MAP_POPULATE
     constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;
@@ -115,7 +118,8 @@ bool InputFile::Map(InputBytes& bytes) {
     void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
     if (mapping == MAP_FAILED) return false;
     const int guard = Guard(mapping, size);
-    if (guard < 0 || system_file::SeekTo(fd_, size)) {
+    if (guard < 0 || ::mprotect(mapping, size, PROT_READ | PROT_WRITE) != 0 ||
+        system_file::SeekTo(fd_, size)) {
         if (guard >= 0) Unguard(guard);
         ::munmap(mapping, size);
         return false;
@@ -123,6 +127,7 @@ bool InputFile::Map(InputBytes& bytes) {
     bytes.mapping_ = mapping;
     bytes.guard_ = guard;
     bytes.data_ = static_cast<const char*>(mapping);
+    bytes.writable_ = static_cast<char*>(mapping);
     bytes.size_ = size;
     return true;
 }
