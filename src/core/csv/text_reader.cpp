@@ -39,13 +39,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool quietRecordsOn = true;
 
-// A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
-// characters beyond ASCII) is UTF-8; any other is Windows-1252.
-Encoding EncodingOf(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
-    return Utf8KindOf(bytes) == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252;
-}
-
 std::string LineProblemText(std::size_t n, const std::string& path) {
     return "Problem in line " + std::to_string(n) + " of source data file " + ShownPath(path) +
            ".  Please make sure that you selected to correct delimiter in the options setting.";
@@ -725,6 +718,27 @@ text_reading::Pieces readingInPieces;
 bool ReadInPieces(std::string_view text) {
     return text_reading::QuietRecordsOn() && text.size() >= readingInPieces.from &&
            ConversionThreads() > 1;
+}
+
+// What `text` is (see Utf8KindOf), its pieces looked at side by side: a
+// piece ends after a line feed, which no character of UTF-8 holds.
+Utf8Kind Utf8KindInPieces(std::string_view text) {
+    const std::vector<TextPiece> pieces = CutIntoPieces(text, readingInPieces.bytes);
+    std::vector<Utf8Kind> kinds(pieces.size());
+    RunInParallel(pieces.size(), ConversionThreads(),
+                  [&](std::size_t i) { kinds[i] = Utf8KindOf(pieces[i].text); });
+    if (std::ranges::find(kinds, Utf8Kind::Malformed) != kinds.end()) return Utf8Kind::Malformed;
+    if (std::ranges::find(kinds, Utf8Kind::BeyondAscii) != kinds.end())
+        return Utf8Kind::BeyondAscii;
+    return Utf8Kind::Ascii;
+}
+
+// A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
+// characters beyond ASCII) is UTF-8; any other is Windows-1252.
+Encoding EncodingOf(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
+    const Utf8Kind kind = ReadInPieces(bytes) ? Utf8KindInPieces(bytes) : Utf8KindOf(bytes);
+    return kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 // ---------------------------------------------------------------------------
