@@ -312,14 +312,27 @@ enum class QuietLine : std::uint8_t { Record, NoRecord, Unquiet };
 // notes in Windows-1252, its coordinates, what the longitude rule makes of
 // its longitude, and the example of a longitude moved west, when one was
 // asked for.
+// Kept small, as a large text's pieces hold one a line until they are stored.
 struct QuietRecord {
-    std::string_view name;
-    std::string_view notes;
+    const char* name = nullptr;
+    const char* notes = nullptr;
+    std::uint16_t nameSize = 0;  // a name or notes kept whole is shorter than its field
+    std::uint16_t notesSize = 0;
+    LongitudeReadings::Reading reading;
     double latitude = 0;
     double longitude = 0;  // as read, before the rule
-    LongitudeReadings::Reading reading;
     const WestExample* example = nullptr;
+
+    std::string_view Name() const { return {name, nameSize}; }
+    std::string_view Notes() const { return {notes, notesSize}; }
+    void SetTexts(std::string_view nameText, std::string_view notesText) {
+        name = nameText.data();
+        nameSize = static_cast<std::uint16_t>(nameText.size());
+        notes = notesText.data();
+        notesSize = static_cast<std::uint16_t>(notesText.size());
+    }
 };
+static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
 
 // The scratch texts of reading a line the quiet way, kept from line to line
 // so that their room is made once.
@@ -393,8 +406,8 @@ QuietLine ReadQuietLine(std::string_view line, bool first, Encoding encoding,
         record.example = example;
     }
     // Put last, as the fields are read no more.
-    record.name = inPlace.Put(fields.name.text, nameText);
-    record.notes = inPlace.Put(fields.notes.text, notesText);
+    record.SetTexts(inPlace.Put(fields.name.text, nameText),
+                    inPlace.Put(fields.notes.text, notesText));
     return QuietLine::Record;
 }
 
@@ -406,7 +419,8 @@ void AddQuietRecord(const QuietRecord& record, std::size_t physical,
         assert(record.example);
         return *record.example;
     });
-    waypoints::AddPaddedRecord(record.name, record.latitude, longitude, record.notes, physical);
+    waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(),
+                               physical);
 }
 
 // Makes record n from line n the quiet way; false, making nothing, when it
@@ -580,8 +594,10 @@ std::string_view KeptInPiece(TextPiece& piece, std::string_view text) {
 void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialect& dialect,
                const LongitudeReadings& longitudes, const InPlace& inPlace) {
     std::string_view text = piece.text;
-    piece.lines.reserve(MostNonBlankLines(text));
-    piece.records.reserve(MostNonBlankLines(text));
+    // Room for lines of 32 bytes, about the shortest of a usual file; a
+    // piece of shorter lines makes more.
+    piece.lines.reserve(text.size() / 32 + 1);
+    piece.records.reserve(text.size() / 32 + 1);
     piece.examples.reserve(LongitudeReadings::kExamples);  // never moved
     CarriageReturns returns(text);
     std::string scratch;
@@ -604,8 +620,8 @@ void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialec
                     first || !firstLine ? inPlace : InPlace(), quietScratch, record,
                     piece.examples.size() < LongitudeReadings::kExamples ? &example : nullptr);
                 if (kind == QuietLine::Record) {
-                    record.name = KeptInPiece(piece, record.name);
-                    record.notes = KeptInPiece(piece, record.notes);
+                    record.SetTexts(KeptInPiece(piece, record.Name()),
+                                    KeptInPiece(piece, record.Notes()));
                     if (record.example) {
                         piece.examples.push_back(std::move(example));
                         record.example = &piece.examples.back();
