@@ -837,7 +837,11 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    const InPlace inPlace(waypoints::HeldText(), waypoints::WritableHeldText());
+    // Only UTF-8 has names and notes to convert; the held text is made
+    // writable only for it.
+    const InPlace inPlace = encoding == Encoding::Utf8
+                                ? InPlace(waypoints::HeldText(), waypoints::WritableHeldText())
+                                : InPlace();
     PieceReading pieces;
     const std::size_t done =
         ReadInPieces(bytes)

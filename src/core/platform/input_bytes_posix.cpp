@@ -103,10 +103,19 @@ void InputBytes::ReleaseMapping() {
     if (guard_ >= 0) Unguard(guard_);
 }
 
+char* InputBytes::MakeWritable() {
+    if (writable_ || !mapping_) return writable_;
+    if (::mprotect(mapping_, size_, PROT_READ | PROT_WRITE) != 0) return nullptr;
+#ifdef MADV_POPULATE_WRITE
+    // Where the system cannot, the pages are copied as they are written.
+    ::madvise(mapping_, size_, MADV_POPULATE_WRITE);
+#endif
+    writable_ = static_cast<char*>(mapping_);
+    return writable_;
+}
+
 // The pages are mapped at once rather than fault by fault, where the system
-// can, and read-only: a private writable mapping would be populated by
-// copying every page. Made writable after, a page is copied only when it is
-// first written (the text reader converts names and notes where they stand).
+// can, and read-only, which costs no copy of them.
 bool InputFile::Map(InputBytes& bytes) {
 #ifdef MAP_POPULATE
     constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;
@@ -118,8 +127,7 @@ bool InputFile::Map(InputBytes& bytes) {
     void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
     if (mapping == MAP_FAILED) return false;
     const int guard = Guard(mapping, size);
-    if (guard < 0 || ::mprotect(mapping, size, PROT_READ | PROT_WRITE) != 0 ||
-        system_file::SeekTo(fd_, size)) {
+    if (guard < 0 || system_file::SeekTo(fd_, size)) {
         if (guard >= 0) Unguard(guard);
         ::munmap(mapping, size);
         return false;
@@ -127,7 +135,6 @@ bool InputFile::Map(InputBytes& bytes) {
     bytes.mapping_ = mapping;
     bytes.guard_ = guard;
     bytes.data_ = static_cast<const char*>(mapping);
-    bytes.writable_ = static_cast<char*>(mapping);
     bytes.size_ = size;
     return true;
 }

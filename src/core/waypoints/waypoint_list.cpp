@@ -106,7 +106,7 @@ std::string_view HeldText() {
 }
 
 char* WritableHeldText() {
-    return G_HeldText.WritableData();
+    return G_HeldText.MakeWritable();
 }
 
 void AddLine(std::string_view line, std::size_t physical) {
