@@ -419,8 +419,7 @@ void AddQuietRecord(const QuietRecord& record, std::size_t physical,
         assert(record.example);
         return *record.example;
     });
-    waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(),
-                               physical);
+    waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(), physical);
 }
 
 // Makes record n from line n the quiet way; false, making nothing, when it
