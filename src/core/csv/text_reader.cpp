@@ -1,15 +1,19 @@
 #include "csv/text_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -593,11 +597,6 @@ std::string_view KeptInPiece(TextPiece& piece, std::string_view text) {
 void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialect& dialect,
                const LongitudeReadings& longitudes, const InPlace& inPlace) {
     std::string_view text = piece.text;
-    // Room for lines of 32 bytes, about the shortest of a usual file; a
-    // piece of shorter lines makes more.
-    piece.lines.reserve(text.size() / 32 + 1);
-    piece.records.reserve(text.size() / 32 + 1);
-    piece.examples.reserve(LongitudeReadings::kExamples);  // never moved
     CarriageReturns returns(text);
     std::string scratch;
     QuietScratch quietScratch;
@@ -638,16 +637,34 @@ void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialec
 }
 
 // `text` cut into pieces of whole lines, each about `bytes` long.
-std::vector<TextPiece> CutIntoPieces(std::string_view text, std::size_t bytes) {
-    std::vector<TextPiece> pieces;
+std::vector<std::string_view> PieceTexts(std::string_view text, std::size_t bytes) {
+    std::vector<std::string_view> pieces;
     while (!text.empty()) {
         std::size_t end = text.size();
         if (text.size() > bytes) {
             const std::size_t feed = text.find('\n', bytes - 1);
             if (feed != std::string_view::npos) end = feed + 1;
         }
-        pieces.emplace_back().text = text.substr(0, end);
+        pieces.push_back(text.substr(0, end));
         text.remove_prefix(end);
+    }
+    return pieces;
+}
+
+// The pieces of PieceTexts(text, bytes), with room
+// for lines of 32 bytes, about the shortest of a usual file (a piece of
+// shorter lines makes more). The room is made here, before any piece is let
+// go of, so that the allocator maps each piece's room of its own and
+// unmaps it when the piece is let go of: room freed before would raise its
+// threshold for that, and the pieces would stay in its heaps.
+std::vector<TextPiece> CutIntoPieces(std::string_view text, std::size_t bytes) {
+    const std::vector<std::string_view> texts = PieceTexts(text, bytes);
+    std::vector<TextPiece> pieces(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        pieces[i].text = texts[i];
+        pieces[i].lines.reserve(texts[i].size() / 32 + 1);
+        pieces[i].records.reserve(texts[i].size() / 32 + 1);
+        pieces[i].examples.reserve(LongitudeReadings::kExamples);  // never moved
     }
     return pieces;
 }
@@ -667,22 +684,49 @@ class PieceReading {
   public:
     // Stores the lines and quiet records of `text`, read in pieces of about
     // `pieceBytes` bytes on `threads` threads; returns the number of lines
-    // whose records are made (or which make none).
+    // whose records are made (or which make none). This thread stores each
+    // piece as soon as it is read, while the others read the next ones, and
+    // lets go of it after, so that few pieces are held at a time.
     std::size_t Store(std::string_view text, Encoding encoding, Problems& problems,
                       const InPlace& inPlace, std::size_t pieceBytes, std::size_t threads) {
         pieces_ = CutIntoPieces(text, pieceBytes);
+        std::vector<std::atomic<bool>> read(pieces_.size());
+        std::exception_ptr failure;
         const LongitudeReadings& longitudes = problems.Longitudes();
-        RunInParallel(pieces_.size(), threads, [&](std::size_t i) {
-            ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes, inPlace);
-        });
+        const auto readPieces = [&] {
+            try {
+                RunInParallel(pieces_.size(), threads - 1, [&](std::size_t i) {
+                    ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes,
+                              inPlace);
+                    read[i].store(true, std::memory_order_release);
+                    read[i].notify_one();
+                });
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            for (std::atomic<bool>& piece : read) {  // none is waited for in vain
+                piece.store(true, std::memory_order_release);
+                piece.notify_one();
+            }
+        };
+        std::jthread reader;
+        try {
+            reader = std::jthread(readPieces);
+        } catch (const std::system_error&) {
+            readPieces();  // no thread to spare: the pieces are read first
+        }
         waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
         std::size_t physical = 1;
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            read[i].wait(false, std::memory_order_acquire);
+            if (failure) break;
             StorePiece(pieces_[i], i == 0, physical, problems.Longitudes());
             physical += pieces_[i].lineFeeds;
             // Everything of a piece stored quietly is in the list now.
             if (pending_.empty()) pieces_[i] = TextPiece();
         }
+        if (reader.joinable()) reader.join();
+        if (failure) std::rethrow_exception(failure);
         return done_;
     }
 
@@ -738,10 +782,10 @@ bool ReadInPieces(std::string_view text) {
 // What `text` is (see Utf8KindOf), its pieces looked at side by side: a
 // piece ends after a line feed, which no character of UTF-8 holds.
 Utf8Kind Utf8KindInPieces(std::string_view text) {
-    const std::vector<TextPiece> pieces = CutIntoPieces(text, readingInPieces.bytes);
+    const std::vector<std::string_view> pieces = PieceTexts(text, readingInPieces.bytes);
     std::vector<Utf8Kind> kinds(pieces.size());
     RunInParallel(pieces.size(), ConversionThreads(),
-                  [&](std::size_t i) { kinds[i] = Utf8KindOf(pieces[i].text); });
+                  [&](std::size_t i) { kinds[i] = Utf8KindOf(pieces[i]); });
     if (std::ranges::find(kinds, Utf8Kind::Malformed) != kinds.end()) return Utf8Kind::Malformed;
     if (std::ranges::find(kinds, Utf8Kind::BeyondAscii) != kinds.end())
         return Utf8Kind::BeyondAscii;
