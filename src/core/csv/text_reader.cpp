@@ -685,17 +685,20 @@ class PieceReading {
     // Stores the lines and quiet records of `text`, read in pieces of about
     // `pieceBytes` bytes on `threads` threads; returns the number of lines
     // whose records are made (or which make none). This thread stores each
-    // piece as soon as it is read, while the others read the next ones, and
-    // lets go of it after, so that few pieces are held at a time.
+    // piece as soon as it is read, while the others read the next ones, at
+    // most a piece each ahead, and lets go of it after, so that few pieces
+    // are held at a time.
     std::size_t Store(std::string_view text, Encoding encoding, Problems& problems,
                       const InPlace& inPlace, std::size_t pieceBytes, std::size_t threads) {
         pieces_ = CutIntoPieces(text, pieceBytes);
         std::vector<std::atomic<bool>> read(pieces_.size());
         std::exception_ptr failure;
+        StoredPieces stored(threads);
         const LongitudeReadings& longitudes = problems.Longitudes();
         const auto readPieces = [&] {
             try {
                 RunInParallel(pieces_.size(), threads - 1, [&](std::size_t i) {
+                    stored.WaitToRead(i);
                     ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes,
                               inPlace);
                     read[i].store(true, std::memory_order_release);
@@ -713,17 +716,14 @@ class PieceReading {
         try {
             reader = std::jthread(readPieces);
         } catch (const std::system_error&) {
+            stored.StopWaiting();
             readPieces();  // no thread to spare: the pieces are read first
         }
-        waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
-        std::size_t physical = 1;
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            read[i].wait(false, std::memory_order_acquire);
-            if (failure) break;
-            StorePiece(pieces_[i], i == 0, physical, problems.Longitudes());
-            physical += pieces_[i].lineFeeds;
-            // Everything of a piece stored quietly is in the list now.
-            if (pending_.empty()) pieces_[i] = TextPiece();
+        try {
+            StorePieces(text, read, failure, stored, problems.Longitudes());
+        } catch (...) {
+            stored.StopWaiting();  // the readers end before the exception leaves
+            throw;
         }
         if (reader.joinable()) reader.join();
         if (failure) std::rethrow_exception(failure);
@@ -738,6 +738,45 @@ class PieceReading {
     }
 
   private:
+    // How many pieces this thread has stored; a piece is read only when it is
+    // at most `ahead` pieces ahead of them.
+    class StoredPieces {
+      public:
+        explicit StoredPieces(std::size_t ahead) : ahead_(ahead) {}
+        void WaitToRead(std::size_t piece) {
+            for (std::size_t count = stored_.load(); piece >= count + ahead_;
+                 count = stored_.load())
+                stored_.wait(count);
+        }
+        void Stored(std::size_t count) {
+            stored_.store(count);
+            stored_.notify_all();
+        }
+        // Lets every piece be read at once.
+        void StopWaiting() { Stored(SIZE_MAX / 2); }
+
+      private:
+        const std::size_t ahead_;
+        std::atomic<std::size_t> stored_{0};
+    };
+
+    // Stores each piece once it is `read`, until a reader failed.
+    void StorePieces(std::string_view text, std::vector<std::atomic<bool>>& read,
+                     const std::exception_ptr& failure, StoredPieces& stored,
+                     LongitudeReadings& longitudes) {
+        waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
+        std::size_t physical = 1;
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            read[i].wait(false, std::memory_order_acquire);
+            if (failure) return;
+            StorePiece(pieces_[i], i == 0, physical, longitudes);
+            physical += pieces_[i].lineFeeds;
+            // Everything of a piece stored quietly is in the list now.
+            if (pending_.empty()) pieces_[i] = TextPiece();
+            stored.Stored(i + 1);
+        }
+    }
+
     // Stores the lines of `piece`, whose first physical line is `physical`,
     // and the records of its lines while every line before made one quietly.
     void StorePiece(const TextPiece& piece, bool first, std::size_t physical,
