@@ -314,8 +314,8 @@ enum class QuietLine : std::uint8_t { Record, NoRecord, Unquiet };
 
 // A record read the quiet way, not yet in the waypoint list: its name and
 // notes in Windows-1252, its coordinates, what the longitude rule makes of
-// its longitude, and the example of a longitude moved west, when one was
-// asked for.
+// its longitude, and which example of a longitude moved west is its own,
+// when one was asked for.
 // Kept small, as a large text's pieces hold one a line until they are stored.
 struct QuietRecord {
     const char* name = nullptr;
@@ -323,9 +323,9 @@ struct QuietRecord {
     std::uint16_t nameSize = 0;  // a name or notes kept whole is shorter than its field
     std::uint16_t notesSize = 0;
     LongitudeReadings::Reading reading;
+    std::uint8_t example = 0;  // the number of its example among the reader's, from 1
     double latitude = 0;
     double longitude = 0;  // as read, before the rule
-    const WestExample* example = nullptr;
 
     std::string_view Name() const { return {name, nameSize}; }
     std::string_view Notes() const { return {notes, notesSize}; }
@@ -378,7 +378,8 @@ class InPlace {
 // no problem, warning or box (the usual line: coordinates the parser takes,
 // a name and notes kept whole); Unquiet, writing nothing, when it might.
 // `first` tells whether it is the file's first line, which may be a heading
-// row. `example`, when given, is made the example of a longitude moved west.
+// row. `example`, when given, is made the example of a longitude moved west
+// (and record.example 1).
 // Any thread may read a line: the waypoint list is not touched.
 QuietLine ReadQuietLine(std::string_view line, bool first, Encoding encoding,
                         const TextDialect& dialect, const LongitudeReadings& longitudes,
@@ -404,10 +405,10 @@ QuietLine ReadQuietLine(std::string_view line, bool first, Encoding encoding,
     record.latitude = latitude;
     record.longitude = longitude;
     record.reading = longitudes.Read(longitude, longitudeText);
-    record.example = nullptr;
+    record.example = 0;
     if (example && record.reading.west) {
         *example = {ShownUtf8(fields.name, encoding), ShownUtf8(fields.longitude, encoding)};
-        record.example = example;
+        record.example = 1;
     }
     // Put last, as the fields are read no more.
     record.SetTexts(inPlace.Put(fields.name.text, nameText),
@@ -416,12 +417,12 @@ QuietLine ReadQuietLine(std::string_view line, bool first, Encoding encoding,
 }
 
 // Adds a record read the quiet way, from physical line `physical`, with its
-// longitude under the rule.
-void AddQuietRecord(const QuietRecord& record, std::size_t physical,
-                    LongitudeReadings& longitudes) {
+// longitude under the rule; its example, if any, is among `examples`.
+void AddQuietRecord(const QuietRecord& record, std::size_t physical, LongitudeReadings& longitudes,
+                    const WestExample* examples) {
     const double longitude = longitudes.Take(record.longitude, record.reading, physical, [&] {
-        assert(record.example);
-        return *record.example;
+        assert(record.example != 0);
+        return examples[record.example - 1];
     });
     waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(), physical);
 }
@@ -436,7 +437,8 @@ bool AddQuietRecordOfLine(std::size_t n, Encoding encoding, const TextDialect& d
     const QuietLine kind =
         ReadQuietLine(waypoints::Line(n), n == 1, encoding, dialect, longitudes, inPlace, scratch,
                       record, longitudes.WantsExample() ? &example : nullptr);
-    if (kind == QuietLine::Record) AddQuietRecord(record, waypoints::PhysicalLine(n), longitudes);
+    if (kind == QuietLine::Record)
+        AddQuietRecord(record, waypoints::PhysicalLine(n), longitudes, &example);
     return kind != QuietLine::Unquiet;
 }
 
@@ -564,11 +566,26 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, 
 // A line of a piece of the text: its text, its physical line counted from
 // the piece's first (from 0), and what the quiet way made of it (Unquiet
 // for every line from the first it could not read on).
-struct PieceLine {
-    std::string_view text;
-    std::uint32_t physical;
-    QuietLine kind;
+// Kept small, as a piece holds one a line until it is stored.
+class PieceLine {
+  public:
+    PieceLine(std::string_view text, std::size_t physical, QuietLine kind)
+        : data_(text.data()),
+          size_(static_cast<std::uint32_t>(text.size())),
+          physicalAndKind_(static_cast<std::uint32_t>(physical) << 2 |
+                           static_cast<std::uint32_t>(kind)) {}
+    std::string_view Text() const { return {data_, size_}; }
+    std::size_t Physical() const { return physicalAndKind_ >> 2; }
+    QuietLine Kind() const { return static_cast<QuietLine>(physicalAndKind_ & 3); }
+
+  private:
+    const char* data_;
+    std::uint32_t size_;
+    std::uint32_t physicalAndKind_;
 };
+// A piece is shorter than the largest input, which holds fewer lines than
+// the 30 bits of a line's number hold.
+static_assert(kLargestInput <= std::uintmax_t{1} << 30);
 
 // A piece of the text, whole lines, read on its own: its lines, the records
 // the quiet way made of them, and the texts that stand in no held text
@@ -620,15 +637,15 @@ void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialec
                 if (kind == QuietLine::Record) {
                     record.SetTexts(KeptInPiece(piece, record.Name()),
                                     KeptInPiece(piece, record.Notes()));
-                    if (record.example) {
+                    if (record.example != 0) {
                         piece.examples.push_back(std::move(example));
-                        record.example = &piece.examples.back();
+                        record.example = static_cast<std::uint8_t>(piece.examples.size());
                     }
                     piece.records.push_back(record);
                 }
                 quiet = kind != QuietLine::Unquiet;
             }
-            piece.lines.push_back({line, physical, kind});
+            piece.lines.emplace_back(line, physical, kind);
         }
         if (end == text.size()) break;
         text.remove_prefix(end + 1);
@@ -664,7 +681,7 @@ std::vector<TextPiece> CutIntoPieces(std::string_view text, std::size_t bytes) {
         pieces[i].text = texts[i];
         pieces[i].lines.reserve(texts[i].size() / 32 + 1);
         pieces[i].records.reserve(texts[i].size() / 32 + 1);
-        pieces[i].examples.reserve(LongitudeReadings::kExamples);  // never moved
+        pieces[i].examples.reserve(LongitudeReadings::kExamples);
     }
     return pieces;
 }
@@ -675,6 +692,7 @@ std::vector<TextPiece> CutIntoPieces(std::string_view text, std::size_t bytes) {
 struct PendingLine {
     QuietLine kind;
     const QuietRecord* record;
+    const WestExample* examples;  // of the record's piece
 };
 
 // A text read in pieces side by side on several threads, then stored in
@@ -783,21 +801,23 @@ class PieceReading {
                     LongitudeReadings& longitudes) {
         std::size_t records = 0;
         for (const PieceLine& line : piece.lines) {
-            waypoints::AddLine(line.text, physical + line.physical);
+            waypoints::AddLine(line.Text(), physical + line.Physical());
             const std::size_t n = waypoints::LineCount();
             const QuietRecord* record =
-                line.kind == QuietLine::Record ? &piece.records[records++] : nullptr;
+                line.Kind() == QuietLine::Record ? &piece.records[records++] : nullptr;
             // The piece took its first line for none of the file's first.
-            const QuietLine kind = n == 1 && !first ? QuietLine::Unquiet : line.kind;
+            const QuietLine kind = n == 1 && !first ? QuietLine::Unquiet : line.Kind();
             quiet_ =
                 quiet_ && waypoints::RecordCount() < kMaxWaypoints && kind != QuietLine::Unquiet;
             if (quiet_) {
-                if (record) AddQuietRecord(*record, physical + line.physical, longitudes);
+                if (record)
+                    AddQuietRecord(*record, physical + line.Physical(), longitudes,
+                                   piece.examples.data());
                 done_ = n;
                 continue;
             }
             if (pending_.empty()) firstPending_ = n;
-            pending_.push_back({kind, record});
+            pending_.push_back({kind, record, piece.examples.data()});
         }
     }
 
@@ -937,7 +957,8 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
         if (!pending || pending->kind == QuietLine::Unquiet) {
             if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
         } else if (pending->record) {
-            AddQuietRecord(*pending->record, waypoints::PhysicalLine(n), problems.Longitudes());
+            AddQuietRecord(*pending->record, waypoints::PhysicalLine(n), problems.Longitudes(),
+                           pending->examples);
         }
     }
     problems.WarnOfLongitudes();

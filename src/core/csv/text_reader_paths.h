@@ -20,7 +20,7 @@ void SetQuietRecords(bool on);
 // messages and boxes as when read in one pass. Tests make the pieces small.
 struct Pieces {
     std::size_t from = std::size_t{1} << 20;
-    std::size_t bytes = std::size_t{256} << 10;
+    std::size_t bytes = std::size_t{1} << 20;
 };
 Pieces ReadingInPieces();
 void SetReadingInPieces(Pieces pieces);
