@@ -315,8 +315,8 @@ enum class QuietLine : std::uint8_t { Record, NoRecord, Unquiet };
 // A record read the quiet way, not yet in the waypoint list: its name and
 // notes in Windows-1252, its coordinates, what the longitude rule makes of
 // its longitude, and which example of a longitude moved west is its own,
-// when one was asked for.
-// Kept small, as a large text's pieces hold one a line until they are stored.
+// when one was asked for. Kept small, as a large text's pieces hold one a
+// line until they are stored.
 struct QuietRecord {
     const char* name = nullptr;
     const char* notes = nullptr;
