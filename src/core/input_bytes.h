@@ -38,8 +38,9 @@ class InputBytes {
     // The bytes where they may be written over, or nullptr for bytes
     // borrowed. Memory of their own is so already; a mapping becomes a
     // private copy of the file's pages, whose changes the file never sees,
-    // made whole at once: page by page as they are written, each copy would
-    // have every other thread of the process flush its view of the page.
+    // made whole at once where the system can (else nullptr): page by page
+    // as they are written, each copy would have every other thread of the
+    // process flush its view of the page.
     char* MakeWritable();
     // Lets go of the bytes.
     void clear();

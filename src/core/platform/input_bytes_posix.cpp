@@ -105,12 +105,16 @@ void InputBytes::ReleaseMapping() {
 
 char* InputBytes::MakeWritable() {
     if (writable_ || !mapping_) return writable_;
-    if (::mprotect(mapping_, size_, PROT_READ | PROT_WRITE) != 0) return nullptr;
 #ifdef MADV_POPULATE_WRITE
-    // Where the system cannot, the pages are copied as they are written.
-    ::madvise(mapping_, size_, MADV_POPULATE_WRITE);
-#endif
+    if (::mprotect(mapping_, size_, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    if (::madvise(mapping_, size_, MADV_POPULATE_WRITE) != 0) {
+        // Copied page by page as they are written, the pages would cost more
+        // than copies of the texts; pages copied so far hold what the file did.
+        ::mprotect(mapping_, size_, PROT_READ);
+        return nullptr;
+    }
     writable_ = static_cast<char*>(mapping_);
+#endif
     return writable_;
 }
 
