@@ -831,6 +831,15 @@ class PieceReading {
 // The pieces a text is read in (program-wide; tests make them small).
 text_reading::Pieces readingInPieces;
 
+// The size of the pieces `text` is read in: about one a thread, but no more
+// than the setting and, under it, no less than a quarter of a megabyte, as
+// each piece costs its handing over.
+std::size_t PieceBytes(std::string_view text) {
+    const std::size_t most = readingInPieces.bytes;
+    const std::size_t least = std::min(most, std::size_t{256} << 10);
+    return std::clamp(text.size() / ConversionThreads(), least, most);
+}
+
 // Whether `text` is read in pieces on several threads: a large one, while
 // the quiet way is on and this conversion may use more than one thread.
 bool ReadInPieces(std::string_view text) {
@@ -841,7 +850,7 @@ bool ReadInPieces(std::string_view text) {
 // What `text` is (see Utf8KindOf), its pieces looked at side by side: a
 // piece ends after a line feed, which no character of UTF-8 holds.
 Utf8Kind Utf8KindInPieces(std::string_view text) {
-    const std::vector<std::string_view> pieces = PieceTexts(text, readingInPieces.bytes);
+    const std::vector<std::string_view> pieces = PieceTexts(text, PieceBytes(text));
     std::vector<Utf8Kind> kinds(pieces.size());
     RunInParallel(pieces.size(), ConversionThreads(),
                   [&](std::size_t i) { kinds[i] = Utf8KindOf(pieces[i]); });
@@ -947,7 +956,7 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     PieceReading pieces;
     const std::size_t done =
         ReadInPieces(bytes)
-            ? pieces.Store(bytes, encoding, problems, inPlace, readingInPieces.bytes,
+            ? pieces.Store(bytes, encoding, problems, inPlace, PieceBytes(bytes),
                            ConversionThreads())
             : StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr, inPlace);
     if (RefusedAsTooLong(path, problems, done, &pieces)) return kReadFailed;

@@ -13,8 +13,8 @@ namespace zentrip::text_reading {
 bool QuietRecordsOn();
 void SetQuietRecords(bool on);
 
-// A text of `from` bytes or more is read in pieces of about `bytes` bytes
-// side by side, when the conversion may use more than one thread
+// A text of `from` bytes or more is read in pieces of at most about `bytes`
+// bytes side by side, when the conversion may use more than one thread
 // (ConversionThreads): each piece's lines and quiet records are made on a
 // thread of its own and stored in order after, with the same records,
 // messages and boxes as when read in one pass. Tests make the pieces small.
