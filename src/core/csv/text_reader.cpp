@@ -860,12 +860,21 @@ Utf8Kind Utf8KindInPieces(std::string_view text) {
     return Utf8Kind::Ascii;
 }
 
+// What a file's text is: its encoding, and whether it holds any byte beyond
+// ASCII, without which UTF-8 has no name or notes to convert.
+struct TextKind {
+    Encoding encoding;
+    bool beyondAscii;
+};
+
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
-Encoding EncodingOf(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
+TextKind KindOfText(std::string_view bytes) {
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    if (marked) bytes.remove_prefix(kByteOrderMark.size());
     const Utf8Kind kind = ReadInPieces(bytes) ? Utf8KindInPieces(bytes) : Utf8KindOf(bytes);
-    return kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252;
+    return {marked || kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252,
+            kind != Utf8Kind::Ascii};
 }
 
 // ---------------------------------------------------------------------------
@@ -942,15 +951,16 @@ std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
 
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
-    const Encoding encoding = EncodingOf(bytes);
+    const TextKind kind = KindOfText(bytes);
+    const Encoding encoding = kind.encoding;
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     std::string scratch;
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    // Only UTF-8 has names and notes to convert; the held text is made
-    // writable only for it.
-    const InPlace inPlace = encoding == Encoding::Utf8
+    // Only UTF-8 beyond ASCII has names and notes to convert; the held text
+    // is made writable only for it.
+    const InPlace inPlace = encoding == Encoding::Utf8 && kind.beyondAscii
                                 ? InPlace(waypoints::HeldText(), waypoints::WritableHeldText())
                                 : InPlace();
     PieceReading pieces;
