@@ -1,7 +1,7 @@
 // Any file content is read without a fault, and the waypoint list it leaves
 // is consistent: records in step with the lines, fields at their widths.
-// Read again with the quiet way of making records off, it gives the same
-// result, records and boxes.
+// Read again with the quiet way of making records off, and in small pieces
+// side by side, it gives the same result, records and boxes.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "csv/text_reader.h"
+#include "csv/text_reader_paths.h"
 #include "platform/utf8_path.h"
 #include "shared_values.h"
 #include "support/quiet_records_off.h"
@@ -79,6 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const zentrip::testing::QuietRecordsOff off;
         general = ReadInput(size);
     }
+    Reading inPieces;
+    {
+        namespace text_reading = zentrip::text_reading;
+        const text_reading::Pieces before = text_reading::ReadingInPieces();
+        text_reading::SetReadingInPieces({0, 1 + size % 64});
+        inPieces = ReadInput(size);
+        text_reading::SetReadingInPieces(before);
+    }
+    Check(inPieces == general);
     const Reading reading = ReadInput(size);
     Check(reading == general);
     const std::int16_t result = reading.result;

@@ -16,6 +16,7 @@ inline constexpr std::uintmax_t kLargestInput = std::uintmax_t{256} << 20;
 
 // The bytes of an input read whole, read-only: a mapping of the file where
 // the platform maps it, else memory of their own that is not filled first.
+// Both may be made writable (MakeWritable), bytes borrowed may not.
 //
 // A file that another program shortens while it is mapped would end the
 // process with SIGBUS at the first byte beyond its new end; instead its
@@ -34,6 +35,13 @@ class InputBytes {
     std::size_t size() const { return size_; }
     std::string_view view() const { return {data_, size_}; }
     operator std::string_view() const { return view(); }
+    // The bytes where they may be written over, or nullptr for bytes
+    // borrowed. Memory of their own is so already; a mapping becomes a
+    // private copy of the file's pages, whose changes the file never sees,
+    // made whole at once where the system can (else nullptr): page by page
+    // as they are written, each copy would have every other thread of the
+    // process flush its view of the page.
+    char* MakeWritable();
     // Lets go of the bytes.
     void clear();
     // Whether the mapped file was shortened while its bytes were held.
@@ -58,6 +66,7 @@ class InputBytes {
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;  // of buffer_
     const char* data_ = nullptr;
+    char* writable_ = nullptr;  // data_ once it may be written, else nullptr
     std::size_t size_ = 0;
 };
 

@@ -40,8 +40,8 @@ struct FaultCase {
     std::vector<std::string> steps;  // the steps called, in order
 };
 
-// The writer hands its bytes over a megabyte at a time; 4,000 waypoints
-// make two pieces, so the second write can fail too.
+// The writer hands its bytes over a quarter of a megabyte at a time; 1,000
+// waypoints make two pieces, so the second write can fail too.
 const std::vector<FaultCase> kWriterCases = {
     {FileStep::Create, 1, kDiskFull, {"create", "abandon"}},
     {FileStep::Write, 1, kDiskFull, {"create", "write", "abandon"}},
@@ -59,7 +59,7 @@ const std::vector<FaultCase> kReaderCases = {
 
 TEST(FileOutputFaults, TextToPdbKeepsTheOldDatabaseWhicheverStepFails) {
     waypoints::Clear();
-    for (std::size_t k = 1; k <= 4000; ++k)
+    for (std::size_t k = 1; k <= 1000; ++k)
         waypoints::AddPaddedRecord("P" + std::to_string(k), 1, -2, "");
     for (const FaultCase& c : kWriterCases) {
         SCOPED_TRACE(std::string(testing::NameOf(c.step)) + " #" + std::to_string(c.nth));

@@ -68,6 +68,34 @@ class LongitudeReadings {
         return longitude;
     }
 
+    // What the rule makes of the longitude `longitude` read from `text`,
+    // found apart from the file's other longitudes: a reading that any
+    // thread may make, to be taken in the order of the records by Take.
+    struct Reading {
+        bool west = false;         // the rule moves it west
+        bool minusSigned = false;  // not moved, and written with a minus sign
+    };
+    Reading Read(double longitude, std::string_view text) const {
+        if (MovesWest(longitude, text, rule_)) return {true, false};
+        return {false, longitude < 0 && IsMinusSigned(text)};
+    }
+
+    // Whether the next longitude moved west would be shown by an example.
+    bool WantsExample() const { return examples_.size() < kExamples; }
+
+    // Rule(longitude, text, line, shown) of a longitude read before as
+    // `reading`: the same longitude, note and example.
+    template <typename Shown>
+    double Take(double longitude, Reading reading, std::size_t line, Shown shown) {
+        if (reading.west) {
+            Note(line);
+            if (examples_.size() < kExamples) examples_.push_back(shown());
+            return -longitude;
+        }
+        if (reading.minusSigned) minusSigned_ = true;
+        return longitude;
+    }
+
     // The waypoints the rule moved west, in the order read.
     const std::vector<WestReading>& ReadAsWest() const { return west_; }
 

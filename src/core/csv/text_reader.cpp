@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,9 +26,11 @@
 #include "csv/text_reader_paths.h"
 #include "input_bytes.h"
 #include "platform/input_file.h"
+#include "platform/parallel_work.h"
 #include "shared_values.h"
 #include "text/ascii.h"
 #include "text/message_text.h"
+#include "text/text_blocks.h"
 #include "text/windows1252.h"
 #include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
@@ -36,13 +43,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One switch for every thread, as tests turn it for whole batches.
 std::atomic<bool> quietRecordsOn{true};
-
-// A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
-// characters beyond ASCII) is UTF-8; any other is Windows-1252.
-Encoding EncodingOf(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark)) return Encoding::Utf8;
-    return Utf8KindOf(bytes) == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252;
-}
 
 std::string LineProblemText(std::size_t n, const std::string& path) {
     return "Problem in line " + std::to_string(n) + " of source data file " + ShownPath(path) +
@@ -96,10 +96,10 @@ bool IsHeadingRow(const Fields& fields) {
     return fields.count >= 3 && !HasDigit(fields.latitude.text) && !HasDigit(fields.longitude.text);
 }
 
-// Whether line n makes a record: neither an empty row nor a heading row,
-// which the first line may be.
-bool MakesRecord(std::size_t n, std::string_view line, const Fields& fields, char separator) {
-    return !IsEmptyRow(line, separator) && !(n == 1 && IsHeadingRow(fields));
+// Whether a line makes a record: neither an empty row nor a heading row,
+// which the `first` line may be.
+bool MakesRecord(bool first, std::string_view line, const Fields& fields, char separator) {
+    return !IsEmptyRow(line, separator) && !(first && IsHeadingRow(fields));
 }
 
 // A name or notes text in Windows-1252, as the waypoint list holds it.
@@ -309,35 +309,138 @@ class Problems {
     LongitudeReadings longitudes_;
 };
 
-// Makes record n from line n as AddRecordOfLine makes it, when that brings
+// What the quiet way makes of a line: a record, none (an empty or heading
+// row), or nothing, since reading it might bring a problem, warning or box.
+enum class QuietLine : std::uint8_t { Record, NoRecord, Unquiet };
+
+// A record read the quiet way, not yet in the waypoint list: its name and
+// notes in Windows-1252, its coordinates, what the longitude rule makes of
+// its longitude, and which example of a longitude moved west is its own,
+// when one was asked for. Kept small, as a large text's pieces hold one a
+// line until they are stored.
+struct QuietRecord {
+    const char* name = nullptr;
+    const char* notes = nullptr;
+    std::uint16_t nameSize = 0;  // a name or notes kept whole is shorter than its field
+    std::uint16_t notesSize = 0;
+    LongitudeReadings::Reading reading;
+    std::uint8_t example = 0;  // the number of its example among the reader's, from 1
+    double latitude = 0;
+    double longitude = 0;  // as read, before the rule
+
+    std::string_view Name() const { return {name, nameSize}; }
+    std::string_view Notes() const { return {notes, notesSize}; }
+    void SetTexts(std::string_view nameText, std::string_view notesText) {
+        name = nameText.data();
+        nameSize = static_cast<std::uint16_t>(nameText.size());
+        notes = notesText.data();
+        notesSize = static_cast<std::uint16_t>(notesText.size());
+    }
+};
+static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
+
+// The scratch texts of reading a line the quiet way, kept from line to line
+// so that their room is made once.
+struct QuietScratch {
+    std::string latitude, longitude, name, notes;
+};
+
+// Whether `part` lies within `whole`.
+bool Within(std::string_view part, std::string_view whole) {
+    const std::less_equal<const char*> notAfter;
+    return notAfter(whole.data(), part.data()) &&
+           notAfter(part.data() + part.size(), whole.data() + whole.size());
+}
+
+// The held text where it may be written: a name or notes converted (never
+// longer than the field it was read from) is put over that field's bytes,
+// so that its record views it there instead of a copy. Writes nothing when
+// the text may not be written.
+class InPlace {
+  public:
+    InPlace() = default;
+    InPlace(std::string_view held, char* writable) : held_(held), writable_(writable) {}
+
+    // `text`, made from `field`: put over the field's bytes when it stands
+    // apart from the held text and those bytes may be written; else as it is.
+    std::string_view Put(std::string_view field, std::string_view text) const {
+        if (!writable_ || text.empty() || Within(text, held_) || !Within(field, held_)) return text;
+        char* at = writable_ + (field.data() - held_.data());
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+
+  private:
+    std::string_view held_;
+    char* writable_ = nullptr;
+};
+
+// Reads `line` into `record` as AddRecordOfLine makes it, when that brings
 // no problem, warning or box (the usual line: coordinates the parser takes,
-// a name and notes kept whole); false, making nothing, when it might.
-bool AddQuietRecordOfLine(std::size_t n, std::string_view line, Encoding encoding,
-                          const TextDialect& dialect, LongitudeReadings& longitudes) {
+// a name and notes kept whole); Unquiet, writing nothing, when it might.
+// `first` tells whether it is the file's first line, which may be a heading
+// row. `example`, when given, is made the example of a longitude moved west
+// (and record.example 1).
+// Any thread may read a line: the waypoint list is not touched.
+QuietLine ReadQuietLine(std::string_view line, bool first, Encoding encoding,
+                        const TextDialect& dialect, const LongitudeReadings& longitudes,
+                        const InPlace& inPlace, QuietScratch& scratch, QuietRecord& record,
+                        WestExample* example) {
     const char separator = dialect.FieldSeparator();
     const Fields fields = SplitFields(line, separator);
-    if (!MakesRecord(n, line, fields, separator)) return true;
-    if (fields.count == 1) return false;
-    std::string latitudeScratch, longitudeScratch;
+    if (!MakesRecord(first, line, fields, separator)) return QuietLine::NoRecord;
+    if (fields.count == 1) return QuietLine::Unquiet;
     std::string_view latitudeText, longitudeText;
     const double latitude = fields.count >= 3
                                 ? QuietCoordinate(fields.latitude, true, encoding, dialect,
-                                                  latitudeScratch, latitudeText)
+                                                  scratch.latitude, latitudeText)
                                 : 0.0;
     const double longitude = QuietCoordinate(fields.longitude, false, encoding, dialect,
-                                             longitudeScratch, longitudeText);
-    if (std::isnan(latitude) || std::isnan(longitude)) return false;
-    std::string nameScratch, notesScratch;
-    const std::string_view nameText = NameOrNotes(fields.name, encoding, nameScratch);
-    const std::string_view notesText = NameOrNotes(fields.notes, encoding, notesScratch);
+                                             scratch.longitude, longitudeText);
+    if (std::isnan(latitude) || std::isnan(longitude)) return QuietLine::Unquiet;
+    const std::string_view nameText = NameOrNotes(fields.name, encoding, scratch.name);
+    const std::string_view notesText = NameOrNotes(fields.notes, encoding, scratch.notes);
     if (IsCut(nameText, G_NameLength) || IsCut(notesText, G_NotesLength) ||
         GainedMarks(fields.name, nameText) || GainedMarks(fields.notes, notesText))
-        return false;
-    waypoints::AddPaddedRecord(
-        nameText, latitude,
-        LongitudeOfLine(longitudes, longitude, longitudeText, n, fields, fields.name, encoding),
-        notesText, waypoints::PhysicalLine(n));
-    return true;
+        return QuietLine::Unquiet;
+    record.latitude = latitude;
+    record.longitude = longitude;
+    record.reading = longitudes.Read(longitude, longitudeText);
+    record.example = 0;
+    if (example && record.reading.west) {
+        *example = {ShownUtf8(fields.name, encoding), ShownUtf8(fields.longitude, encoding)};
+        record.example = 1;
+    }
+    // Put last, as the fields are read no more.
+    record.SetTexts(inPlace.Put(fields.name.text, nameText),
+                    inPlace.Put(fields.notes.text, notesText));
+    return QuietLine::Record;
+}
+
+// Adds a record read the quiet way, from physical line `physical`, with its
+// longitude under the rule; its example, if any, is among `examples`.
+void AddQuietRecord(const QuietRecord& record, std::size_t physical, LongitudeReadings& longitudes,
+                    const WestExample* examples) {
+    const double longitude = longitudes.Take(record.longitude, record.reading, physical, [&] {
+        assert(record.example != 0);
+        return examples[record.example - 1];
+    });
+    waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(), physical);
+}
+
+// Makes record n from line n the quiet way; false, making nothing, when it
+// cannot.
+bool AddQuietRecordOfLine(std::size_t n, Encoding encoding, const TextDialect& dialect,
+                          LongitudeReadings& longitudes, const InPlace& inPlace,
+                          QuietScratch& scratch) {
+    QuietRecord record;
+    WestExample example;
+    const QuietLine kind =
+        ReadQuietLine(waypoints::Line(n), n == 1, encoding, dialect, longitudes, inPlace, scratch,
+                      record, longitudes.WantsExample() ? &example : nullptr);
+    if (kind == QuietLine::Record)
+        AddQuietRecord(record, waypoints::PhysicalLine(n), longitudes, &example);
+    return kind != QuietLine::Unquiet;
 }
 
 // Makes record n from line n after its problems; false when the user cancelled.
@@ -346,7 +449,7 @@ bool AddRecordOfLine(std::size_t n, Encoding encoding, Problems& problems) {
     const TextDialect& dialect = problems.Dialect();
     const char separator = dialect.FieldSeparator();
     const Fields fields = SplitFields(line, separator);
-    if (!MakesRecord(n, line, fields, separator)) return true;
+    if (!MakesRecord(n == 1, line, fields, separator)) return true;
     // A line of one field has no name of its own.
     const Field name = fields.count == 1 ? Field{} : fields.name;
     if (fields.count == 1 && !problems.NoDelimiter(n)) return false;
@@ -431,11 +534,12 @@ std::size_t MostNonBlankLines(std::string_view text) {
 // made (or which make none); the records of the rest are still to be made.
 // A file whose heading names its columns has its records made by `columns`.
 std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, Problems& problems,
-                                      ColumnReader* columns) {
+                                      ColumnReader* columns, const InPlace& inPlace) {
     const TextDialect& dialect = problems.Dialect();
     waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
     CarriageReturns returns(text);
     std::string scratch;
+    QuietScratch quietScratch;
     std::size_t done = 0;
     bool quiet = text_reading::QuietRecordsOn();
     for (std::size_t physical = 1; !text.empty(); ++physical) {
@@ -448,8 +552,8 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, 
             const std::size_t n = waypoints::LineCount();
             quiet = quiet && waypoints::RecordCount() < kMaxWaypoints &&
                     (columns ? columns->AddQuietRecordOfLine(n)
-                             : AddQuietRecordOfLine(n, waypoints::Line(n), encoding, dialect,
-                                                    problems.Longitudes()));
+                             : AddQuietRecordOfLine(n, encoding, dialect, problems.Longitudes(),
+                                                    inPlace, quietScratch));
             if (quiet) done = n;
         }
         if (end == text.size()) break;
@@ -458,23 +562,354 @@ std::size_t StoreLinesAndQuietRecords(std::string_view text, Encoding encoding, 
     return done;
 }
 
-// The number of lines that make a record.
-std::size_t WaypointLineCount(char separator) {
-    std::size_t count = 0;
-    for (std::size_t n = 1; n <= waypoints::LineCount(); ++n) {
-        const std::string_view line = waypoints::Line(n);
-        if (MakesRecord(n, line, SplitFields(line, separator), separator)) ++count;
+// --- A large text read in pieces on several threads ------------------------
+
+// A line of a piece of the text: its text, its physical line counted from
+// the piece's first (from 0), and what the quiet way made of it (Unquiet
+// for every line from the first it could not read on).
+// Kept small, as a piece holds one a line until it is stored.
+class PieceLine {
+  public:
+    PieceLine(std::string_view text, std::size_t physical, QuietLine kind)
+        : data_(text.data()),
+          size_(static_cast<std::uint32_t>(text.size())),
+          physicalAndKind_(static_cast<std::uint32_t>(physical) << 2 |
+                           static_cast<std::uint32_t>(kind)) {}
+    std::string_view Text() const { return {data_, size_}; }
+    std::size_t Physical() const { return physicalAndKind_ >> 2; }
+    QuietLine Kind() const { return static_cast<QuietLine>(physicalAndKind_ & 3); }
+
+  private:
+    const char* data_;
+    std::uint32_t size_;
+    std::uint32_t physicalAndKind_;
+};
+// A piece is shorter than the largest input, which holds fewer lines than
+// the 30 bits of a line's number hold.
+static_assert(kLargestInput <= std::uintmax_t{1} << 30);
+
+// A piece of the text, whole lines, read on its own: its lines, the records
+// the quiet way made of them, and the texts that stand in no held text
+// (lines without their carriage returns, names and notes converted).
+struct TextPiece {
+    std::string_view text;
+    std::size_t lineFeeds = 0;
+    std::vector<PieceLine> lines;
+    std::vector<QuietRecord> records;   // of its lines that make one, in order
+    std::vector<WestExample> examples;  // of its first records moved west
+    TextBlocks kept;
+};
+
+// `text` where it stays while the piece lives: kept when it lies in
+// neither the piece's text nor its kept texts (in a scratch text).
+std::string_view KeptInPiece(TextPiece& piece, std::string_view text) {
+    return Within(text, piece.text) ? text : piece.kept.Keep(text);
+}
+
+// Reads the lines of `piece` as StoreLinesAndQuietRecords reads them, and
+// the records of the usual ones, without touching the waypoint list, so
+// that pieces are read side by side. `first` tells whether the piece
+// begins the text. The first line of a later piece might still be the
+// file's first, which a heading row may be: it is read, but nothing of it
+// is put in place, so that it can be read again the general way.
+void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialect& dialect,
+               const LongitudeReadings& longitudes, const InPlace& inPlace) {
+    std::string_view text = piece.text;
+    CarriageReturns returns(text);
+    std::string scratch;
+    QuietScratch quietScratch;
+    QuietRecord record;
+    bool quiet = true;
+    for (std::uint32_t physical = 0; !text.empty(); ++physical) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view raw = text.substr(0, end);
+        const std::string_view line = KeptInPiece(
+            piece,
+            TrimBlanks(WithoutCarriageReturns(raw, returns.In(raw.data(), raw.size()), scratch)));
+        if (!line.empty()) {
+            QuietLine kind = QuietLine::Unquiet;
+            if (quiet) {
+                const bool firstLine = piece.lines.empty();
+                WestExample example;
+                kind = ReadQuietLine(
+                    line, first && firstLine, encoding, dialect, longitudes,
+                    first || !firstLine ? inPlace : InPlace(), quietScratch, record,
+                    piece.examples.size() < LongitudeReadings::kExamples ? &example : nullptr);
+                if (kind == QuietLine::Record) {
+                    record.SetTexts(KeptInPiece(piece, record.Name()),
+                                    KeptInPiece(piece, record.Notes()));
+                    if (record.example != 0) {
+                        piece.examples.push_back(std::move(example));
+                        record.example = static_cast<std::uint8_t>(piece.examples.size());
+                    }
+                    piece.records.push_back(record);
+                }
+                quiet = kind != QuietLine::Unquiet;
+            }
+            piece.lines.emplace_back(line, physical, kind);
+        }
+        if (end == text.size()) break;
+        text.remove_prefix(end + 1);
+        ++piece.lineFeeds;
+    }
+}
+
+// `text` cut into pieces of whole lines, each about `bytes` long.
+std::vector<std::string_view> PieceTexts(std::string_view text, std::size_t bytes) {
+    std::vector<std::string_view> pieces;
+    while (!text.empty()) {
+        std::size_t end = text.size();
+        if (text.size() > bytes) {
+            const std::size_t feed = text.find('\n', bytes - 1);
+            if (feed != std::string_view::npos) end = feed + 1;
+        }
+        pieces.push_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    return pieces;
+}
+
+// The pieces of PieceTexts(text, bytes), with room
+// for lines of 32 bytes, about the shortest of a usual file (a piece of
+// shorter lines makes more). The room is made here, before any piece is let
+// go of, so that the allocator maps each piece's room of its own and
+// unmaps it when the piece is let go of: room freed before would raise its
+// threshold for that, and the pieces would stay in its heaps.
+std::vector<TextPiece> CutIntoPieces(std::string_view text, std::size_t bytes) {
+    const std::vector<std::string_view> texts = PieceTexts(text, bytes);
+    std::vector<TextPiece> pieces(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        pieces[i].text = texts[i];
+        pieces[i].lines.reserve(texts[i].size() / 32 + 1);
+        pieces[i].records.reserve(texts[i].size() / 32 + 1);
+        pieces[i].examples.reserve(LongitudeReadings::kExamples);
+    }
+    return pieces;
+}
+
+// What the quiet way made of a line after those whose records were made
+// while the lines were stored: the record to add, none, or none read
+// (Unquiet: the line is read the general way).
+struct PendingLine {
+    QuietLine kind;
+    const QuietRecord* record;
+    const WestExample* examples;  // of the record's piece
+};
+
+// A text read in pieces side by side on several threads, then stored in
+// order on this one as StoreLinesAndQuietRecords stores it, with the same
+// records, notes of the longitude rule and line numbers.
+class PieceReading {
+  public:
+    // Stores the lines and quiet records of `text`, read in pieces of about
+    // `pieceBytes` bytes on `threads` threads; returns the number of lines
+    // whose records are made (or which make none). This thread stores each
+    // piece as soon as it is read, while the others read the next ones, at
+    // most a piece each ahead, and lets go of it after, so that few pieces
+    // are held at a time.
+    std::size_t Store(std::string_view text, Encoding encoding, Problems& problems,
+                      const InPlace& inPlace, std::size_t pieceBytes, std::size_t threads) {
+        pieces_ = CutIntoPieces(text, pieceBytes);
+        std::vector<std::atomic<bool>> read(pieces_.size());
+        std::exception_ptr failure;
+        StoredPieces stored(threads);
+        const LongitudeReadings& longitudes = problems.Longitudes();
+        const auto readPieces = [&] {
+            try {
+                RunInParallel(pieces_.size(), threads - 1, [&](std::size_t i) {
+                    stored.WaitToRead(i);
+                    ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes,
+                              inPlace);
+                    read[i].store(true, std::memory_order_release);
+                    read[i].notify_one();
+                });
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            for (std::atomic<bool>& piece : read) {  // none is waited for in vain
+                piece.store(true, std::memory_order_release);
+                piece.notify_one();
+            }
+        };
+        std::jthread reader;
+        try {
+            reader = std::jthread(readPieces);
+        } catch (const std::system_error&) {
+            stored.StopWaiting();
+            readPieces();  // no thread to spare: the pieces are read first
+        }
+        try {
+            StorePieces(text, read, failure, stored, problems.Longitudes());
+        } catch (...) {
+            stored.StopWaiting();  // the readers end before the exception leaves
+            throw;
+        }
+        if (reader.joinable()) reader.join();
+        if (failure) std::rethrow_exception(failure);
+        return done_;
+    }
+
+    // What the quiet way made of line n (after those Store made the records
+    // of), or nothing when it did not read it.
+    const PendingLine* Pending(std::size_t n) const {
+        if (pending_.empty() || n < firstPending_) return nullptr;
+        return &pending_[n - firstPending_];
+    }
+
+  private:
+    // How many pieces this thread has stored; a piece is read only when it is
+    // at most `ahead` pieces ahead of them.
+    class StoredPieces {
+      public:
+        explicit StoredPieces(std::size_t ahead) : ahead_(ahead) {}
+        void WaitToRead(std::size_t piece) {
+            for (std::size_t count = stored_.load(); piece >= count + ahead_;
+                 count = stored_.load())
+                stored_.wait(count);
+        }
+        void Stored(std::size_t count) {
+            stored_.store(count);
+            stored_.notify_all();
+        }
+        // Lets every piece be read at once.
+        void StopWaiting() { Stored(SIZE_MAX / 2); }
+
+      private:
+        const std::size_t ahead_;
+        std::atomic<std::size_t> stored_{0};
+    };
+
+    // Stores each piece once it is `read`, until a reader failed.
+    void StorePieces(std::string_view text, std::vector<std::atomic<bool>>& read,
+                     const std::exception_ptr& failure, StoredPieces& stored,
+                     LongitudeReadings& longitudes) {
+        waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
+        std::size_t physical = 1;
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            read[i].wait(false, std::memory_order_acquire);
+            if (failure) return;
+            StorePiece(pieces_[i], i == 0, physical, longitudes);
+            physical += pieces_[i].lineFeeds;
+            // Everything of a piece stored quietly is in the list now.
+            if (pending_.empty()) pieces_[i] = TextPiece();
+            stored.Stored(i + 1);
+        }
+    }
+
+    // Stores the lines of `piece`, whose first physical line is `physical`,
+    // and the records of its lines while every line before made one quietly.
+    void StorePiece(const TextPiece& piece, bool first, std::size_t physical,
+                    LongitudeReadings& longitudes) {
+        std::size_t records = 0;
+        for (const PieceLine& line : piece.lines) {
+            waypoints::AddLine(line.Text(), physical + line.Physical());
+            const std::size_t n = waypoints::LineCount();
+            const QuietRecord* record =
+                line.Kind() == QuietLine::Record ? &piece.records[records++] : nullptr;
+            // The piece took its first line for none of the file's first.
+            const QuietLine kind = n == 1 && !first ? QuietLine::Unquiet : line.Kind();
+            quiet_ =
+                quiet_ && waypoints::RecordCount() < kMaxWaypoints && kind != QuietLine::Unquiet;
+            if (quiet_) {
+                if (record)
+                    AddQuietRecord(*record, physical + line.Physical(), longitudes,
+                                   piece.examples.data());
+                done_ = n;
+                continue;
+            }
+            if (pending_.empty()) firstPending_ = n;
+            pending_.push_back({kind, record, piece.examples.data()});
+        }
+    }
+
+    std::vector<TextPiece> pieces_;
+    std::vector<PendingLine> pending_;
+    std::size_t firstPending_ = 0;
+    std::size_t done_ = 0;
+    bool quiet_ = true;
+};
+
+// The pieces a text is read in (program-wide; tests make them small).
+text_reading::Pieces readingInPieces;
+
+// The size of the pieces `text` is read in: about one a thread, but no more
+// than the setting and, under it, no less than a quarter of a megabyte, as
+// each piece costs its handing over.
+std::size_t PieceBytes(std::string_view text) {
+    const std::size_t most = readingInPieces.bytes;
+    const std::size_t least = std::min(most, std::size_t{256} << 10);
+    return std::clamp(text.size() / ConversionThreads(), least, most);
+}
+
+// Whether `text` is read in pieces on several threads: a large one, while
+// the quiet way is on and this conversion may use more than one thread.
+bool ReadInPieces(std::string_view text) {
+    return text_reading::QuietRecordsOn() && text.size() >= readingInPieces.from &&
+           ConversionThreads() > 1;
+}
+
+// What `text` is (see Utf8KindOf), its pieces looked at side by side: a
+// piece ends after a line feed, which no character of UTF-8 holds.
+Utf8Kind Utf8KindInPieces(std::string_view text) {
+    const std::vector<std::string_view> pieces = PieceTexts(text, PieceBytes(text));
+    std::vector<Utf8Kind> kinds(pieces.size());
+    RunInParallel(pieces.size(), ConversionThreads(),
+                  [&](std::size_t i) { kinds[i] = Utf8KindOf(pieces[i]); });
+    if (std::ranges::find(kinds, Utf8Kind::Malformed) != kinds.end()) return Utf8Kind::Malformed;
+    if (std::ranges::find(kinds, Utf8Kind::BeyondAscii) != kinds.end())
+        return Utf8Kind::BeyondAscii;
+    return Utf8Kind::Ascii;
+}
+
+// What a file's text is: its encoding, and whether it holds any byte beyond
+// ASCII, without which UTF-8 has no name or notes to convert.
+struct TextKind {
+    Encoding encoding;
+    bool beyondAscii;
+};
+
+// A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
+// characters beyond ASCII) is UTF-8; any other is Windows-1252.
+TextKind KindOfText(std::string_view bytes) {
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    const Utf8Kind kind = ReadInPieces(bytes) ? Utf8KindInPieces(bytes) : Utf8KindOf(bytes);
+    return {marked || kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252,
+            kind != Utf8Kind::Ascii};
+}
+
+// ---------------------------------------------------------------------------
+
+// Whether line n makes a record.
+bool LineMakesRecord(std::size_t n, char separator) {
+    const std::string_view line = waypoints::Line(n);
+    return MakesRecord(n == 1, line, SplitFields(line, separator), separator);
+}
+
+// The number of lines that make a record: those of the first `done` lines
+// are the records made; of the others, a line read in pieces is known.
+std::size_t WaypointLineCount(char separator, std::size_t done, const PieceReading* pieces) {
+    std::size_t count = done == 0 ? 0 : waypoints::RecordCount();
+    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n) {
+        const PendingLine* pending = pieces ? pieces->Pending(n) : nullptr;
+        if (pending && pending->kind != QuietLine::Unquiet)
+            count += pending->kind == QuietLine::Record ? 1 : 0;
+        else if (LineMakesRecord(n, separator))
+            ++count;
     }
     return count;
 }
 
 // Refuses a file of more waypoint lines than a database holds, emptying the
-// list; true when it did.
-bool RefusedAsTooLong(const std::string& path, Problems& problems) {
+// list; true when it did. The first `done` lines have their records made
+// quietly (their names and notes may be converted where they stood), and
+// `pieces` knows what it read of the rest.
+bool RefusedAsTooLong(const std::string& path, Problems& problems, std::size_t done = 0,
+                      const PieceReading* pieces = nullptr) {
     // Heading and empty rows do not count; they need counting out only
     // beyond the limit.
     if (waypoints::LineCount() <= kMaxWaypoints) return false;
-    const std::size_t count = WaypointLineCount(problems.Dialect().FieldSeparator());
+    const std::size_t count = WaypointLineCount(problems.Dialect().FieldSeparator(), done, pieces);
     if (count <= kMaxWaypoints) return false;
     waypoints::Clear();
     problems.FileProblem("The input file " + ShownPath(path) + " has " + GroupedCount(count) +
@@ -504,7 +939,7 @@ std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
     ColumnProblems columnProblems = problems.ForColumns();
     ColumnReader reader(layout, encoding, problems.Dialect(), columnProblems,
                         problems.Longitudes());
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, &reader);
+    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, &reader, {});
     if (RefusedAsTooLong(path, problems)) return kReadFailed;
     columnProblems.Columns(layout);
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
@@ -517,17 +952,35 @@ std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
 
 // Reads the file's bytes into the waypoint list, its problems told to `problems`.
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
-    const Encoding encoding = EncodingOf(bytes);
+    const TextKind kind = KindOfText(bytes);
+    const Encoding encoding = kind.encoding;
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     std::string scratch;
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    const std::size_t done = StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr);
-    if (RefusedAsTooLong(path, problems)) return kReadFailed;
+    // Only UTF-8 beyond ASCII has names and notes to convert; the held text
+    // is made writable only for it.
+    const InPlace inPlace = encoding == Encoding::Utf8 && kind.beyondAscii
+                                ? InPlace(waypoints::HeldText(), waypoints::WritableHeldText())
+                                : InPlace();
+    PieceReading pieces;
+    const std::size_t done =
+        ReadInPieces(bytes)
+            ? pieces.Store(bytes, encoding, problems, inPlace, PieceBytes(bytes),
+                           ConversionThreads())
+            : StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr, inPlace);
+    if (RefusedAsTooLong(path, problems, done, &pieces)) return kReadFailed;
 
-    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n)
-        if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+    for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n) {
+        const PendingLine* pending = pieces.Pending(n);
+        if (!pending || pending->kind == QuietLine::Unquiet) {
+            if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
+        } else if (pending->record) {
+            AddQuietRecord(*pending->record, waypoints::PhysicalLine(n), problems.Longitudes(),
+                           pending->examples);
+        }
+    }
     problems.WarnOfLongitudes();
     problems.Finish();
     return kReadOk;
@@ -554,6 +1007,14 @@ bool QuietRecordsOn() {
 
 void SetQuietRecords(bool on) {
     quietRecordsOn.store(on, std::memory_order_relaxed);
+}
+
+Pieces ReadingInPieces() {
+    return readingInPieces;
+}
+
+void SetReadingInPieces(Pieces pieces) {
+    readingInPieces = {pieces.from, std::max<std::size_t>(pieces.bytes, 1)};
 }
 
 }  // namespace text_reading

@@ -61,15 +61,14 @@ void PutHeader(std::string& file, std::string_view databaseName, std::string_vie
     PutBigEndian(file, kNumRecordsOffset, static_cast<std::uint32_t>(records), kNumRecordsSize);
 }
 
-// Entry k points at record k with its whole 32-bit offset; the unique ids
-// 0x8D7000 + k stay distinct for every possible record count.
-void PutEntry(std::string& file, std::size_t records, std::size_t k) {
+// Entry k, at `at`, points at record k with its whole 32-bit offset; the
+// unique ids 0x8D7000 + k stay distinct for every possible record count.
+void PutEntry(std::string& bytes, std::size_t at, std::size_t records, std::size_t k) {
     using namespace pdb;
-    const std::size_t entry = EntryOffset(k);
-    PutBigEndian(file, entry + kEntryChunkIdOffset,
+    PutBigEndian(bytes, at + kEntryChunkIdOffset,
                  static_cast<std::uint32_t>(RecordOffset(records, k)), kChunkIdSize);
-    PutNumber(file, entry + kEntryAttributesOffset, kRecordAttributes);
-    PutBigEndian(file, entry + kEntryUniqueIdOffset, kUniqueIdBase + static_cast<std::uint32_t>(k),
+    PutNumber(bytes, at + kEntryAttributesOffset, kRecordAttributes);
+    PutBigEndian(bytes, at + kEntryUniqueIdOffset, kUniqueIdBase + static_cast<std::uint32_t>(k),
                  kUniqueIdSize);
 }
 
@@ -83,35 +82,54 @@ void PutRecord(char* record, std::size_t k) {
     waypoints::PutNotes(k, record + kRecordNotesOffset);
 }
 
-// Records follow the gap back to back, so they are appended in turn, a batch
-// at a time: room for a batch is made in one step, which costs far less
-// than one step a record (each step fills its room with zero bytes first).
+// Entries and records follow one another back to back, so they are
+// appended in turn, a batch at a time: room for a batch is made in one step,
+// which costs far less than one step a record (each step fills its room with
+// zero bytes first).
 constexpr std::size_t kRecordsPerBatch = 64;
+constexpr std::size_t kEntriesPerBatch = 1024;
+
+// The database is written in pieces of this size: the less it keeps before
+// a write, the less memory a large conversion takes beside its input.
+constexpr std::size_t kDatabasePiece = std::size_t{256} << 10;
+
+// Appends the entries of records first to first + count - 1.
+void AppendEntries(std::string& bytes, std::size_t records, std::size_t first, std::size_t count) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + count * pdb::kEntrySize);
+    for (std::size_t i = 0; i < count; ++i)
+        PutEntry(bytes, start + i * pdb::kEntrySize, records, first + i);
+}
 
 // Appends records first to first + count - 1.
-void AppendRecords(std::string& file, std::size_t first, std::size_t count) {
-    const std::size_t start = file.size();
-    file.resize(start + count * pdb::kRecordSize);
+void AppendRecords(std::string& bytes, std::size_t first, std::size_t count) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + count * pdb::kRecordSize);
     for (std::size_t i = 0; i < count; ++i)
-        PutRecord(file.data() + start + i * pdb::kRecordSize, first + i);
+        PutRecord(bytes.data() + start + i * pdb::kRecordSize, first + i);
 }
 
 // Makes the database from the waypoint list into `out`: header, record list
-// and gap first (zero bytes wherever nothing is put), then the records, each
-// piece written once it is full. Returns the output's error, if any.
+// and gap, then the records, each piece written once it is full. Returns the
+// output's error, if any.
 std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
                         std::string_view creatorCode) {
     const std::size_t records = waypoints::RecordCount();
     assert(records <= pdb::kMaxRecords);
     std::string& bytes = out.bytes();
     assert(out.Position() == 0);
-    bytes.resize(pdb::FirstRecordOffset(records), '\0');
+    bytes.resize(pdb::kHeaderSize, '\0');  // zero bytes wherever nothing is put
     PutHeader(bytes, databaseName, creatorCode, records);
-    for (std::size_t k = 1; k <= records; ++k) PutEntry(bytes, records, k);
+    for (std::size_t k = 1; k <= records; k += kEntriesPerBatch) {
+        assert(out.Position() == pdb::EntryOffset(k));
+        AppendEntries(bytes, records, k, std::min(kEntriesPerBatch, records + 1 - k));
+        if (const std::error_code error = out.WritePiecesOf(kDatabasePiece)) return error;
+    }
+    bytes.append(pdb::kGapSize, '\0');
     for (std::size_t k = 1; k <= records; k += kRecordsPerBatch) {
         assert(out.Position() == pdb::RecordOffset(records, k));
         AppendRecords(bytes, k, std::min(kRecordsPerBatch, records + 1 - k));
-        if (const std::error_code error = out.WritePieces()) return error;
+        if (const std::error_code error = out.WritePiecesOf(kDatabasePiece)) return error;
     }
     assert(out.Position() == pdb::FileSize(records));
     return out.Finish();

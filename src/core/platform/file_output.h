@@ -65,8 +65,11 @@ class PieceWriter {
     // The offset in the file of the next byte appended.
     std::size_t Position() const { return written_ + bytes_.size(); }
     // Writes the whole pieces gathered so far; the output's error, if any.
-    std::error_code WritePieces() {
-        return bytes_.size() < kPieceSize ? std::error_code() : WriteWhole(kPieceSize);
+    std::error_code WritePieces() { return WritePiecesOf(kPieceSize); }
+    // The same in pieces of `size` bytes, a whole number of the system's
+    // buffers, for a maker that keeps less in memory.
+    std::error_code WritePiecesOf(std::size_t size) {
+        return bytes_.size() < size ? std::error_code() : WriteWhole(size);
     }
     // Appends `more` and writes the whole pieces gathered, as WritePieces
     // after each byte would: those that lie in `more` straight from there,

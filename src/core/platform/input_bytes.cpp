@@ -21,6 +21,7 @@ InputBytes& InputBytes::operator=(InputBytes&& other) noexcept {
     buffer_ = std::move(other.buffer_);
     capacity_ = std::exchange(other.capacity_, 0);
     data_ = std::exchange(other.data_, nullptr);
+    writable_ = std::exchange(other.writable_, nullptr);
     size_ = std::exchange(other.size_, 0);
     return *this;
 }
@@ -32,6 +33,7 @@ void InputBytes::clear() {
     buffer_.reset();
     capacity_ = 0;
     data_ = nullptr;
+    writable_ = nullptr;
     size_ = 0;
 }
 
@@ -45,6 +47,7 @@ void InputBytes::Grow(std::size_t size) {
     buffer_ = std::move(buffer);
     capacity_ = capacity;
     data_ = buffer_.get();
+    writable_ = buffer_.get();
     size_ = kept;
 }
 

@@ -27,9 +27,9 @@ GuardedMapping G_Guarded[kGuardedMappings];
 struct sigaction G_PreviousBusAction;
 
 // A fault in a guarded mapping (its file shortened) maps zero pages over the
-// rest of it, so that the read in progress and all after it find zeros, and
-// marks it cut. mmap is a plain system call on Linux and safe here, though
-// POSIX does not list it. Any other SIGBUS takes its previous course.
+// rest of it (writable, as the mapping is), so that the read in progress and all after it find
+// zeros, and marks it cut. mmap is a plain system call on Linux and safe here, though POSIX does
+// not list it. Any other SIGBUS takes its previous course.
 void OnBusError(int signal, siginfo_t* info, void*) {
     const auto* address = static_cast<const char*>(info->si_addr);
     for (GuardedMapping& guarded : G_Guarded) {
@@ -39,8 +39,8 @@ void OnBusError(int signal, siginfo_t* info, void*) {
         const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         const std::size_t from = static_cast<std::size_t>(address - begin) / page * page;
         void* at = const_cast<char*>(begin + from);
-        if (::mmap(at, size - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
-            MAP_FAILED)
+        if (::mmap(at, size - from, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                   -1, 0) == MAP_FAILED)
             break;
         guarded.cut.store(true);
         return;
@@ -107,7 +107,23 @@ void InputBytes::ReleaseMapping() {
     ::munmap(mapping_, size_);
 }
 
-// The pages are mapped at once rather than fault by fault, where the system can.
+char* InputBytes::MakeWritable() {
+    if (writable_ || !mapping_) return writable_;
+#ifdef MADV_POPULATE_WRITE
+    if (::mprotect(mapping_, size_, PROT_READ | PROT_WRITE) != 0) return nullptr;
+    if (::madvise(mapping_, size_, MADV_POPULATE_WRITE) != 0) {
+        // Copied page by page as they are written, the pages would cost more
+        // than copies of the texts; pages copied so far hold what the file did.
+        ::mprotect(mapping_, size_, PROT_READ);
+        return nullptr;
+    }
+    writable_ = static_cast<char*>(mapping_);
+#endif
+    return writable_;
+}
+
+// The pages are mapped at once rather than fault by fault, where the system
+// can, and read-only, which costs no copy of them.
 bool InputFile::Map(InputBytes& bytes) {
 #ifdef MAP_POPULATE
     constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;

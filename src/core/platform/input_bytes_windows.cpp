@@ -17,6 +17,10 @@ bool InputBytes::Cut() const {
 
 void InputBytes::ReleaseMapping() {}
 
+char* InputBytes::MakeWritable() {
+    return writable_;
+}
+
 bool InputFile::Map(InputBytes&) {
     return false;
 }

@@ -10,42 +10,11 @@
 #include <vector>
 
 #include "shared_values.h"
+#include "text/text_blocks.h"
 
 namespace zentrip::waypoints {
 
 namespace {
-
-// Texts that are not views into the held text, copied into large blocks
-// that never move, so that a view into them stays valid until Clear.
-class TextCopies {
-  public:
-    std::string_view Keep(std::string_view text) {
-        if (text.size() > left_) NewBlock(text.size());
-        char* copy = free_;
-        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
-        free_ += text.size();
-        left_ -= text.size();
-        return {copy, text.size()};
-    }
-    void Clear() {
-        blocks_.clear();
-        free_ = nullptr;
-        left_ = 0;
-    }
-
-  private:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-    void NewBlock(std::size_t least) {
-        const std::size_t size = std::max(kBlockSize, least);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        free_ = blocks_.back().get();
-        left_ = size;
-    }
-
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    char* free_ = nullptr;
-    std::size_t left_ = 0;
-};
 
 // A line: where it lies, its length and its number in the file. Lines are
 // shorter than the largest input, which a 32-bit length holds.
@@ -76,7 +45,7 @@ constexpr auto kNotesWidth = static_cast<std::size_t>(G_NotesLength);
 // The list is one per thread, so that conversions on several threads never
 // share it; the window and a single conversion use one thread's.
 thread_local InputBytes G_HeldText;
-thread_local TextCopies G_Copies;
+thread_local TextBlocks G_Copies;  // the texts that are not views into the held text
 
 // Entry n of each list is element n - 1.
 thread_local std::vector<LineEntry> G_TextLines;
@@ -136,6 +105,10 @@ std::string_view HoldText(InputBytes text) {
 
 std::string_view HeldText() {
     return G_HeldText.view();
+}
+
+char* WritableHeldText() {
+    return G_HeldText.MakeWritable();
 }
 
 void AddLine(std::string_view line, std::size_t physical) {

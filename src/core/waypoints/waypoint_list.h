@@ -29,6 +29,10 @@ std::string_view HoldText(InputBytes text);
 
 // The text held, which the lines and records view (empty when none is).
 std::string_view HeldText();
+// The held text made writable (see InputBytes::MakeWritable), else nullptr:
+// a reader may put a name or notes converted in place of the bytes they were
+// read from, which a record then views; its line then shows them so.
+char* WritableHeldText();
 
 // Appends a line to G_TextLines under the next number; `physical` is the
 // number of the line in its file, for messages (0 when not known).
