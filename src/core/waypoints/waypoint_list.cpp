@@ -42,26 +42,46 @@ static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
 constexpr auto kNameWidth = static_cast<std::size_t>(G_NameLength);
 constexpr auto kNotesWidth = static_cast<std::size_t>(G_NotesLength);
 
-// The list is one per thread, so that conversions on several threads never
-// share it; the window and a single conversion use one thread's.
-thread_local InputBytes G_HeldText;
-thread_local TextBlocks G_Copies;  // the texts that are not views into the held text
+// The program's one waypoint list (G_TextLines, G_WaypointNames and
+// G_WaypointNotes, G_Latitudes, G_Longitudes), one per thread, so that
+// conversions on several threads never share it; the window and a single
+// conversion use one thread's.
+struct WaypointLists {
+    InputBytes G_HeldText;
+    TextBlocks G_Copies;  // the texts that are not views into the held text
+    // Entry n of each list is element n - 1.
+    std::vector<LineEntry> G_TextLines;
+    std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
+    std::vector<double> G_Latitudes;
+    std::vector<double> G_Longitudes;
+    std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
+};
 
-// Entry n of each list is element n - 1.
-thread_local std::vector<LineEntry> G_TextLines;
-thread_local std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
-thread_local std::vector<double> G_Latitudes;
-thread_local std::vector<double> G_Longitudes;
-thread_local std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
+// This thread's lists once made. A plain pointer needs no check at each use
+// that the thread's lists are made, as a thread-local object with a
+// destructor would; only MakeThisThreadsLists makes one.
+thread_local WaypointLists* t_lists = nullptr;
+
+WaypointLists& MakeThisThreadsLists() {
+    thread_local WaypointLists lists;
+    t_lists = &lists;
+    return lists;
+}
+
+WaypointLists& ThisThread() {
+    WaypointLists* lists = t_lists;
+    return lists ? *lists : MakeThisThreadsLists();
+}
 
 // `text` itself when it lies in the held text, else a copy of it.
 std::string_view Kept(std::string_view text) {
+    WaypointLists& lists = ThisThread();
     const std::less_equal<const char*> notAfter;
-    const std::string_view held = G_HeldText.view();
+    const std::string_view held = lists.G_HeldText.view();
     if (!held.empty() && notAfter(held.data(), text.data()) &&
         notAfter(text.data() + text.size(), held.data() + held.size()))
         return text;
-    return G_Copies.Keep(text);
+    return lists.G_Copies.Keep(text);
 }
 
 void AddTexts(std::string_view name, std::string_view notes, Fill fill) {
@@ -69,9 +89,9 @@ void AddTexts(std::string_view name, std::string_view notes, Fill fill) {
     const std::size_t room = fill == Fill::Padded ? 1 : 0;
     const std::string_view keptName = Kept(name.substr(0, kNameWidth - room));
     const std::string_view keptNotes = Kept(notes.substr(0, kNotesWidth - room));
-    G_WaypointTexts.push_back({keptName.data(), keptNotes.data(),
-                               static_cast<std::uint16_t>(keptName.size()),
-                               static_cast<std::uint16_t>(keptNotes.size()), fill});
+    ThisThread().G_WaypointTexts.push_back({keptName.data(), keptNotes.data(),
+                                            static_cast<std::uint16_t>(keptName.size()),
+                                            static_cast<std::uint16_t>(keptNotes.size()), fill});
 }
 
 void PutField(char* field, const char* text, std::size_t size, std::size_t width, Fill fill) {
@@ -89,64 +109,68 @@ const auto& Entry(const List& list, std::size_t n) {
 }  // namespace
 
 void Clear() {
-    G_TextLines.clear();
-    G_WaypointTexts.clear();
-    G_Latitudes.clear();
-    G_Longitudes.clear();
-    G_RecordLines.clear();
-    G_Copies.Clear();
-    G_HeldText.clear();
+    WaypointLists& lists = ThisThread();
+    lists.G_TextLines.clear();
+    lists.G_WaypointTexts.clear();
+    lists.G_Latitudes.clear();
+    lists.G_Longitudes.clear();
+    lists.G_RecordLines.clear();
+    lists.G_Copies.Clear();
+    lists.G_HeldText.clear();
 }
 
 std::string_view HoldText(InputBytes text) {
-    G_HeldText = std::move(text);
-    return G_HeldText.view();
+    WaypointLists& lists = ThisThread();
+    lists.G_HeldText = std::move(text);
+    return lists.G_HeldText.view();
 }
 
 std::string_view HeldText() {
-    return G_HeldText.view();
+    return ThisThread().G_HeldText.view();
 }
 
 char* WritableHeldText() {
-    return G_HeldText.MakeWritable();
+    return ThisThread().G_HeldText.MakeWritable();
 }
 
 void AddLine(std::string_view line, std::size_t physical) {
     const std::string_view kept = Kept(line);
-    G_TextLines.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()),
-                           static_cast<std::uint32_t>(physical)});
+    ThisThread().G_TextLines.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()),
+                                        static_cast<std::uint32_t>(physical)});
 }
 
 std::size_t LineCount() {
-    return G_TextLines.size();
+    return ThisThread().G_TextLines.size();
 }
 
 std::string_view Line(std::size_t n) {
-    const LineEntry& line = Entry(G_TextLines, n);
+    const LineEntry& line = Entry(ThisThread().G_TextLines, n);
     return {line.data, line.size};
 }
 
 std::size_t PhysicalLine(std::size_t n) {
-    return Entry(G_TextLines, n).physical;
+    return Entry(ThisThread().G_TextLines, n).physical;
 }
 
 void AddRecord(std::string_view name, double latitude, double longitude, std::string_view notes) {
+    WaypointLists& lists = ThisThread();
     AddTexts(name, notes, Fill::Zeros);
-    G_Latitudes.push_back(latitude);
-    G_Longitudes.push_back(longitude);
-    G_RecordLines.push_back(0);
+    lists.G_Latitudes.push_back(latitude);
+    lists.G_Longitudes.push_back(longitude);
+    lists.G_RecordLines.push_back(0);
 }
 
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
                      std::string_view notes, std::size_t physical) {
+    WaypointLists& lists = ThisThread();
     AddTexts(name, notes, Fill::Padded);
-    G_Latitudes.push_back(latitude);
-    G_Longitudes.push_back(longitude);
-    G_RecordLines.push_back(static_cast<std::uint32_t>(physical));
+    lists.G_Latitudes.push_back(latitude);
+    lists.G_Longitudes.push_back(longitude);
+    lists.G_RecordLines.push_back(static_cast<std::uint32_t>(physical));
 }
 
 std::size_t RecordCount() {
-    return G_Latitudes.size();
+    return ThisThread().G_Latitudes.size();
 }
 
 std::string Name(std::size_t n) {
@@ -156,15 +180,15 @@ std::string Name(std::size_t n) {
 }
 
 double Latitude(std::size_t n) {
-    return Entry(G_Latitudes, n);
+    return Entry(ThisThread().G_Latitudes, n);
 }
 
 double Longitude(std::size_t n) {
-    return Entry(G_Longitudes, n);
+    return Entry(ThisThread().G_Longitudes, n);
 }
 
 std::size_t RecordLine(std::size_t n) {
-    return Entry(G_RecordLines, n);
+    return Entry(ThisThread().G_RecordLines, n);
 }
 
 std::string Notes(std::size_t n) {
@@ -174,21 +198,22 @@ std::string Notes(std::size_t n) {
 }
 
 void PutName(std::size_t n, char* field) {
-    const TextsEntry& texts = Entry(G_WaypointTexts, n);
+    const TextsEntry& texts = Entry(ThisThread().G_WaypointTexts, n);
     PutField(field, texts.name, texts.nameSize, kNameWidth, texts.fill);
 }
 
 void PutNotes(std::size_t n, char* field) {
-    const TextsEntry& texts = Entry(G_WaypointTexts, n);
+    const TextsEntry& texts = Entry(ThisThread().G_WaypointTexts, n);
     PutField(field, texts.notes, texts.notesSize, kNotesWidth, texts.fill);
 }
 
 void Reserve(std::size_t records) {
-    G_TextLines.reserve(records);
-    G_WaypointTexts.reserve(records);
-    G_Latitudes.reserve(records);
-    G_Longitudes.reserve(records);
-    G_RecordLines.reserve(records);
+    WaypointLists& lists = ThisThread();
+    lists.G_TextLines.reserve(records);
+    lists.G_WaypointTexts.reserve(records);
+    lists.G_Latitudes.reserve(records);
+    lists.G_Longitudes.reserve(records);
+    lists.G_RecordLines.reserve(records);
 }
 
 }  // namespace zentrip::waypoints
