@@ -246,6 +246,7 @@ std::vector<Gathered> RunGathered(std::size_t count, std::size_t threads,
     std::vector<Gathered> gathered(count);
     RunInParallel(count, threads, [&](std::size_t i) {
         const ThreadLimit alone(1);
+        const OwnWaypointList list;
         ConsoleMessageBoxes own = boxes.PrintingTo(gathered[i].err);
         work(i, own, gathered[i]);
     });

@@ -20,6 +20,7 @@
 #include "platform/file_replacement.h"
 #include "platform/message_boxes.h"
 #include "shared_values.h"
+#include "waypoints/waypoint_list.h"
 
 namespace zentrip {
 
@@ -160,6 +161,11 @@ struct ConversionPorts {
     // with false after it, when given: boxes may name the place they are about.
     std::function<void(bool atOutput)> placeChanged;
 };
+
+// While it lives, the conversions run on this thread use a waypoint list of
+// their own in place of the program's: each of the conversions run side by
+// side needs one.
+using OwnWaypointList = waypoints::ThreadList;
 
 ConversionResult RunConversion(const ConversionJob& job, const ConversionPorts& ports);
 

@@ -15,8 +15,9 @@ namespace zentrip {
 
 namespace {
 
-// One per thread, so that conversions on several threads never share it.
-thread_local ConversionMap G_LastConversionMap;
+// Program-wide: the map of the window's last conversion (conversions run
+// side by side never keep one).
+ConversionMap G_LastConversionMap;
 
 }  // namespace
 

@@ -42,10 +42,11 @@ static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
 constexpr auto kNameWidth = static_cast<std::size_t>(G_NameLength);
 constexpr auto kNotesWidth = static_cast<std::size_t>(G_NotesLength);
 
+}  // namespace
+
 // The program's one waypoint list (G_TextLines, G_WaypointNames and
-// G_WaypointNotes, G_Latitudes, G_Longitudes), one per thread, so that
-// conversions on several threads never share it; the window and a single
-// conversion use one thread's.
+// G_WaypointNotes, G_Latitudes, G_Longitudes); a thread that converts beside
+// others uses one of its own (ThreadList) in its place.
 struct WaypointLists {
     InputBytes G_HeldText;
     TextBlocks G_Copies;  // the texts that are not views into the held text
@@ -57,20 +58,22 @@ struct WaypointLists {
     std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
 };
 
-// This thread's lists once made. A plain pointer needs no check at each use
-// that the thread's lists are made, as a thread-local object with a
-// destructor would; only MakeThisThreadsLists makes one.
-thread_local WaypointLists* t_lists = nullptr;
+namespace {
 
-WaypointLists& MakeThisThreadsLists() {
-    thread_local WaypointLists lists;
-    t_lists = &lists;
+WaypointLists& ProgramLists() {
+    static WaypointLists lists;
     return lists;
 }
 
+// This thread's own lists, if it has them. A plain pointer, not lists that
+// the thread's end destroys: a thread-local object with a destructor costs
+// a check at each use, and MinGW's threads end in a way that destroys such
+// objects after their storage is gone.
+thread_local WaypointLists* t_lists = nullptr;
+
 WaypointLists& ThisThread() {
     WaypointLists* lists = t_lists;
-    return lists ? *lists : MakeThisThreadsLists();
+    return lists ? *lists : ProgramLists();
 }
 
 // `text` itself when it lies in the held text, else a copy of it.
@@ -214,6 +217,14 @@ void Reserve(std::size_t records) {
     lists.G_Latitudes.reserve(records);
     lists.G_Longitudes.reserve(records);
     lists.G_RecordLines.reserve(records);
+}
+
+ThreadList::ThreadList() : lists_(std::make_unique<WaypointLists>()), previous_(t_lists) {
+    t_lists = lists_.get();
+}
+
+ThreadList::~ThreadList() {
+    t_lists = previous_;
 }
 
 }  // namespace zentrip::waypoints

@@ -13,12 +13,30 @@
 // The views that Line returns stay valid until Clear.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "input_bytes.h"
 
 namespace zentrip::waypoints {
+
+struct WaypointLists;
+
+// A waypoint list of its own for the thread that makes it, which uses it in
+// place of the program's while it lives: conversions run side by side each
+// have one. Threads without one share the program's list.
+class ThreadList {
+  public:
+    ThreadList();
+    ~ThreadList();
+    ThreadList(const ThreadList&) = delete;
+    ThreadList& operator=(const ThreadList&) = delete;
+
+  private:
+    std::unique_ptr<WaypointLists> lists_;
+    WaypointLists* previous_;
+};
 
 // Empties all five lists and lets go of the text they viewed.
 void Clear();
