@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -710,7 +712,7 @@ class PieceReading {
     std::size_t Store(std::string_view text, Encoding encoding, Problems& problems,
                       const InPlace& inPlace, std::size_t pieceBytes, std::size_t threads) {
         pieces_ = CutIntoPieces(text, pieceBytes);
-        std::vector<std::atomic<bool>> read(pieces_.size());
+        ReadPieces read(pieces_.size());
         std::exception_ptr failure;
         StoredPieces stored(threads);
         const LongitudeReadings& longitudes = problems.Longitudes();
@@ -720,16 +722,12 @@ class PieceReading {
                     stored.WaitToRead(i);
                     ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes,
                               inPlace);
-                    read[i].store(true, std::memory_order_release);
-                    read[i].notify_one();
+                    read.Mark(i);
                 });
             } catch (...) {
                 failure = std::current_exception();
             }
-            for (std::atomic<bool>& piece : read) {  // none is waited for in vain
-                piece.store(true, std::memory_order_release);
-                piece.notify_one();
-            }
+            read.MarkAll();  // none is waited for in vain
         };
         std::jthread reader;
         try {
@@ -759,34 +757,69 @@ class PieceReading {
   private:
     // How many pieces this thread has stored; a piece is read only when it is
     // at most `ahead` pieces ahead of them.
+    // (The waits here take a mutex and a condition variable, not atomic
+    // waits, which some standard libraries, MinGW's GCC 12 among them, can
+    // miss a wake-up of.)
     class StoredPieces {
       public:
         explicit StoredPieces(std::size_t ahead) : ahead_(ahead) {}
         void WaitToRead(std::size_t piece) {
-            for (std::size_t count = stored_.load(); piece >= count + ahead_;
-                 count = stored_.load())
-                stored_.wait(count);
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return piece < stored_ + ahead_; });
         }
         void Stored(std::size_t count) {
-            stored_.store(count);
-            stored_.notify_all();
+            {
+                const std::lock_guard lock(mutex_);
+                stored_ = count;
+            }
+            changed_.notify_all();
         }
         // Lets every piece be read at once.
         void StopWaiting() { Stored(SIZE_MAX / 2); }
 
       private:
         const std::size_t ahead_;
-        std::atomic<std::size_t> stored_{0};
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        std::size_t stored_ = 0;
+    };
+
+    // Which pieces are read (or never will be), for this thread to wait on.
+    class ReadPieces {
+      public:
+        explicit ReadPieces(std::size_t count) : read_(count, false) {}
+        void Mark(std::size_t piece) {
+            {
+                const std::lock_guard lock(mutex_);
+                read_[piece] = true;
+            }
+            changed_.notify_all();
+        }
+        void MarkAll() {
+            {
+                const std::lock_guard lock(mutex_);
+                read_.assign(read_.size(), true);
+            }
+            changed_.notify_all();
+        }
+        void WaitFor(std::size_t piece) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return bool(read_[piece]); });
+        }
+
+      private:
+        std::mutex mutex_;
+        std::condition_variable changed_;
+        std::vector<bool> read_;
     };
 
     // Stores each piece once it is `read`, until a reader failed.
-    void StorePieces(std::string_view text, std::vector<std::atomic<bool>>& read,
-                     const std::exception_ptr& failure, StoredPieces& stored,
-                     LongitudeReadings& longitudes) {
+    void StorePieces(std::string_view text, ReadPieces& read, const std::exception_ptr& failure,
+                     StoredPieces& stored, LongitudeReadings& longitudes) {
         waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
         std::size_t physical = 1;
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            read[i].wait(false, std::memory_order_acquire);
+            read.WaitFor(i);
             if (failure) return;
             StorePiece(pieces_[i], i == 0, physical, longitudes);
             physical += pieces_[i].lineFeeds;
