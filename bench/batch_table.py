@@ -20,10 +20,10 @@ import os
 import shutil
 import statistics
 import subprocess
-import sys
 import time
 
-from bench_table import Failure, Table, installed_copy, ms, parse_arguments, run, seconds
+from bench_table import (Failure, Table, finish, installed_copy, ms, parse_arguments, run, run_main,
+                         seconds)
 
 FILES = 1000
 MAX_FLOOR_RATIO = 1.5
@@ -136,15 +136,8 @@ def main():
                                             fresh)
         table.add_figure("batch / floor", f"{case}, one at a time (-j 1)",
                          f"{ms(program)} vs {ms(floor)}: {ratio:.3f}x")
-    print()
-    all_met = table.print()
-    print(f"({time.monotonic() - started:.0f} s)")
-    return 1 if arguments.strict and not all_met else 0
+    return finish(table, arguments, started)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (Failure, subprocess.CalledProcessError) as error:
-        print(f"batch_table: {error}", file=sys.stderr)
-        sys.exit(1)
+    run_main(main, "batch_table")

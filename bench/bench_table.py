@@ -379,15 +379,29 @@ def main():
         for figures in later:
             rows(table, *figures)
 
+    return finish(table, arguments, started)
+
+
+def finish(table, arguments, started, notes=()):
+    """Prints the table, then `notes` and the time taken; the exit status of
+    a bench script: 1 when --strict and a target is missed."""
     print()
     all_met = table.print()
+    for note in notes:
+        print(note)
     print(f"({time.monotonic() - started:.0f} s)")
     return 1 if arguments.strict and not all_met else 0
 
 
-if __name__ == "__main__":
+def run_main(main, script):
+    """Exits with main()'s status, or with 1 and the reason when a measure
+    could not be taken."""
     try:
         sys.exit(main())
     except (Failure, subprocess.CalledProcessError) as error:
-        print(f"bench_table: {error}", file=sys.stderr)
+        print(f"{script}: {error}", file=sys.stderr)
         sys.exit(1)
+
+
+if __name__ == "__main__":
+    run_main(main, "bench_table")

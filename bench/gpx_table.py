@@ -25,13 +25,12 @@ import os
 import shutil
 import statistics
 import subprocess
-import sys
 import time
 import xml.parsers.expat
 
 from bench_table import (GROWTH_COUNTS, MAX_GROWTH_RATIO, MEMORY_SLACK, MIB, SHAPE_NAMES, SHAPES,
                          WAYPOINTS, Failure, Table, check_output, fsync_folder, installed_copy, ms,
-                         notes_length, parse_arguments, run, seconds)
+                         notes_length, parse_arguments, run, run_main, seconds, finish)
 
 DIRECTIONS = ("to-pdb", "to-gpx")
 DIRECTION_NAMES = {"to-pdb": "GPX→PDB", "to-gpx": "PDB→GPX"}
@@ -232,17 +231,8 @@ def main():
         for figures in later:
             rows(table, *figures)
 
-    print()
-    all_met = table.print()
-    for note in notes:
-        print(note)
-    print(f"({time.monotonic() - started:.0f} s)")
-    return 1 if arguments.strict and not all_met else 0
+    return finish(table, arguments, started, notes)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (Failure, subprocess.CalledProcessError) as error:
-        print(f"gpx_table: {error}", file=sys.stderr)
-        sys.exit(1)
+    run_main(main, "gpx_table")

@@ -15,9 +15,8 @@ import json
 import os
 import statistics
 import subprocess
-import sys
 
-from bench_table import WAYPOINTS, Failure, Table, ms, parse_arguments
+from bench_table import WAYPOINTS, Failure, Table, ms, parse_arguments, run_main
 
 MAX_CHECK = 0.010
 MAX_SVG = 0.100
@@ -76,8 +75,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except (Failure, subprocess.CalledProcessError) as error:
-        print(f"map_table: {error}", file=sys.stderr)
-        sys.exit(1)
+    run_main(main, "map_table")
