@@ -214,10 +214,18 @@ RecordCoordinates CoordinatesOf(std::string_view record) {
             CoordinateAt(record, kRecordLongitudeOffset)};
 }
 
-void TellSeen(const RecordSeen& seen, std::size_t waypoint, std::string_view record,
-              const RecordCoordinates& at) {
-    seen(waypoint, LeadingText(record.substr(kRecordNameOffset, kRecordNameSize)), at.latitude,
-         at.longitude);
+// What a record tells `seen`: its name and coordinates.
+struct SeenRecordPoint {
+    std::string_view name;
+    RecordCoordinates at;
+};
+
+SeenRecordPoint SeenPointOf(std::string_view record, const RecordCoordinates& at) {
+    return {LeadingText(record.substr(kRecordNameOffset, kRecordNameSize)), at};
+}
+
+void TellSeen(const RecordSeen& seen, std::size_t waypoint, const SeenRecordPoint& point) {
+    seen(waypoint, point.name, point.at.latitude, point.at.longitude);
 }
 
 // What the records are made into, the same for every record and thread.
@@ -235,7 +243,7 @@ std::error_code ExportRecordsInTurn(PieceWriter& out, std::string_view file, std
         const std::string_view record = RecordAt(file, waypoint);
         const RecordCoordinates at = CoordinatesOf(record);
         if (!at.BothMayBeShown()) return kDamagedRecord;
-        if (seen) TellSeen(seen, waypoint, record, at);
+        if (seen) TellSeen(seen, waypoint, SeenPointOf(record, at));
         AppendLine(text, record, at.latitude, at.longitude, format.recordExport, format.dialect);
         if (const std::error_code error = out.WritePieces()) return error;
     }
@@ -245,22 +253,29 @@ std::error_code ExportRecordsInTurn(PieceWriter& out, std::string_view file, std
 // The text of records [first, last] made apart from the others, and where
 // it stops: at the first record whose coordinates may not be shown, the
 // text of the records before it made, or after `last`.
+// When its records are to be told of, it holds what each tells, so that
+// the thread that tells of them reads none of the file again: that thread
+// would read each record's page from memory a second time.
 struct RecordChunk {
     std::string text;
+    std::vector<SeenRecordPoint> seen;
     std::size_t end = 0;
     bool ready = false;
 };
 
-// Makes `chunk` of the records [first, last] of `file`. It reads nothing
-// but `file` and `format`, so it may run on any thread.
+// Makes `chunk` of the records [first, last] of `file`, and what they tell
+// when `tellSeen`. It reads nothing but `file` and `format`, so it may run
+// on any thread.
 void MakeChunk(RecordChunk& chunk, std::string_view file, std::size_t first, std::size_t last,
-               const RecordFormat& format) {
+               const RecordFormat& format, bool tellSeen) {
     chunk.text.clear();
+    chunk.seen.clear();
     std::size_t waypoint = first;
     for (; waypoint <= last; ++waypoint) {
         const std::string_view record = RecordAt(file, waypoint);
         const RecordCoordinates at = CoordinatesOf(record);
         if (!at.BothMayBeShown()) break;
+        if (tellSeen) chunk.seen.push_back(SeenPointOf(record, at));
         AppendLine(chunk.text, record, at.latitude, at.longitude, format.recordExport,
                    format.dialect);
     }
@@ -293,7 +308,10 @@ class ChunkedExport {
         // Room for the usual chunk made once here, where it costs least, not
         // grown line by line on each thread; what is not written is never
         // touched.
-        for (RecordChunk& slot : slots_) slot.text.reserve(kChunkRoom);
+        for (RecordChunk& slot : slots_) {
+            slot.text.reserve(kChunkRoom);
+            if (seen_) slot.seen.reserve(kRecordsPerChunk);
+        }
     }
 
     std::error_code Run() {
@@ -359,7 +377,7 @@ class ChunkedExport {
         RecordChunk& slot = slots_[chunk % slots_.size()];
         lock.unlock();
         const std::size_t first = FirstOf(chunk);
-        MakeChunk(slot, file_, first, LastOf(first), format_);
+        MakeChunk(slot, file_, first, LastOf(first), format_, bool(seen_));
         lock.lock();
         slot.ready = true;
         if (starterWaits_) readyOrStopped_.notify_one();
@@ -374,10 +392,7 @@ class ChunkedExport {
     void Write(RecordChunk& slot) {
         const std::size_t first = FirstOf(written_);
         if (seen_) {
-            for (std::size_t waypoint = first; waypoint < slot.end; ++waypoint) {
-                const std::string_view record = RecordAt(file_, waypoint);
-                TellSeen(seen_, waypoint, record, CoordinatesOf(record));
-            }
+            for (std::size_t i = 0; i < slot.seen.size(); ++i) TellSeen(seen_, first + i, slot.seen[i]);
         }
         // The text before a damaged record goes out too, as on one thread.
         std::error_code error = out_.Append(slot.text);
