@@ -321,28 +321,31 @@ std::string QuotedField(const std::string& text) {
 }
 
 // Every character of Windows-1252, in UTF-8, in names and notes, quoted or
-// not, and random texts of them, in a file large enough to be mapped: read
-// from the file, which converts them where they stand, they give what bytes
-// the list copies give, and the file keeps its bytes.
+// not, and random texts of them, in a file large enough to be mapped and of
+// lines long enough (notes padded out) to be converted where they stand:
+// read from the file, they give what bytes the list copies give, and the
+// file keeps its bytes.
 TEST(TextReaderPaths, NamesAndNotesConvertedInPlaceAreThoseOfCopies) {
     std::vector<std::string> letters;
     for (int byte = 0x20; byte <= 0xFF; ++byte)
         if (byte != 0x7F && !IsUndefinedInWindows1252(static_cast<char>(byte)))
             letters.push_back(Windows1252ToUtf8(std::string(1, static_cast<char>(byte))));
     std::mt19937_64 random(1252);
+    const std::string padding(170, 'p');
     std::string file;
     for (const std::string& letter : letters)
         file += QuotedField("N" + letter + letter) + ",47.5,-8.25," +
-                QuotedField("notes " + letter + " and " + letter) + "\n" +
+                QuotedField("notes " + letter + " and " + letter + padding) + "\n" +
                 (letter == "," || letter == "\"" ? "x" : "\xC3\x84" + letter) + ",1,2," + letter +
                 "\r\n";
     for (int k = 0; k < 400; ++k) {
         std::string name, notes;
         for (std::size_t i = random() % 12; i > 0; --i) name += Pick(random, letters);
         for (std::size_t i = random() % 60; i > 0; --i) notes += Pick(random, letters);
-        file += QuotedField(name) + ",-1.5,2.5," + QuotedField(notes) + "\n";
+        file += QuotedField(name) + ",-1.5,2.5," + QuotedField(notes + padding) + "\n";
     }
     ASSERT_GE(file.size(), kSmallestMappedInput);
+    ASSERT_GE(file.size() / (2 * letters.size() + 400), 160u);  // long lines
     TempFolder folder;
     for (const std::size_t bytes : {SIZE_MAX, std::size_t{1} << 12}) {
         const PiecesSetting pieces({bytes == SIZE_MAX ? SIZE_MAX : 0, bytes});

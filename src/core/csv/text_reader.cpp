@@ -881,34 +881,67 @@ bool ReadInPieces(std::string_view text) {
            ConversionThreads() > 1;
 }
 
-// What `text` is (see Utf8KindOf), its pieces looked at side by side: a
-// piece ends after a line feed, which no character of UTF-8 holds.
-Utf8Kind Utf8KindInPieces(std::string_view text) {
-    const std::vector<std::string_view> pieces = PieceTexts(text, PieceBytes(text));
-    std::vector<Utf8Kind> kinds(pieces.size());
-    RunInParallel(pieces.size(), ConversionThreads(),
-                  [&](std::size_t i) { kinds[i] = Utf8KindOf(pieces[i]); });
-    if (std::ranges::find(kinds, Utf8Kind::Malformed) != kinds.end()) return Utf8Kind::Malformed;
-    if (std::ranges::find(kinds, Utf8Kind::BeyondAscii) != kinds.end())
-        return Utf8Kind::BeyondAscii;
-    return Utf8Kind::Ascii;
-}
-
-// What a file's text is: its encoding, and whether it holds any byte beyond
-// ASCII, without which UTF-8 has no name or notes to convert.
+// What a file's text is: its encoding, whether it holds any byte beyond
+// ASCII, without which UTF-8 has no name or notes to convert, and its line
+// feeds.
 struct TextKind {
     Encoding encoding;
     bool beyondAscii;
+    std::size_t lineFeeds;
 };
+
+// What UTF-8 makes of `text` (see Utf8KindOf), and its line feeds.
+struct PieceKind {
+    Utf8Kind kind = Utf8Kind::Ascii;
+    std::size_t lineFeeds = 0;
+};
+
+PieceKind KindOfPiece(std::string_view text) {
+    return {Utf8KindOf(text), static_cast<std::size_t>(std::ranges::count(text, '\n'))};
+}
+
+// KindOfPiece of `text`, its pieces looked at side by side: a piece ends
+// after a line feed, which no character of UTF-8 holds.
+PieceKind KindInPieces(std::string_view text) {
+    // Each piece a mebibyte at least: a thread started costs more than looking
+    // at less.
+    const std::vector<std::string_view> pieces =
+        PieceTexts(text, std::max(std::size_t{1} << 20, PieceBytes(text)));
+    std::vector<PieceKind> kinds(pieces.size());
+    RunInParallel(pieces.size(), ConversionThreads(),
+                  [&](std::size_t i) { kinds[i] = KindOfPiece(pieces[i]); });
+    PieceKind whole;
+    for (const PieceKind& piece : kinds) {
+        whole.lineFeeds += piece.lineFeeds;
+        if (whole.kind == Utf8Kind::Malformed || piece.kind == Utf8Kind::Ascii) continue;
+        whole.kind = piece.kind;
+    }
+    return whole;
+}
 
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
 TextKind KindOfText(std::string_view bytes) {
     const bool marked = bytes.starts_with(kByteOrderMark);
     if (marked) bytes.remove_prefix(kByteOrderMark.size());
-    const Utf8Kind kind = ReadInPieces(bytes) ? Utf8KindInPieces(bytes) : Utf8KindOf(bytes);
-    return {marked || kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252,
-            kind != Utf8Kind::Ascii};
+    const PieceKind kind = ReadInPieces(bytes) ? KindInPieces(bytes) : KindOfPiece(bytes);
+    return {marked || kind.kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252,
+            kind.kind != Utf8Kind::Ascii, kind.lineFeeds};
+}
+
+// Whether the names and notes of a text are converted in place of the
+// bytes they were read from (see InPlace) rather than into copies. Only
+// UTF-8 beyond ASCII has any to convert. In place, each page of the text is
+// first made private, a copy of it that takes longer than copies of the
+// texts alone; copies take up to the text's size again. A text of short
+// lines is small beside what is made of it (a waypoint takes about twice
+// kLongLine in a database), so its copies cost little memory; a text of
+// long lines is converted in place, so that memory stays within one copy of
+// the larger of input and output.
+bool ConvertsInPlace(const TextKind& kind, std::size_t bytes) {
+    constexpr std::size_t kLongLine = 160;  // bytes, a line feed among them
+    return kind.encoding == Encoding::Utf8 && kind.beyondAscii &&
+           bytes / (kind.lineFeeds + 1) >= kLongLine;
 }
 
 // ---------------------------------------------------------------------------
@@ -992,9 +1025,7 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    // Only UTF-8 beyond ASCII has names and notes to convert; the held text
-    // is made writable only for it.
-    const InPlace inPlace = encoding == Encoding::Utf8 && kind.beyondAscii
+    const InPlace inPlace = ConvertsInPlace(kind, bytes.size())
                                 ? InPlace(waypoints::HeldText(), waypoints::WritableHeldText())
                                 : InPlace();
     PieceReading pieces;
