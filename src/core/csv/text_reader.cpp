@@ -896,19 +896,37 @@ struct PieceKind {
     std::size_t lineFeeds = 0;
 };
 
-PieceKind KindOfPiece(std::string_view text) {
-    return {Utf8KindOf(text), static_cast<std::size_t>(std::ranges::count(text, '\n'))};
+// The line feeds of `text`, found by memchr, which looks at many bytes at a
+// time where a loop over the bytes looks at one.
+std::size_t LineFeeds(std::string_view text) {
+    std::size_t count = 0;
+    for (const char* at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
+         ++at)
+        ++count;
+    return count;
 }
+
+PieceKind KindOfPiece(std::string_view text) {
+    return {Utf8KindOf(text), LineFeeds(text)};
+}
+
+// Looking at the bytes is quick beside starting a thread: a few threads
+// look at a large text fastest.
+constexpr std::size_t kMostKindThreads = 6;
 
 // KindOfPiece of `text`, its pieces looked at side by side: a piece ends
 // after a line feed, which no character of UTF-8 holds.
 PieceKind KindInPieces(std::string_view text) {
-    // Each piece a mebibyte at least: a thread started costs more than looking
-    // at less.
-    const std::vector<std::string_view> pieces =
-        PieceTexts(text, std::max(std::size_t{1} << 20, PieceBytes(text)));
+    const std::size_t threads = std::min(ConversionThreads(), kMostKindThreads);
+    // A piece a thread, of a mebibyte at least, unless a test makes them smaller.
+    constexpr std::size_t kLeast = std::size_t{1} << 20;
+    const std::size_t bytes = readingInPieces.bytes < kLeast
+                                  ? readingInPieces.bytes
+                                  : std::max(kLeast, text.size() / threads + 1);
+    const std::vector<std::string_view> pieces = PieceTexts(text, bytes);
     std::vector<PieceKind> kinds(pieces.size());
-    RunInParallel(pieces.size(), ConversionThreads(),
+    RunInParallel(pieces.size(), threads,
                   [&](std::size_t i) { kinds[i] = KindOfPiece(pieces[i]); });
     PieceKind whole;
     for (const PieceKind& piece : kinds) {
