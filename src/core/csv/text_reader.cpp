@@ -419,15 +419,24 @@ QuietLine ReadQuietLine(std::string_view line, bool first, Encoding encoding,
     return QuietLine::Record;
 }
 
+// Where a quiet record's texts lie: anywhere (a scratch text among them),
+// or where they stay until the list is cleared.
+enum class RecordTexts : bool { Anywhere, Kept };
+
 // Adds a record read the quiet way, from physical line `physical`, with its
 // longitude under the rule; its example, if any, is among `examples`.
 void AddQuietRecord(const QuietRecord& record, std::size_t physical, LongitudeReadings& longitudes,
-                    const WestExample* examples) {
+                    const WestExample* examples, RecordTexts texts = RecordTexts::Anywhere) {
     const double longitude = longitudes.Take(record.longitude, record.reading, physical, [&] {
         assert(record.example != 0);
         return examples[record.example - 1];
     });
-    waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(), physical);
+    if (texts == RecordTexts::Kept)
+        waypoints::AddPaddedRecordOfKeptTexts(record.Name(), record.latitude, longitude,
+                                              record.Notes(), physical);
+    else
+        waypoints::AddPaddedRecord(record.Name(), record.latitude, longitude, record.Notes(),
+                                   physical);
 }
 
 // Makes record n from line n the quiet way; false, making nothing, when it
@@ -831,8 +840,10 @@ class PieceReading {
 
     // Stores the lines of `piece`, whose first physical line is `physical`,
     // and the records of its lines while every line before made one quietly.
-    void StorePiece(const TextPiece& piece, bool first, std::size_t physical,
+    // The list keeps the texts the piece kept, which its records view.
+    void StorePiece(TextPiece& piece, bool first, std::size_t physical,
                     LongitudeReadings& longitudes) {
+        waypoints::KeepTexts(std::move(piece.kept));
         std::size_t records = 0;
         for (const PieceLine& line : piece.lines) {
             waypoints::AddLine(line.Text(), physical + line.Physical());
@@ -846,7 +857,7 @@ class PieceReading {
             if (quiet_) {
                 if (record)
                     AddQuietRecord(*record, physical + line.Physical(), longitudes,
-                                   piece.examples.data());
+                                   piece.examples.data(), RecordTexts::Kept);
                 done_ = n;
                 continue;
             }
@@ -900,10 +911,11 @@ struct PieceKind {
 // time where a loop over the bytes looks at one.
 std::size_t LineFeeds(std::string_view text) {
     std::size_t count = 0;
-    for (const char* at = text.data(), *end = at + text.size();
-         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
-         ++at)
-        ++count;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at != end; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        if (!at) break;
+    }
     return count;
 }
 
@@ -1060,7 +1072,7 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
             if (!AddRecordOfLine(n, encoding, problems)) return kReadFailed;
         } else if (pending->record) {
             AddQuietRecord(*pending->record, waypoints::PhysicalLine(n), problems.Longitudes(),
-                           pending->examples);
+                           pending->examples, RecordTexts::Kept);
         }
     }
     problems.WarnOfLongitudes();
