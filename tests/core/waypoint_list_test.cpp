@@ -12,6 +12,7 @@
 
 #include "input_bytes.h"
 #include "platform/input_file.h"
+#include "text/text_blocks.h"
 
 #include "shared_values.h"
 
@@ -110,6 +111,29 @@ TEST(WaypointList, ViewsTheHeldTextAndCopiesAnyOther) {
     EXPECT_EQ(record, "#" + waypoints::Name(1) + waypoints::Notes(1) + "#");
     waypoints::Clear();
     EXPECT_EQ(waypoints::LineCount(), 0u);
+}
+
+// Texts a reader made in blocks of its own and hands over stay for the
+// records that view them, the longest cut to its field, after the reader
+// and the blocks it moved them through are gone (which the address
+// sanitizer build would see read).
+TEST(WaypointList, ViewsTextsHandedOverWhereTheyStand) {
+    waypoints::Clear();
+    std::string_view name, notes;
+    {
+        TextBlocks reader;
+        reader.Reserve(16);  // the notes go into a block of their own
+        name = reader.Keep("Hut");
+        notes = reader.Keep(std::string(300, 'n'));
+        TextBlocks movedThrough = std::move(reader);
+        waypoints::KeepTexts(std::move(movedThrough));
+    }
+    waypoints::AddPaddedRecordOfKeptTexts(name, 1, 2, notes, 4);
+    ASSERT_EQ(waypoints::RecordCount(), 1u);
+    EXPECT_EQ(waypoints::Name(1), PadField("Hut", G_NameLength));
+    EXPECT_EQ(waypoints::Notes(1), PadField(std::string(300, 'n'), G_NotesLength));
+    EXPECT_EQ(waypoints::RecordLine(1), 4u);
+    waypoints::Clear();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "shared_values.h"
 #include "text/ascii.h"
 #include "text/message_text.h"
+#include "text/text_blocks.h"
 #include "text/windows1252.h"
 #include "waypoints/field_warnings.h"
 #include "waypoints/waypoint_list.h"
@@ -128,33 +129,31 @@ class PieceRecords {
     // memory. Memory that grew and was let go in each thread would be kept
     // there, out of the reach of the waypoint list.
     void Reserve(std::size_t bytes) {
-        texts_.reserve(bytes);
+        texts_.Reserve(bytes);
         records_.reserve(bytes / kSmallestWaypoint.size() + 1);
     }
 
     void Add(std::string_view name, double latitude, double longitude, std::string_view notes,
              std::size_t line) {
-        records_.push_back({texts_.size(), name.size(), notes.size(), latitude, longitude, line});
-        texts_.append(name).append(notes);
+        records_.push_back({texts_.Keep(name), texts_.Keep(notes), latitude, longitude, line});
     }
 
-    // Adds the records to the waypoint list, each line moved by `lines`.
-    void AddToList(std::size_t lines) const {
-        const std::string_view texts = texts_;
+    // Adds the records to the waypoint list, each line moved by `lines`; the
+    // list takes their texts as they are, without copying them.
+    void AddToList(std::size_t lines) {
+        waypoints::KeepTexts(std::move(texts_));
         for (const Record& record : records_)
-            waypoints::AddPaddedRecord(
-                texts.substr(record.text, record.nameSize), record.latitude, record.longitude,
-                texts.substr(record.text + record.nameSize, record.notesSize), record.line + lines);
+            waypoints::AddPaddedRecordOfKeptTexts(record.name, record.latitude, record.longitude,
+                                                  record.notes, record.line + lines);
     }
 
   private:
     struct Record {
-        std::size_t text;  // where its name starts in texts_; its notes follow
-        std::size_t nameSize, notesSize;
+        std::string_view name, notes;
         double latitude, longitude;
         std::size_t line;
     };
-    std::string texts_;
+    TextBlocks texts_;
     std::vector<Record> records_;
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentrip {
@@ -13,6 +15,17 @@ namespace zentrip {
 // stays valid until Clear: far fewer allocations than a string a text.
 class TextBlocks {
   public:
+    TextBlocks() = default;
+    // What is moved from keeps nothing and no room.
+    TextBlocks(TextBlocks&& other) noexcept { *this = std::move(other); }
+    TextBlocks& operator=(TextBlocks&& other) noexcept {
+        blocks_ = std::move(other.blocks_);
+        free_ = std::exchange(other.free_, nullptr);
+        left_ = std::exchange(other.left_, 0);
+        other.blocks_.clear();
+        return *this;
+    }
+
     std::string_view Keep(std::string_view text) {
         if (text.size() > left_) NewBlock(text.size());
         char* copy = free_;
@@ -20,6 +33,16 @@ class TextBlocks {
         free_ += text.size();
         left_ -= text.size();
         return {copy, text.size()};
+    }
+    // Room for `bytes` of texts kept after, in one block.
+    void Reserve(std::size_t bytes) {
+        if (bytes > left_) NewBlock(bytes);
+    }
+    // Takes the blocks of `other`, whose texts stay where they are.
+    void Adopt(TextBlocks&& other) {
+        blocks_.insert(blocks_.end(), std::make_move_iterator(other.blocks_.begin()),
+                       std::make_move_iterator(other.blocks_.end()));
+        other.Clear();
     }
     void Clear() {
         blocks_.clear();

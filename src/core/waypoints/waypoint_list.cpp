@@ -87,11 +87,17 @@ std::string_view Kept(std::string_view text) {
     return lists.G_Copies.Keep(text);
 }
 
-void AddTexts(std::string_view name, std::string_view notes, Fill fill) {
+// Texts that stay until Clear already, which are not copied.
+enum class Copy : bool { UnlessHeld, Never };
+
+void AddTexts(std::string_view name, std::string_view notes, Fill fill,
+              Copy copy = Copy::UnlessHeld) {
     // A padded field keeps room for its NUL.
     const std::size_t room = fill == Fill::Padded ? 1 : 0;
-    const std::string_view keptName = Kept(name.substr(0, kNameWidth - room));
-    const std::string_view keptNotes = Kept(notes.substr(0, kNotesWidth - room));
+    name = name.substr(0, kNameWidth - room);
+    notes = notes.substr(0, kNotesWidth - room);
+    const std::string_view keptName = copy == Copy::Never ? name : Kept(name);
+    const std::string_view keptNotes = copy == Copy::Never ? notes : Kept(notes);
     ThisThread().G_WaypointTexts.push_back({keptName.data(), keptNotes.data(),
                                             static_cast<std::uint16_t>(keptName.size()),
                                             static_cast<std::uint16_t>(keptNotes.size()), fill});
@@ -163,13 +169,31 @@ void AddRecord(std::string_view name, double latitude, double longitude, std::st
     lists.G_RecordLines.push_back(0);
 }
 
-void AddPaddedRecord(std::string_view name, double latitude, double longitude,
-                     std::string_view notes, std::size_t physical) {
+namespace {
+
+void AddPaddedRecordCopying(std::string_view name, double latitude, double longitude,
+                            std::string_view notes, std::size_t physical, Copy copy) {
     WaypointLists& lists = ThisThread();
-    AddTexts(name, notes, Fill::Padded);
+    AddTexts(name, notes, Fill::Padded, copy);
     lists.G_Latitudes.push_back(latitude);
     lists.G_Longitudes.push_back(longitude);
     lists.G_RecordLines.push_back(static_cast<std::uint32_t>(physical));
+}
+
+}  // namespace
+
+void AddPaddedRecord(std::string_view name, double latitude, double longitude,
+                     std::string_view notes, std::size_t physical) {
+    AddPaddedRecordCopying(name, latitude, longitude, notes, physical, Copy::UnlessHeld);
+}
+
+void KeepTexts(TextBlocks texts) {
+    ThisThread().G_Copies.Adopt(std::move(texts));
+}
+
+void AddPaddedRecordOfKeptTexts(std::string_view name, double latitude, double longitude,
+                                std::string_view notes, std::size_t physical) {
+    AddPaddedRecordCopying(name, latitude, longitude, notes, physical, Copy::Never);
 }
 
 std::size_t RecordCount() {

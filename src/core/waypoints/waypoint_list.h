@@ -7,7 +7,8 @@
 //
 // The list holds the text it was read from (HoldText), and its lines, names
 // and notes are views into that text where they stand in it unchanged; any
-// other text is copied into room of the list's own, a few large blocks. A
+// other text is copied into room of the list's own, a few large blocks, or
+// stays in blocks that a reader made it in and hands over (KeepTexts). A
 // record keeps its name and notes as texts and makes them fixed-width only
 // when they are put into a database, so the list adds little to the text.
 // The views that Line returns stay valid until Clear.
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "input_bytes.h"
+#include "text/text_blocks.h"
 
 namespace zentrip::waypoints {
 
@@ -69,6 +71,13 @@ void AddRecord(std::string_view name, double latitude, double longitude, std::st
 // the file it was read from, for messages (0 when not known).
 void AddPaddedRecord(std::string_view name, double latitude, double longitude,
                      std::string_view notes, std::size_t physical = 0);
+// Keeps the texts of `texts` until Clear, as the held text is kept, for
+// records added after to view (AddPaddedRecordOfKeptTexts).
+void KeepTexts(TextBlocks texts);
+// AddPaddedRecord of a name and notes that lie in the held text or in texts
+// kept by KeepTexts: the record views them where they are, without a copy.
+void AddPaddedRecordOfKeptTexts(std::string_view name, double latitude, double longitude,
+                                std::string_view notes, std::size_t physical);
 // The number of entries of G_Latitudes.
 std::size_t RecordCount();
 // Fields of record n, 1 <= n <= RecordCount(), fixed-width: the name is
