@@ -392,7 +392,8 @@ class ChunkedExport {
     void Write(RecordChunk& slot) {
         const std::size_t first = FirstOf(written_);
         if (seen_) {
-            for (std::size_t i = 0; i < slot.seen.size(); ++i) TellSeen(seen_, first + i, slot.seen[i]);
+            for (std::size_t i = 0; i < slot.seen.size(); ++i)
+                TellSeen(seen_, first + i, slot.seen[i]);
         }
         // The text before a damaged record goes out too, as on one thread.
         std::error_code error = out_.Append(slot.text);
