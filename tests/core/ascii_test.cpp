@@ -37,5 +37,17 @@ TEST(Ascii, LowersTheCapitalsOfAsciiAndNoOtherByte) {
     EXPECT_EQ(AsciiLowered("Windows-1252 \xC4\xD6 CP1252"), "windows-1252 \xC4\xD6 cp1252");
 }
 
+// Every place of the byte counts, at either end and side by side; a text
+// of no bytes, which may lie nowhere, holds none.
+TEST(Ascii, CountsEveryPlaceOfAByte) {
+    const struct {
+        std::string_view text;
+        std::size_t feeds;
+    } cases[] = {{std::string_view(), 0}, {"", 0},         {"no feed", 0}, {"\n", 1},
+                 {"\n\na\n", 3},          {"a\r\nb\nc", 2}};
+    for (const auto& c : cases) EXPECT_EQ(CountOf(c.text, '\n'), c.feeds) << c.text;
+    EXPECT_EQ(CountOf(std::string(100000, 'x') + "\n" + std::string(5, 'x'), '\n'), 1u);
+}
+
 }  // namespace
 }  // namespace zentrip

@@ -907,20 +907,8 @@ struct PieceKind {
     std::size_t lineFeeds = 0;
 };
 
-// The line feeds of `text`, found by memchr, which looks at many bytes at a
-// time where a loop over the bytes looks at one.
-std::size_t LineFeeds(std::string_view text) {
-    std::size_t count = 0;
-    const char* const end = text.data() + text.size();
-    for (const char* at = text.data(); at != end; ++at, ++count) {
-        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-        if (!at) break;
-    }
-    return count;
-}
-
 PieceKind KindOfPiece(std::string_view text) {
-    return {Utf8KindOf(text), LineFeeds(text)};
+    return {Utf8KindOf(text), CountOf(text, '\n')};
 }
 
 // Looking at the bytes is quick beside starting a thread: a few threads

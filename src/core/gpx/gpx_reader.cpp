@@ -181,11 +181,7 @@ struct PieceResult {
 // Line breaks as expat counts them: a CR LF, a lone CR and a lone LF each
 // end a line.
 std::size_t LineBreaks(std::string_view text) {
-    // Found with memchr, which leaps over the length of a line at a time.
-    std::size_t breaks = 0;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-         at = text.find('\n', at + 1))
-        ++breaks;
+    std::size_t breaks = CountOf(text, '\n');
     for (std::size_t at = text.find('\r'); at != std::string_view::npos;
          at = text.find('\r', at + 1))
         breaks += at + 1 < text.size() && text[at + 1] == '\n' ? 0 : 1;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// Blanks and letter case of ASCII, the same whatever the locale.
+// Blanks, letter case and counts of ASCII, the same whatever the locale.
 
 namespace zentrip {
 
@@ -19,6 +20,16 @@ constexpr std::string_view Trim(std::string_view text, std::string_view characte
     const std::size_t first = text.find_first_not_of(characters);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
+// How many times `byte` stands in `text`, each found by string_view::find,
+// which is memchr: it leaps over the bytes between many at a time.
+inline std::size_t CountOf(std::string_view text, char byte) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(byte); at != std::string_view::npos;
+         at = text.find(byte, at + 1))
+        ++count;
+    return count;
 }
 
 // An ASCII capital as its small letter; any other byte as it is.
