@@ -35,6 +35,9 @@ class InputBytes {
     std::size_t size() const { return size_; }
     std::string_view view() const { return {data_, size_}; }
     operator std::string_view() const { return view(); }
+    // Whether the bytes are a mapping of the file: made writable only by a
+    // copy of its pages, and given back by ReleasePages.
+    bool Mapped() const { return mapping_ != nullptr; }
     // The bytes where they may be written over, or nullptr for bytes
     // borrowed. Memory of their own is so already; a mapping becomes a
     // private copy of the file's pages, whose changes the file never sees,
@@ -49,8 +52,8 @@ class InputBytes {
     // Tells the system that the bytes in [begin, end) are read and not
     // wanted again: the whole pages of a mapped file there leave this
     // process's memory (read from the file again if touched). Memory of its
-    // own is kept as it is. A reader that passes through a large input once
-    // keeps the memory it takes down to what it has not read yet.
+    // own is kept as it is, as are pages made writable. A reader that passes through a large input
+    // once keeps the memory it takes down to what it has not read yet.
     void ReleasePages(std::size_t begin, std::size_t end) const;
 
   private:

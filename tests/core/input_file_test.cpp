@@ -163,11 +163,37 @@ TEST(MappedInput, SmallFilesAreCopiedAndLargerOnesMappedWithTheSameBytes) {
         InputBytes bytes;
         ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
         EXPECT_EQ(bytes.view(), text);
+        const bool mapped = size >= kSmallestMappedInput;
+        EXPECT_EQ(bytes.Mapped(), mapped);
         Shorten(path, 0);
         // A mapping now reads as zeros; a copy keeps the bytes it read.
-        const bool mapped = size >= kSmallestMappedInput;
         EXPECT_EQ(bytes.view(), mapped ? std::string(size, '\0') : text);
         EXPECT_EQ(bytes.Cut(), mapped);
+    }
+}
+
+// Pages given back are read again as the file has them; bytes of their own,
+// and a mapping's pages once written, are kept with what was written.
+TEST(MappedInput, PagesGivenBackReadAsTheFileAndWrittenOnesStayWritten) {
+    TempFolder folder;
+    const std::string text = PagesOfWaypoints(1000);
+    for (const std::size_t size : {kSmallestMappedInput - 1, text.size()}) {
+        SCOPED_TRACE(size);
+        const std::string path = folder.Write("trip.csv", text.substr(0, size));
+        for (const bool written : {false, true}) {
+            InputBytes bytes;
+            ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+            std::string expected = text.substr(0, size);
+            if (written) {
+                char* writable = bytes.MakeWritable();
+                ASSERT_NE(writable, nullptr);
+                for (std::size_t at = 0; at < size; at += 1000) writable[at] = expected[at] = '#';
+            }
+            bytes.ReleasePages(0, size / 2);
+            bytes.ReleasePages(size / 3, size);
+            EXPECT_EQ(bytes.view(), expected);
+        }
+        EXPECT_EQ(testing::ReadBytes(path), text.substr(0, size));
     }
 }
 

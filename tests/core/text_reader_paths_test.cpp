@@ -322,9 +322,10 @@ std::string QuotedField(const std::string& text) {
 
 // Every character of Windows-1252, in UTF-8, in names and notes, quoted or
 // not, and random texts of them, in a file large enough to be mapped and of
-// lines long enough (notes padded out) to be converted where they stand:
-// read from the file, they give what bytes the list copies give, and the
-// file keeps its bytes.
+// lines long enough (notes padded out) to be converted where they stand, or,
+// read in pieces, into copies with the pages read given back: read from the
+// file, they give what bytes the list copies give, and the file keeps its
+// bytes.
 TEST(TextReaderPaths, NamesAndNotesConvertedInPlaceAreThoseOfCopies) {
     std::vector<std::string> letters;
     for (int byte = 0x20; byte <= 0xFF; ++byte)
@@ -347,7 +348,7 @@ TEST(TextReaderPaths, NamesAndNotesConvertedInPlaceAreThoseOfCopies) {
     ASSERT_GE(file.size(), kSmallestMappedInput);
     ASSERT_GE(file.size() / (2 * letters.size() + 400), 160u);  // long lines
     TempFolder folder;
-    for (const std::size_t bytes : {SIZE_MAX, std::size_t{1} << 12}) {
+    for (const std::size_t bytes : {SIZE_MAX, std::size_t{1} << 12, std::size_t{1} << 15}) {
         const PiecesSetting pieces({bytes == SIZE_MAX ? SIZE_MAX : 0, bytes});
         const std::vector<Reading> readings = Readings(file, {}, folder, Unscripted::Agree);
         EXPECT_EQ(readings[1], readings[0]);

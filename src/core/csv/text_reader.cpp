@@ -612,10 +612,42 @@ struct TextPiece {
 };
 
 // `text` where it stays while the piece lives: kept when it lies in
-// neither the piece's text nor its kept texts (in a scratch text).
-std::string_view KeptInPiece(TextPiece& piece, std::string_view text) {
-    return Within(text, piece.text) ? text : piece.kept.Keep(text);
+// neither the piece's text nor its kept texts (in a scratch text), or
+// `always`.
+std::string_view KeptInPiece(TextPiece& piece, std::string_view text, bool always = false) {
+    return Within(text, piece.text) && !always ? text : piece.kept.Keep(text);
 }
+
+// The pages of a piece of the held bytes that its reading has passed, given
+// back to the file a few at a time (see InputBytes::ReleasePages): each time
+// costs every processor the process runs on a pause. Without bytes, none.
+class PassedPages {
+  public:
+    PassedPages(const InputBytes* bytes, std::string_view piece)
+        : bytes_(bytes),
+          begin_(bytes ? static_cast<std::size_t>(piece.data() - bytes->data()) : 0),
+          end_(begin_ + piece.size()),
+          released_(begin_) {}
+    // The reading has passed every byte of the piece before `at`.
+    void Passed(const char* at) {
+        if (bytes_ && static_cast<std::size_t>(at - bytes_->data()) - released_ >= kTogether)
+            Release(static_cast<std::size_t>(at - bytes_->data()));
+    }
+    void PassedAll() {
+        if (bytes_) Release(end_);
+    }
+
+  private:
+    static constexpr std::size_t kTogether = std::size_t{256} << 10;
+    // From the piece's start, so that no page across two turns stays.
+    void Release(std::size_t end) {
+        bytes_->ReleasePages(begin_, end);
+        released_ = end;
+    }
+
+    const InputBytes* bytes_;
+    std::size_t begin_, end_, released_;
+};
 
 // Reads the lines of `piece` as StoreLinesAndQuietRecords reads them, and
 // the records of the usual ones, without touching the waypoint list, so
@@ -623,9 +655,13 @@ std::string_view KeptInPiece(TextPiece& piece, std::string_view text) {
 // begins the text. The first line of a later piece might still be the
 // file's first, which a heading row may be: it is read, but nothing of it
 // is put in place, so that it can be read again the general way.
+// With `passed`, the held bytes the piece lies in, its records keep copies
+// of every name and notes, and the pages it has read are given back.
 void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialect& dialect,
-               const LongitudeReadings& longitudes, const InPlace& inPlace) {
+               const LongitudeReadings& longitudes, const InPlace& inPlace,
+               const InputBytes* passed) {
     std::string_view text = piece.text;
+    PassedPages pages(passed, piece.text);
     CarriageReturns returns(text);
     std::string scratch;
     QuietScratch quietScratch;
@@ -647,8 +683,8 @@ void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialec
                     first || !firstLine ? inPlace : InPlace(), quietScratch, record,
                     piece.examples.size() < LongitudeReadings::kExamples ? &example : nullptr);
                 if (kind == QuietLine::Record) {
-                    record.SetTexts(KeptInPiece(piece, record.Name()),
-                                    KeptInPiece(piece, record.Notes()));
+                    record.SetTexts(KeptInPiece(piece, record.Name(), passed != nullptr),
+                                    KeptInPiece(piece, record.Notes(), passed != nullptr));
                     if (record.example != 0) {
                         piece.examples.push_back(std::move(example));
                         record.example = static_cast<std::uint8_t>(piece.examples.size());
@@ -662,7 +698,9 @@ void ReadPiece(TextPiece& piece, bool first, Encoding encoding, const TextDialec
         if (end == text.size()) break;
         text.remove_prefix(end + 1);
         ++piece.lineFeeds;
+        pages.Passed(text.data());
     }
+    pages.PassedAll();
 }
 
 // `text` cut into pieces of whole lines, each about `bytes` long.
@@ -713,13 +751,14 @@ struct PendingLine {
 class PieceReading {
   public:
     // Stores the lines and quiet records of `text`, read in pieces of about
-    // `pieceBytes` bytes on `threads` threads; returns the number of lines
-    // whose records are made (or which make none). This thread stores each
-    // piece as soon as it is read, while the others read the next ones, at
-    // most a piece each ahead, and lets go of it after, so that few pieces
-    // are held at a time.
+    // `pieceBytes` bytes on `threads` threads (see ReadPiece for `passed`);
+    // returns the number of lines whose records are made (or which make
+    // none). This thread stores each piece as soon as it is read, while the
+    // others read the next ones, at most a piece each ahead, and lets go of
+    // it after, so that few pieces are held at a time.
     std::size_t Store(std::string_view text, Encoding encoding, Problems& problems,
-                      const InPlace& inPlace, std::size_t pieceBytes, std::size_t threads) {
+                      const InPlace& inPlace, const InputBytes* passed, std::size_t pieceBytes,
+                      std::size_t threads) {
         pieces_ = CutIntoPieces(text, pieceBytes);
         ReadPieces read(pieces_.size());
         std::exception_ptr failure;
@@ -729,8 +768,8 @@ class PieceReading {
             try {
                 RunInParallel(pieces_.size(), threads - 1, [&](std::size_t i) {
                     stored.WaitToRead(i);
-                    ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes,
-                              inPlace);
+                    ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes, inPlace,
+                              passed);
                     read.Mark(i);
                 });
             } catch (...) {
@@ -947,19 +986,27 @@ TextKind KindOfText(std::string_view bytes) {
             kind.kind != Utf8Kind::Ascii, kind.lineFeeds};
 }
 
-// Whether the names and notes of a text are converted in place of the
-// bytes they were read from (see InPlace) rather than into copies. Only
-// UTF-8 beyond ASCII has any to convert. In place, each page of the text is
-// first made private, a copy of it that takes longer than copies of the
-// texts alone; copies take up to the text's size again. A text of short
-// lines is small beside what is made of it (a waypoint takes about twice
-// kLongLine in a database), so its copies cost little memory; a text of
-// long lines is converted in place, so that memory stays within one copy of
-// the larger of input and output.
-bool ConvertsInPlace(const TextKind& kind, std::size_t bytes) {
+// Where the names and notes of a text go once converted. Only UTF-8 beyond
+// ASCII has any to convert (the others make no copies).
+// - Copies take up to the text's size again. A text of short lines is small
+//   beside what is made of it (a waypoint takes about twice kLongLine in a
+//   database), so its copies cost little memory.
+// - A text of long lines is converted in place of the bytes it was read from
+//   (see InPlace), so that memory stays within one copy of the larger of
+//   input and output. Bytes of their own are written as they are, but each
+//   page of a mapped file is first made private, a copy that takes longer
+//   than copies of the texts alone.
+// - So a mapped file read in pieces, which passes each page once, has copies
+//   made of all its names and notes, and the pages read given back to the
+//   file, for its memory to stay as small (CopiesPagesGivenBack).
+enum class Converted { IntoCopies, InPlace, CopiesPagesGivenBack };
+
+Converted HowConverted(const TextKind& kind, std::size_t bytes, bool mapped, bool inPieces) {
     constexpr std::size_t kLongLine = 160;  // bytes, a line feed among them
-    return kind.encoding == Encoding::Utf8 && kind.beyondAscii &&
-           bytes / (kind.lineFeeds + 1) >= kLongLine;
+    if (kind.encoding != Encoding::Utf8 || !kind.beyondAscii ||
+        bytes / (kind.lineFeeds + 1) < kLongLine)
+        return Converted::IntoCopies;
+    return mapped && inPieces ? Converted::CopiesPagesGivenBack : Converted::InPlace;
 }
 
 // ---------------------------------------------------------------------------
@@ -1043,15 +1090,18 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))
         return ReadByColumns(bytes, path, *layout, encoding, problems);
-    const InPlace inPlace = ConvertsInPlace(kind, bytes.size())
+    const bool inPieces = ReadInPieces(bytes);
+    const InputBytes& held = waypoints::HeldBytes();
+    const Converted converted = HowConverted(kind, bytes.size(), held.Mapped(), inPieces);
+    const InPlace inPlace = converted == Converted::InPlace
                                 ? InPlace(waypoints::HeldText(), waypoints::WritableHeldText())
                                 : InPlace();
+    const InputBytes* passed = converted == Converted::CopiesPagesGivenBack ? &held : nullptr;
     PieceReading pieces;
     const std::size_t done =
-        ReadInPieces(bytes)
-            ? pieces.Store(bytes, encoding, problems, inPlace, PieceBytes(bytes),
-                           ConversionThreads())
-            : StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr, inPlace);
+        inPieces ? pieces.Store(bytes, encoding, problems, inPlace, passed, PieceBytes(bytes),
+                                ConversionThreads())
+                 : StoreLinesAndQuietRecords(bytes, encoding, problems, nullptr, inPlace);
     if (RefusedAsTooLong(path, problems, done, &pieces)) return kReadFailed;
 
     for (std::size_t n = done + 1; n <= waypoints::LineCount(); ++n) {

@@ -138,6 +138,10 @@ std::string_view HeldText() {
     return ThisThread().G_HeldText.view();
 }
 
+const InputBytes& HeldBytes() {
+    return ThisThread().G_HeldText;
+}
+
 char* WritableHeldText() {
     return ThisThread().G_HeldText.MakeWritable();
 }

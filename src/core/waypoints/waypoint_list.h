@@ -49,6 +49,9 @@ std::string_view HoldText(InputBytes text);
 
 // The text held, which the lines and records view (empty when none is).
 std::string_view HeldText();
+// The bytes held, for a reader that gives back pages it has read
+// (InputBytes::ReleasePages) from threads of its own.
+const InputBytes& HeldBytes();
 // The held text made writable (see InputBytes::MakeWritable), else nullptr:
 // a reader may put a name or notes converted in place of the bytes they were
 // read from, which a record then views; its line then shows them so.
