@@ -55,6 +55,11 @@ class InputBytes {
     // own is kept as it is, as are pages made writable. A reader that passes through a large input
     // once keeps the memory it takes down to what it has not read yet.
     void ReleasePages(std::size_t begin, std::size_t end) const;
+    // Before ReleasePages while other pages are still read: maps the pages of
+    // a mapped file anew, each on its own. Where the system keeps the file in
+    // huge pages and mapped them so, a huge page that some were given back
+    // from would be mapped whole again at the next touch of the others.
+    void PrepareToReleasePages() const;
 
   private:
     friend class InputFile;

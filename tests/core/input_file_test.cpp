@@ -9,6 +9,7 @@
 
 #include <thread>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +197,48 @@ TEST(MappedInput, PagesGivenBackReadAsTheFileAndWrittenOnesStayWritten) {
         EXPECT_EQ(testing::ReadBytes(path), text.substr(0, size));
     }
 }
+
+#ifdef __linux__
+// How many of the pages in [begin, begin + bytes) this process has mapped.
+std::size_t PagesMapped(const char* begin, std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    std::size_t mapped = 0;
+    for (std::size_t at = 0; at < bytes; at += page) {
+        std::uint64_t entry = 0;
+        const auto index = reinterpret_cast<std::uintptr_t>(begin + at) / page;
+        EXPECT_EQ(::pread(fd, &entry, sizeof entry, static_cast<off_t>(index * sizeof entry)),
+                  static_cast<ssize_t>(sizeof entry));
+        mapped += entry >> 63;  // present
+    }
+    ::close(fd);
+    return mapped;
+}
+
+// Pages given back stay given back while the pages beside them are read,
+// also where the system keeps the file in huge pages (written in one go).
+TEST(MappedInput, PagesGivenBackStayOutOfMemoryWhileThoseBesideThemAreRead) {
+    if (::access("/proc/self/pagemap", R_OK) != 0) GTEST_SKIP() << "no page map to look at";
+    TempFolder folder;
+    const std::string text(std::size_t{8} << 20, 'w');
+    const std::string path = folder.Write("trip.csv", text);
+    InputBytes bytes;
+    ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
+    ASSERT_TRUE(bytes.Mapped());
+    // Through a huge page, if the system made one of the file's third mebibyte.
+    const std::size_t read = (std::size_t{3} << 20) + 12345;
+    bytes.PrepareToReleasePages();
+    EXPECT_EQ(bytes.view(), text);
+    bytes.ReleasePages(0, read);
+    std::size_t sum = 0;
+    for (std::size_t at = read; at < text.size(); at += 512) sum += bytes.data()[at] == 'w';
+    EXPECT_EQ(sum, (text.size() - read + 511) / 512);
+    // The system may map a few pages around each one read.
+    constexpr std::size_t kAround = 64 << 10;
+    EXPECT_EQ(PagesMapped(bytes.data(), read - kAround), 0u);
+}
+#endif
 
 class CountingReport final : public ReadReport {
   public:

@@ -26,4 +26,15 @@ void InputBytes::ReleasePages(std::size_t begin, std::size_t end) const {
 #endif
 }
 
+void InputBytes::PrepareToReleasePages() const {
+#if !defined(_WIN32) && defined(MADV_NOHUGEPAGE)
+    if (!mapping_ || writable_) return;
+    ::madvise(mapping_, size_, MADV_DONTNEED);
+    ::madvise(mapping_, size_, MADV_NOHUGEPAGE);
+#ifdef MADV_POPULATE_READ
+    ::madvise(mapping_, size_, MADV_POPULATE_READ);  // else page by page, as read
+#endif
+#endif
+}
+
 }  // namespace zentrip
