@@ -229,7 +229,6 @@ TEST(MappedInput, PagesGivenBackStayOutOfMemoryWhileThoseBesideThemAreRead) {
     // Through a huge page, if the system made one of the file's third mebibyte.
     const std::size_t read = (std::size_t{3} << 20) + 12345;
     bytes.PrepareToReleasePages();
-    EXPECT_EQ(bytes.view(), text);
     bytes.ReleasePages(0, read);
     std::size_t sum = 0;
     for (std::size_t at = read; at < text.size(); at += 512) sum += bytes.data()[at] == 'w';

@@ -32,7 +32,9 @@ void InputBytes::PrepareToReleasePages() const {
     ::madvise(mapping_, size_, MADV_DONTNEED);
     ::madvise(mapping_, size_, MADV_NOHUGEPAGE);
 #ifdef MADV_POPULATE_READ
-    ::madvise(mapping_, size_, MADV_POPULATE_READ);  // else page by page, as read
+    // Mapped at once, so that no huge page is mapped at the first touch of
+    // a part of it not yet read either.
+    ::madvise(mapping_, size_, MADV_POPULATE_READ);
 #endif
 #endif
 }
