@@ -52,8 +52,9 @@ class InputBytes {
     // Tells the system that the bytes in [begin, end) are read and not
     // wanted again: the whole pages of a mapped file there leave this
     // process's memory (read from the file again if touched). Memory of its
-    // own is kept as it is, as are pages made writable. A reader that passes through a large input
-    // once keeps the memory it takes down to what it has not read yet.
+    // own is kept as it is, as are pages made writable. A reader that passes
+    // through a large input once keeps the memory it takes down to what it
+    // has not read yet.
     void ReleasePages(std::size_t begin, std::size_t end) const;
     // Before ReleasePages while other pages are still read: maps the pages of
     // a mapped file anew, each on its own. Where the system keeps the file in
