@@ -244,6 +244,10 @@ std::vector<std::string> FilesForPieces(std::mt19937_64& random, char separator)
         "\r\n\r\n\"Caf\xC3\xA9 \"\"x\"\"\"" + s + "N 47 22" + s + "8 32 E" + s + "\"q\"\"d\"\r\n",
         "A" + s + "1" + s + "2\nno delimiter here\nZ\xC3\xBCrich" + s + "5" + s + "6" + s +
             "n\xC3\xB6te\nC" + s + "abc" + s + "7\n\xC3\x84" + s + "8" + s + "9\n",
+        // Carriage returns inside quotes: the line kept without them and its
+        // name and notes converted take more than the line's own bytes.
+        "\"A\r\xC3\xA9\"" + s + "1" + s + "2" + s + "\"n\r\xC3\xB6\xC3\xB6\"\n\"B\r\r\"" + s + "3" +
+            s + "4\n",
     };
     for (int i = 0; i < 150; ++i) files.push_back(GeneratedFile(random, separator));
     return files;

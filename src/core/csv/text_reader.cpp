@@ -601,13 +601,17 @@ static_assert(kLargestInput <= std::uintmax_t{1} << 30);
 
 // A piece of the text, whole lines, read on its own: its lines, the records
 // the quiet way made of them, and the texts that stand in no held text
-// (lines without their carriage returns, names and notes converted).
+// (lines without their carriage returns, names and notes converted). Those
+// texts go in the piece's share of room made for the whole text, as long
+// as it holds them, else in blocks of the piece's own (`kept`).
 struct TextPiece {
     std::string_view text;
     std::size_t lineFeeds = 0;
     std::vector<PieceLine> lines;
     std::vector<QuietRecord> records;   // of its lines that make one, in order
     std::vector<WestExample> examples;  // of its first records moved west
+    char* room = nullptr;
+    std::size_t roomLeft = 0;
     TextBlocks kept;
 };
 
@@ -615,7 +619,30 @@ struct TextPiece {
 // neither the piece's text nor its kept texts (in a scratch text), or
 // `always`.
 std::string_view KeptInPiece(TextPiece& piece, std::string_view text, bool always = false) {
-    return Within(text, piece.text) && !always ? text : piece.kept.Keep(text);
+    if (Within(text, piece.text) && !always) return text;
+    if (text.empty() || text.size() > piece.roomLeft) return piece.kept.Keep(text);
+    char* at = piece.room;
+    std::memcpy(at, text.data(), text.size());
+    piece.room += text.size();
+    piece.roomLeft -= text.size();
+    return {at, text.size()};
+}
+
+// Room for the texts that the pieces of `text` keep, a share of it each, as
+// large as the piece: a name or notes converted is never longer than the
+// field it was read from, a line without its carriage returns never longer
+// than the line. Made whole at once, the room costs no more memory than
+// the texts written into it, and no thread that reads pauses the others to
+// grow its heap. Only UTF-8 has names and notes to convert.
+void ShareRoom(std::string_view text, std::vector<TextPiece>& pieces, Encoding encoding) {
+    if (encoding != Encoding::Utf8 || text.empty()) return;
+    TextBlocks blocks;
+    char* room = blocks.Room(text.size());
+    for (TextPiece& piece : pieces) {
+        piece.room = room + (piece.text.data() - text.data());
+        piece.roomLeft = piece.text.size();
+    }
+    waypoints::KeepTexts(std::move(blocks));
 }
 
 // The pages of a piece of the held bytes that its reading has passed, given
@@ -760,6 +787,7 @@ class PieceReading {
                       const InPlace& inPlace, const InputBytes* passed, std::size_t pieceBytes,
                       std::size_t threads) {
         pieces_ = CutIntoPieces(text, pieceBytes);
+        ShareRoom(text, pieces_, encoding);
         ReadPieces read(pieces_.size());
         std::exception_ptr failure;
         StoredPieces stored(threads);

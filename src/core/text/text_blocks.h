@@ -38,6 +38,12 @@ class TextBlocks {
     void Reserve(std::size_t bytes) {
         if (bytes > left_) NewBlock(bytes);
     }
+    // A block of `bytes` for the caller to write texts into, kept as the
+    // others are; the texts kept after go in blocks of their own.
+    char* Room(std::size_t bytes) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        return blocks_.back().get();
+    }
     // Takes the blocks of `other`, whose texts stay where they are.
     void Adopt(TextBlocks&& other) {
         blocks_.insert(blocks_.end(), std::make_move_iterator(other.blocks_.begin()),
