@@ -2,6 +2,8 @@
 // from the command line, strictly by default, for scripts and pipelines.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <variant>
@@ -53,9 +55,7 @@ int CheckedOutput(int status) {
     return kExitFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunInUtf8Console(int argc, char** argv) {
     const Utf8Console console;
     try {
         const auto parsed = ParseCommandLine(Utf8Arguments(argc, argv));
@@ -68,4 +68,29 @@ int main(int argc, char** argv) {
         std::cerr << "zentrip-convert: " << error.what() << "\n";
         return kExitFailed;
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeaksChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeaksChecked = true;
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+#else
+constexpr bool kLeaksChecked = false;
+#endif
+
+}  // namespace
+
+// Every file is closed and every output flushed by the end of the run, and
+// the console as it was: what is left is memory, which the system takes
+// back at once. Letting go of a large waypoint list block by block, as the
+// program-wide lists' destructors would, costs a few milliseconds, a tenth
+// of a conversion. A build that checks for leaks ends as usual.
+int main(int argc, char** argv) {
+    const int status = RunInUtf8Console(argc, argv);
+    if (kLeaksChecked || std::fflush(nullptr) != 0) return status;
+    std::_Exit(status);
 }
