@@ -79,6 +79,37 @@ class InputBytes {
     std::size_t size_ = 0;
 };
 
+// The pages of a piece of `bytes` that a reader has passed, given back
+// (ReleasePages) a quarter mebibyte at a time, as each time costs every
+// processor the process runs on a pause; always from the piece's start, so
+// that no page across two turns stays. Without bytes, gives back none.
+class PassedPages {
+  public:
+    PassedPages(const InputBytes* bytes, std::string_view piece)
+        : bytes_(bytes),
+          begin_(bytes ? static_cast<std::size_t>(piece.data() - bytes->data()) : 0),
+          end_(begin_ + piece.size()),
+          released_(begin_) {}
+    // The reader has passed every byte of the piece before `at`.
+    void Passed(const char* at) {
+        if (bytes_ && static_cast<std::size_t>(at - bytes_->data()) - released_ >= kTogether)
+            Release(static_cast<std::size_t>(at - bytes_->data()));
+    }
+    void PassedAll() {
+        if (bytes_) Release(end_);
+    }
+
+  private:
+    static constexpr std::size_t kTogether = std::size_t{256} << 10;
+    void Release(std::size_t end) {
+        bytes_->ReleasePages(begin_, end);
+        released_ = end;
+    }
+
+    const InputBytes* bytes_;
+    std::size_t begin_, end_, released_;
+};
+
 // Whether `bytes` lie in the mapping of an input file that was shortened
 // while it was held (see InputBytes::Cut); false for any other bytes.
 bool InputCut(std::string_view bytes);

@@ -645,37 +645,6 @@ void ShareRoom(std::string_view text, std::vector<TextPiece>& pieces, Encoding e
     waypoints::KeepTexts(std::move(blocks));
 }
 
-// The pages of a piece of the held bytes that its reading has passed, given
-// back to the file a few at a time (see InputBytes::ReleasePages): each time
-// costs every processor the process runs on a pause. Without bytes, none.
-class PassedPages {
-  public:
-    PassedPages(const InputBytes* bytes, std::string_view piece)
-        : bytes_(bytes),
-          begin_(bytes ? static_cast<std::size_t>(piece.data() - bytes->data()) : 0),
-          end_(begin_ + piece.size()),
-          released_(begin_) {}
-    // The reading has passed every byte of the piece before `at`.
-    void Passed(const char* at) {
-        if (bytes_ && static_cast<std::size_t>(at - bytes_->data()) - released_ >= kTogether)
-            Release(static_cast<std::size_t>(at - bytes_->data()));
-    }
-    void PassedAll() {
-        if (bytes_) Release(end_);
-    }
-
-  private:
-    static constexpr std::size_t kTogether = std::size_t{256} << 10;
-    // From the piece's start, so that no page across two turns stays.
-    void Release(std::size_t end) {
-        bytes_->ReleasePages(begin_, end);
-        released_ = end;
-    }
-
-    const InputBytes* bytes_;
-    std::size_t begin_, end_, released_;
-};
-
 // Reads the lines of `piece` as StoreLinesAndQuietRecords reads them, and
 // the records of the usual ones, without touching the waypoint list, so
 // that pieces are read side by side. `first` tells whether the piece

@@ -57,8 +57,6 @@ constexpr std::string_view kSmallestWaypoint = "<wpt lat=\"0\" lon=\"0\"/>";
 constexpr std::size_t kPieceBytes = 1024 * 1024;
 constexpr std::size_t kMostPieces = 64;
 constexpr std::size_t kPieceChunk = 64 * 1024;
-// A piece gives back the pages of this many bytes at a time.
-constexpr std::size_t kReleasedTogether = 256 * 1024;
 // The root's start tag is looked for this far into a file parsed in pieces.
 constexpr std::size_t kLongestPrologue = 1024 * 1024;
 
@@ -388,24 +386,18 @@ class GpxParser {
 
     // Feeds `text` to the piece's parser in small chunks, none final. When
     // they are the piece's own bytes (`ownBytes`), their pages are given
-    // back a few chunks at a time: each time costs every processor the
-    // process runs on a pause.
+    // back as they are parsed.
     bool FeedPiece(std::string_view text, const InputBytes& bytes, bool ownBytes) {
-        std::size_t released = 0;
+        PassedPages pages(ownBytes ? &bytes : nullptr, text);
         for (std::size_t at = 0; at < text.size(); at += kPieceChunk) {
             if (shared_->failed) return false;
             const std::string_view chunk = text.substr(at, kPieceChunk);
             if (XML_Parse(parser_.get(), chunk.data(), static_cast<int>(chunk.size()), XML_FALSE) !=
                 XML_STATUS_OK)
                 return false;
-            const std::size_t parsed = at + chunk.size();
-            if (!ownBytes || (parsed - released < kReleasedTogether && parsed < text.size()))
-                continue;
-            const auto begin = static_cast<std::size_t>(text.data() - bytes.data());
-            // From the piece's start, so that no page across two turns stays.
-            bytes.ReleasePages(begin, begin + parsed);
-            released = parsed;
+            pages.Passed(chunk.data() + chunk.size());
         }
+        pages.PassedAll();
         return true;
     }
 
