@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,91 @@ TEST(RunInParallel, RethrowsAPiecesExceptionAfterEveryThreadEnded) {
                                }),
                  std::runtime_error);
     EXPECT_EQ(done, 3);
+}
+
+// Each piece is taken once, in order, on the caller's thread, after it was
+// made, and none is made before the one `ahead` pieces back is taken.
+TEST(MakeInOrder, TakesEveryPieceInOrderOnceMadeAndMakesFewAhead) {
+    for (const std::size_t threads : {1u, 2u, 8u}) {
+        for (const std::size_t ahead : {1u, 3u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(ahead) + " ahead");
+            std::vector<std::atomic<bool>> made(300);
+            std::atomic<std::size_t> taken = 0;
+            std::atomic<bool> tooFarAhead = false;
+            std::vector<std::size_t> order;
+            std::set<std::thread::id> takers;
+            MakeInOrder(
+                made.size(), threads, ahead,
+                [&](std::size_t i) {
+                    if (i >= taken + ahead) tooFarAhead = true;
+                    made[i] = true;
+                },
+                [&](std::size_t i) {
+                    EXPECT_TRUE(made[i]);
+                    order.push_back(i);
+                    takers.insert(std::this_thread::get_id());
+                    taken = i + 1;
+                    return true;
+                });
+            EXPECT_FALSE(tooFarAhead);
+            ASSERT_EQ(order.size(), made.size());
+            for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], i);
+            EXPECT_EQ(takers, std::set{std::this_thread::get_id()});
+        }
+    }
+}
+
+// A take that returns false ends the taking, and the making beyond the
+// pieces it may make ahead.
+TEST(MakeInOrder, StopsAfterATakeThatSaysSo) {
+    for (const std::size_t threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        constexpr std::size_t kAhead = 2;
+        std::mutex mutex;
+        std::set<std::size_t> made;
+        std::vector<std::size_t> taken;
+        MakeInOrder(
+            100, threads, kAhead,
+            [&](std::size_t i) {
+                const std::lock_guard lock(mutex);
+                made.insert(i);
+            },
+            [&](std::size_t i) {
+                taken.push_back(i);
+                return i != 5;
+            });
+        EXPECT_EQ(taken, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+        ASSERT_FALSE(made.empty());
+        EXPECT_LT(*made.rbegin(), 5 + kAhead);
+    }
+}
+
+// The first exception of a make or a take comes out once every thread has
+// ended; nothing after the failing piece is taken.
+TEST(MakeInOrder, RethrowsAMakesOrATakesExceptionAfterEveryThreadEnded) {
+    for (const bool inMake : {true, false}) {
+        for (const std::size_t threads : {1u, 4u}) {
+            SCOPED_TRACE(std::string(inMake ? "make" : "take") + ", " + std::to_string(threads));
+            std::atomic<int> making = 0;
+            std::size_t lastTaken = 0;
+            EXPECT_THROW(MakeInOrder(
+                             50, threads, 4,
+                             [&](std::size_t i) {
+                                 ++making;
+                                 std::this_thread::yield();
+                                 --making;
+                                 if (inMake && i == 3) throw std::runtime_error("make 3");
+                             },
+                             [&](std::size_t i) {
+                                 if (!inMake && i == 3) throw std::runtime_error("take 3");
+                                 lastTaken = i;
+                                 return true;
+                             }),
+                         std::runtime_error);
+            EXPECT_EQ(making, 0);
+            EXPECT_EQ(lastTaken, 2u);
+        }
+    }
 }
 
 TEST(ThreadLimit, LimitsTheConversionThreadsOfItsThreadOnly) {

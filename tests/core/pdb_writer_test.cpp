@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -342,6 +343,29 @@ TEST(WritePdbFile, WritesEveryRecordOfALargeListWhereItsEntryPoints) {
         ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k);
         ASSERT_EQ(DoubleAt(file, start + 38), -2.0);
         ASSERT_EQ(file.substr(start + 46, 250), noNotes);
+    }
+}
+
+// A conversion with a list of its own, as one of a parallel batch has,
+// writes that list's records, though other threads help to make the file.
+TEST(WritePdbFile, WritesTheListOfTheThreadThatConverts) {
+    const std::size_t count = 3000;  // several pieces
+    TempFolder temp;
+    waypoints::Clear();
+    waypoints::AddRecord("program's", 0, 0, "");
+    std::thread([&] {
+        const waypoints::ThreadList own;
+        FillNumbered(count);
+        ScriptedMessageBoxes boxes;
+        EXPECT_EQ(WritePdbFile(temp.File("own.pdb"), "zTrp", boxes), kPdbWritten);
+    }).join();
+    EXPECT_EQ(waypoints::RecordCount(), 1u);
+    const std::string file = ReadBytes(temp.File("own.pdb"));
+    ASSERT_EQ(file.size(), 80 + 304 * count);
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::size_t start = 80 + 8 * count + 296 * (k - 1);
+        ASSERT_EQ(file.substr(start, 30), PadField("W" + std::to_string(k), 30)) << k;
+        ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k) << k;
     }
 }
 

@@ -4,18 +4,13 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -757,38 +752,22 @@ class PieceReading {
                       std::size_t threads) {
         pieces_ = CutIntoPieces(text, pieceBytes);
         ShareRoom(text, pieces_, encoding);
-        ReadPieces read(pieces_.size());
-        std::exception_ptr failure;
-        StoredPieces stored(threads);
-        const LongitudeReadings& longitudes = problems.Longitudes();
-        const auto readPieces = [&] {
-            try {
-                RunInParallel(pieces_.size(), threads - 1, [&](std::size_t i) {
-                    stored.WaitToRead(i);
-                    ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), longitudes, inPlace,
-                              passed);
-                    read.Mark(i);
-                });
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            read.MarkAll();  // none is waited for in vain
-        };
-        std::jthread reader;
-        try {
-            reader = std::jthread(readPieces);
-        } catch (const std::system_error&) {
-            stored.StopWaiting();
-            readPieces();  // no thread to spare: the pieces are read first
-        }
-        try {
-            StorePieces(text, read, failure, stored, problems.Longitudes());
-        } catch (...) {
-            stored.StopWaiting();  // the readers end before the exception leaves
-            throw;
-        }
-        if (reader.joinable()) reader.join();
-        if (failure) std::rethrow_exception(failure);
+        waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
+        const LongitudeReadings& readings = problems.Longitudes();
+        std::size_t physical = 1;
+        MakeInOrder(
+            pieces_.size(), threads, threads,
+            [&](std::size_t i) {
+                ReadPiece(pieces_[i], i == 0, encoding, problems.Dialect(), readings, inPlace,
+                          passed);
+            },
+            [&](std::size_t i) {
+                StorePiece(pieces_[i], i == 0, physical, problems.Longitudes());
+                physical += pieces_[i].lineFeeds;
+                // Everything of a piece stored quietly is in the list now.
+                if (pending_.empty()) pieces_[i] = TextPiece();
+                return true;
+            });
         return done_;
     }
 
@@ -800,80 +779,6 @@ class PieceReading {
     }
 
   private:
-    // How many pieces this thread has stored; a piece is read only when it is
-    // at most `ahead` pieces ahead of them.
-    // (The waits here take a mutex and a condition variable, not atomic
-    // waits, which some standard libraries, MinGW's GCC 12 among them, can
-    // miss a wake-up of.)
-    class StoredPieces {
-      public:
-        explicit StoredPieces(std::size_t ahead) : ahead_(ahead) {}
-        void WaitToRead(std::size_t piece) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return piece < stored_ + ahead_; });
-        }
-        void Stored(std::size_t count) {
-            {
-                const std::lock_guard lock(mutex_);
-                stored_ = count;
-            }
-            changed_.notify_all();
-        }
-        // Lets every piece be read at once.
-        void StopWaiting() { Stored(SIZE_MAX / 2); }
-
-      private:
-        const std::size_t ahead_;
-        std::mutex mutex_;
-        std::condition_variable changed_;
-        std::size_t stored_ = 0;
-    };
-
-    // Which pieces are read (or never will be), for this thread to wait on.
-    class ReadPieces {
-      public:
-        explicit ReadPieces(std::size_t count) : read_(count, false) {}
-        void Mark(std::size_t piece) {
-            {
-                const std::lock_guard lock(mutex_);
-                read_[piece] = true;
-            }
-            changed_.notify_all();
-        }
-        void MarkAll() {
-            {
-                const std::lock_guard lock(mutex_);
-                read_.assign(read_.size(), true);
-            }
-            changed_.notify_all();
-        }
-        void WaitFor(std::size_t piece) {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return bool(read_[piece]); });
-        }
-
-      private:
-        std::mutex mutex_;
-        std::condition_variable changed_;
-        std::vector<bool> read_;
-    };
-
-    // Stores each piece once it is `read`, until a reader failed.
-    void StorePieces(std::string_view text, ReadPieces& read, const std::exception_ptr& failure,
-                     StoredPieces& stored, LongitudeReadings& longitudes) {
-        waypoints::Reserve(std::min(MostNonBlankLines(text), kMaxWaypoints + 1));
-        std::size_t physical = 1;
-        for (std::size_t i = 0; i < pieces_.size(); ++i) {
-            read.WaitFor(i);
-            if (failure) return;
-            StorePiece(pieces_[i], i == 0, physical, longitudes);
-            physical += pieces_[i].lineFeeds;
-            // Everything of a piece stored quietly is in the list now.
-            if (pending_.empty()) pieces_[i] = TextPiece();
-            stored.Stored(i + 1);
-        }
-    }
-
     // Stores the lines of `piece`, whose first physical line is `physical`,
     // and the records of its lines while every line before made one quietly.
     // The list keeps the texts the piece kept, which its records view.

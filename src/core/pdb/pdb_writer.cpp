@@ -1,12 +1,16 @@
 #include "pdb/pdb_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "paths/paths.h"
 #include "pdb/double_bytes.h"
@@ -15,6 +19,7 @@
 #include "platform/error_text.h"
 #include "platform/file_output.h"
 #include "platform/file_replacement.h"
+#include "platform/parallel_work.h"
 #include "platform/utf8_path.h"
 #include "text/message_text.h"
 #include "text/windows1252.h"
@@ -27,48 +32,51 @@ thread_local std::size_t G_RecordCount = 0;
 
 namespace {
 
-// Stores the low `size` bytes of `value` at `offset`, most significant first.
-void PutBigEndian(std::string& file, std::size_t offset, std::uint32_t value, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-        file[offset + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+// Stores the low `size` bytes of `value` at `at`, most significant first.
+void PutBigEndian(char* at, std::uint32_t value, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) at[i] = static_cast<char>(value >> (8 * (size - 1 - i)));
 }
 
 // Stores a header constant in as many bytes as its type has.
 template <typename Number>
-void PutNumber(std::string& file, std::size_t offset, Number value) {
-    PutBigEndian(file, offset, value, sizeof value);
+void PutNumber(char* at, Number value) {
+    PutBigEndian(at, value, sizeof value);
 }
 
-// Copies at most `size` bytes of `text` to `offset`; the rest stays as it was.
-void PutText(std::string& file, std::size_t offset, std::string_view text, std::size_t size) {
+// Copies at most `size` bytes of `text` to `at`; the rest stays as it was.
+void PutText(char* at, std::string_view text, std::size_t size) {
     const std::string_view part = text.substr(0, size);
-    std::copy(part.begin(), part.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+    std::copy(part.begin(), part.end(), at);
 }
 
-void PutHeader(std::string& file, std::string_view databaseName, std::string_view creatorCode,
-               std::size_t records) {
+// The header, with zero bytes wherever nothing is put.
+std::string Header(std::string_view databaseName, std::string_view creatorCode,
+                   std::size_t records) {
     using namespace pdb;
-    PutText(file, kNameOffset, databaseName, kMaxDatabaseNameLength);
-    PutText(file, kNameOffset + kNameHalfSize, databaseName, kMaxDatabaseNameLength);
-    PutNumber(file, kAttributesOffset, kAttributes);
-    PutNumber(file, kVersionOffset, kVersion);
-    PutNumber(file, kCreationDateOffset, kCreationDate);
-    PutNumber(file, kModificationDateOffset, kModificationDate);
-    PutNumber(file, kLastBackupDateOffset, kLastBackupDate);
-    PutNumber(file, kModificationNumberOffset, kModificationNumber);
-    PutText(file, kTypeOffset, std::string_view(kType.data(), kType.size()), kType.size());
-    PutText(file, kCreatorOffset, creatorCode, kCreatorSize);
-    PutBigEndian(file, kNumRecordsOffset, static_cast<std::uint32_t>(records), kNumRecordsSize);
+    std::string bytes(kHeaderSize, '\0');
+    char* header = bytes.data();
+    PutText(header + kNameOffset, databaseName, kMaxDatabaseNameLength);
+    PutText(header + kNameOffset + kNameHalfSize, databaseName, kMaxDatabaseNameLength);
+    PutNumber(header + kAttributesOffset, kAttributes);
+    PutNumber(header + kVersionOffset, kVersion);
+    PutNumber(header + kCreationDateOffset, kCreationDate);
+    PutNumber(header + kModificationDateOffset, kModificationDate);
+    PutNumber(header + kLastBackupDateOffset, kLastBackupDate);
+    PutNumber(header + kModificationNumberOffset, kModificationNumber);
+    PutText(header + kTypeOffset, std::string_view(kType.data(), kType.size()), kType.size());
+    PutText(header + kCreatorOffset, creatorCode, kCreatorSize);
+    PutBigEndian(header + kNumRecordsOffset, static_cast<std::uint32_t>(records), kNumRecordsSize);
+    return bytes;
 }
 
-// Entry k, at `at`, points at record k with its whole 32-bit offset; the
-// unique ids 0x8D7000 + k stay distinct for every possible record count.
-void PutEntry(std::string& bytes, std::size_t at, std::size_t records, std::size_t k) {
+// Entry k points at record k with its whole 32-bit offset; the unique ids
+// 0x8D7000 + k stay distinct for every possible record count.
+void PutEntry(char* entry, std::size_t records, std::size_t k) {
     using namespace pdb;
-    PutBigEndian(bytes, at + kEntryChunkIdOffset,
-                 static_cast<std::uint32_t>(RecordOffset(records, k)), kChunkIdSize);
-    PutNumber(bytes, at + kEntryAttributesOffset, kRecordAttributes);
-    PutBigEndian(bytes, at + kEntryUniqueIdOffset, kUniqueIdBase + static_cast<std::uint32_t>(k),
+    PutBigEndian(entry + kEntryChunkIdOffset, static_cast<std::uint32_t>(RecordOffset(records, k)),
+                 kChunkIdSize);
+    PutNumber(entry + kEntryAttributesOffset, kRecordAttributes);
+    PutBigEndian(entry + kEntryUniqueIdOffset, kUniqueIdBase + static_cast<std::uint32_t>(k),
                  kUniqueIdSize);
 }
 
@@ -82,56 +90,113 @@ void PutRecord(char* record, std::size_t k) {
     waypoints::PutNotes(k, record + kRecordNotesOffset);
 }
 
-// Entries and records follow one another back to back, so they are
-// appended in turn, a batch at a time: room for a batch is made in one step,
-// which costs far less than one step a record (each step fills its room with
-// zero bytes first).
-constexpr std::size_t kRecordsPerBatch = 64;
-constexpr std::size_t kEntriesPerBatch = 1024;
+// A part of the file that holds `count` items of `size` bytes each, item 1
+// at `offset`, each put by put(k, at).
+template <typename Put>
+struct Items {
+    std::size_t offset;
+    std::size_t count;
+    std::size_t size;
+    Put put;
 
-// The database is written in pieces of this size: the less it keeps before
+    // Puts the bytes of [begin, end) of the file that the items cover into
+    // `out`, which holds that range: whole items straight into their place,
+    // an item the range cuts through `item`, room for one.
+    void PutPart(std::size_t begin, std::size_t end, char* out, char* item) const {
+        std::size_t from = std::max(begin, offset);
+        const std::size_t to = std::min(end, offset + count * size);
+        while (from < to) {
+            const std::size_t k = (from - offset) / size + 1;
+            const std::size_t start = offset + (k - 1) * size;
+            if (start == from && from + size <= to) {
+                put(k, out + (from - begin));
+                from += size;
+                continue;
+            }
+            put(k, item);
+            const std::size_t part = std::min(start + size, to) - from;
+            std::memcpy(out + (from - begin), item + (from - start), part);
+            from += part;
+        }
+    }
+};
+template <typename Put>
+Items(std::size_t, std::size_t, std::size_t, Put) -> Items<Put>;
+
+// The database of the waypoint list, any part of it made on any thread that
+// uses the list: header, record list and gap, then the records.
+class Database {
+  public:
+    Database(std::string_view databaseName, std::string_view creatorCode)
+        : records_(waypoints::RecordCount()), header_(Header(databaseName, creatorCode, records_)) {
+        assert(records_ <= pdb::kMaxRecords);
+    }
+
+    std::size_t Size() const { return pdb::FileSize(records_); }
+
+    // Puts the `size` bytes from `offset` into `out`.
+    void Put(std::size_t offset, std::size_t size, char* out) const {
+        using namespace pdb;
+        const std::size_t end = offset + size;
+        std::array<char, kRecordSize> item;
+        Items{std::size_t{0}, std::size_t{1}, kHeaderSize,
+              [&](std::size_t, char* at) { std::memcpy(at, header_.data(), kHeaderSize); }}
+            .PutPart(offset, end, out, item.data());
+        Items{kRecordListOffset, records_, kEntrySize,
+              [&](std::size_t k, char* at) { PutEntry(at, records_, k); }}
+            .PutPart(offset, end, out, item.data());
+        Items{FirstRecordOffset(records_) - kGapSize, std::size_t{1}, kGapSize,
+              [](std::size_t, char* at) { std::memset(at, 0, kGapSize); }}
+            .PutPart(offset, end, out, item.data());
+        Items{FirstRecordOffset(records_), records_, kRecordSize,
+              [](std::size_t k, char* at) { PutRecord(at, k); }}
+            .PutPart(offset, end, out, item.data());
+    }
+
+  private:
+    std::size_t records_;
+    std::string header_;
+};
+static_assert(pdb::kHeaderSize <= pdb::kRecordSize && pdb::kEntrySize <= pdb::kRecordSize);
+
+// The database is written in pieces of this size, made on another thread
+// while the ones before are written, a few ahead: the less it keeps before
 // a write, the less memory a large conversion takes beside its input.
 constexpr std::size_t kDatabasePiece = std::size_t{256} << 10;
+constexpr std::size_t kPiecesAhead = 4;
+// Making a piece takes far less time than writing it: one thread beside the
+// writing one keeps up.
+constexpr std::size_t kMakingThreads = 2;
 
-// Appends the entries of records first to first + count - 1.
-void AppendEntries(std::string& bytes, std::size_t records, std::size_t first, std::size_t count) {
-    const std::size_t start = bytes.size();
-    bytes.resize(start + count * pdb::kEntrySize);
-    for (std::size_t i = 0; i < count; ++i)
-        PutEntry(bytes, start + i * pdb::kEntrySize, records, first + i);
-}
-
-// Appends records first to first + count - 1.
-void AppendRecords(std::string& bytes, std::size_t first, std::size_t count) {
-    const std::size_t start = bytes.size();
-    bytes.resize(start + count * pdb::kRecordSize);
-    for (std::size_t i = 0; i < count; ++i)
-        PutRecord(bytes.data() + start + i * pdb::kRecordSize, first + i);
-}
-
-// Makes the database from the waypoint list into `out`: header, record list
-// and gap, then the records, each piece written once it is full. Returns the
-// output's error, if any.
+// Makes the database from the waypoint list into `out`, each piece written
+// once it is made. Returns the output's error, if any.
 std::error_code MakePdb(PieceWriter& out, std::string_view databaseName,
                         std::string_view creatorCode) {
-    const std::size_t records = waypoints::RecordCount();
-    assert(records <= pdb::kMaxRecords);
-    std::string& bytes = out.bytes();
     assert(out.Position() == 0);
-    bytes.resize(pdb::kHeaderSize, '\0');  // zero bytes wherever nothing is put
-    PutHeader(bytes, databaseName, creatorCode, records);
-    for (std::size_t k = 1; k <= records; k += kEntriesPerBatch) {
-        assert(out.Position() == pdb::EntryOffset(k));
-        AppendEntries(bytes, records, k, std::min(kEntriesPerBatch, records + 1 - k));
-        if (const std::error_code error = out.WritePiecesOf(kDatabasePiece)) return error;
-    }
-    bytes.append(pdb::kGapSize, '\0');
-    for (std::size_t k = 1; k <= records; k += kRecordsPerBatch) {
-        assert(out.Position() == pdb::RecordOffset(records, k));
-        AppendRecords(bytes, k, std::min(kRecordsPerBatch, records + 1 - k));
-        if (const std::error_code error = out.WritePiecesOf(kDatabasePiece)) return error;
-    }
-    assert(out.Position() == pdb::FileSize(records));
+    const Database database(databaseName, creatorCode);
+    const std::size_t size = database.Size();
+    const std::size_t pieceSize = std::min(size, kDatabasePiece);
+    const std::size_t pieces = (size + kDatabasePiece - 1) / kDatabasePiece;
+    std::vector<std::unique_ptr<char[]>> made(std::min(pieces, kPiecesAhead));
+    for (auto& piece : made) piece = std::make_unique_for_overwrite<char[]>(pieceSize);
+    const auto piece = [&](std::size_t i) {
+        return std::span(made[i % made.size()].get(),
+                         std::min(kDatabasePiece, size - i * kDatabasePiece));
+    };
+    waypoints::WaypointLists* const lists = waypoints::ListsInUse();
+    std::error_code error;
+    MakeInOrder(
+        pieces, std::min(ConversionThreads(), kMakingThreads), made.size(),
+        [&](std::size_t i) {
+            const waypoints::ListsUsed used(lists);
+            database.Put(i * kDatabasePiece, piece(i).size(), piece(i).data());
+        },
+        [&](std::size_t i) {
+            error = out.WriteMade({piece(i).data(), piece(i).size()});
+            return !error;
+        });
+    if (error) return error;
+    assert(out.Position() == size);
     return out.Finish();
 }
 

@@ -52,6 +52,14 @@ std::error_code PieceWriter::Append(std::string_view more) {
     return WritePieces();
 }
 
+std::error_code PieceWriter::WriteMade(std::string_view made) {
+    if (const std::error_code error = Finish()) return error;
+    if (made.empty()) return {};
+    if (const std::error_code error = output_.Write(made)) return error;
+    written_ += made.size();
+    return {};
+}
+
 std::error_code StreamWholeFile(FileOutput& output, const std::string& destination,
                                 Replacing replacing, std::string_view source,
                                 const std::function<std::error_code(PieceWriter&)>& make) {

@@ -75,6 +75,9 @@ class PieceWriter {
     // after each byte would: those that lie in `more` straight from there,
     // so that a large block made elsewhere is not copied on its way.
     std::error_code Append(std::string_view more);
+    // Writes what is gathered, then `made`, bytes made elsewhere, straight
+    // from where they lie; for a maker that makes whole pieces of its own.
+    std::error_code WriteMade(std::string_view made);
     // Writes all that is left.
     std::error_code Finish() { return WriteWhole(1); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -50,6 +51,79 @@ class Pieces {
     std::exception_ptr failure_;
 };
 
+// The pieces of one MakeInOrder: which are made, how many are taken, and
+// whether the making stops. (The waits take a mutex and a condition
+// variable, not atomic waits, which some standard libraries, MinGW's GCC 12
+// among them, can miss a wake-up of.)
+class PiecesInOrder {
+  public:
+    PiecesInOrder(std::size_t count, std::size_t ahead)
+        : made_(count, false), ahead_(std::max<std::size_t>(ahead, 1)) {}
+
+    // Waits until piece i may be made; false when it never will be.
+    bool WaitToMake(std::size_t i) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || i < taken_ + ahead_; });
+        return !stopped_;
+    }
+    void Made(std::size_t i) {
+        Change([&] { made_[i] = true; });
+    }
+    // Waits until piece i is made; false when it never will be.
+    bool WaitForMade(std::size_t i) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return made_[i] || failure_ || makersEnded_; });
+        return made_[i] && !failure_;
+    }
+    void Taken(std::size_t count) {
+        Change([&] { taken_ = count; });
+    }
+    // No piece is made or waited for any more.
+    void Stop() {
+        Change([&] { stopped_ = true; });
+    }
+    void MakersEnded() {
+        Change([&] { makersEnded_ = true; });
+    }
+    void Fail(std::exception_ptr failure) {
+        Change([&] {
+            if (!failure_) failure_ = std::move(failure);
+            stopped_ = true;
+        });
+    }
+    void RethrowFailure() {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+  private:
+    template <typename Step>
+    void Change(Step step) {
+        {
+            const std::lock_guard lock(mutex_);
+            step();
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<bool> made_;
+    const std::size_t ahead_;
+    std::size_t taken_ = 0;
+    bool stopped_ = false;
+    bool makersEnded_ = false;
+    std::exception_ptr failure_;
+};
+
+// MakeInOrder without another thread.
+void MakeThenTake(std::size_t count, const std::function<void(std::size_t)>& make,
+                  const std::function<bool(std::size_t)>& take) {
+    for (std::size_t i = 0; i < count; ++i) {
+        make(i);
+        if (!take(i)) return;
+    }
+}
+
 }  // namespace
 
 std::size_t ProcessorCount() {
@@ -82,6 +156,40 @@ void RunInParallel(std::size_t count, std::size_t threads,
     }
     pieces.Run();
     helpers.clear();  // joins
+    pieces.RethrowFailure();
+}
+
+void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
+                 const std::function<void(std::size_t)>& make,
+                 const std::function<bool(std::size_t)>& take) {
+    if (threads <= 1 || count <= 1) return MakeThenTake(count, make, take);
+    PiecesInOrder pieces(count, ahead);
+    const auto makeAll = [&] {
+        try {
+            RunInParallel(count, threads - 1, [&](std::size_t i) {
+                if (!pieces.WaitToMake(i)) return;
+                make(i);
+                pieces.Made(i);
+            });
+        } catch (...) {
+            pieces.Fail(std::current_exception());
+        }
+        pieces.MakersEnded();  // none is waited for in vain
+    };
+    std::jthread makers;
+    try {
+        makers = std::jthread(makeAll);
+    } catch (const std::system_error&) {
+        return MakeThenTake(count, make, take);
+    }
+    try {
+        for (std::size_t i = 0; i < count && pieces.WaitForMade(i) && take(i); ++i)
+            pieces.Taken(i + 1);
+    } catch (...) {
+        pieces.Fail(std::current_exception());
+    }
+    pieces.Stop();
+    makers.join();
     pieces.RethrowFailure();
 }
 

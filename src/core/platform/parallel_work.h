@@ -39,4 +39,16 @@ class ThreadLimit {
 void RunInParallel(std::size_t count, std::size_t threads,
                    const std::function<void(std::size_t)>& work);
 
+// Calls make(i) for every i in [0, count) on `threads` - 1 other threads, and
+// take(i) on the caller's thread in order of i, each once make(i) is done;
+// a piece is made only while it is fewer than `ahead` (at least 1) pieces
+// beyond the last taken, so that few are held at a time. Stops making and
+// taking after a take that returns false. When either throws, the first
+// exception is rethrown here once every thread has ended. With no other
+// thread (threads <= 1, one piece, or none can be started), each piece is made on the
+// caller's thread before it is taken.
+void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
+                 const std::function<void(std::size_t)>& make,
+                 const std::function<bool(std::size_t)>& take);
+
 }  // namespace zentrip

@@ -247,6 +247,18 @@ void Reserve(std::size_t records) {
     lists.G_RecordLines.reserve(records);
 }
 
+WaypointLists* ListsInUse() {
+    return &ThisThread();
+}
+
+ListsUsed::ListsUsed(WaypointLists* lists) : previous_(t_lists) {
+    t_lists = lists;
+}
+
+ListsUsed::~ListsUsed() {
+    t_lists = previous_;
+}
+
 ThreadList::ThreadList() : lists_(std::make_unique<WaypointLists>()), previous_(t_lists) {
     t_lists = lists_.get();
 }

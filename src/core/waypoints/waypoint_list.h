@@ -40,6 +40,22 @@ class ThreadList {
     WaypointLists* previous_;
 };
 
+// The lists this thread uses, for threads that help with one conversion to
+// use as well (ListsUsed).
+WaypointLists* ListsInUse();
+
+// Makes this thread use `lists` (from ListsInUse) while it lives.
+class ListsUsed {
+  public:
+    explicit ListsUsed(WaypointLists* lists);
+    ~ListsUsed();
+    ListsUsed(const ListsUsed&) = delete;
+    ListsUsed& operator=(const ListsUsed&) = delete;
+
+  private:
+    WaypointLists* previous_;
+};
+
 // Empties all five lists and lets go of the text they viewed.
 void Clear();
 
