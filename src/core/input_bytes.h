@@ -54,13 +54,9 @@ class InputBytes {
     // process's memory (read from the file again if touched). Memory of its
     // own is kept as it is, as are pages made writable. A reader that passes
     // through a large input once keeps the memory it takes down to what it
-    // has not read yet.
+    // has not read yet. Pages given back stay out while those beside them
+    // are read: a file is mapped without huge pages (see InputFile::Map).
     void ReleasePages(std::size_t begin, std::size_t end) const;
-    // Before ReleasePages while other pages are still read: maps the pages of
-    // a mapped file anew, each on its own. Where the system keeps the file in
-    // huge pages and mapped them so, a huge page that some were given back
-    // from would be mapped whole again at the next touch of the others.
-    void PrepareToReleasePages() const;
 
   private:
     friend class InputFile;

@@ -226,13 +226,15 @@ TEST(MappedInput, PagesGivenBackStayOutOfMemoryWhileThoseBesideThemAreRead) {
     InputBytes bytes;
     ASSERT_EQ(ReadInputFile(path, bytes), std::nullopt);
     ASSERT_TRUE(bytes.Mapped());
-    // Through a huge page, if the system made one of the file's third mebibyte.
+    // Read as a reader reads, and given back through a huge page, if the
+    // system made one of the file's third mebibyte.
     const std::size_t read = (std::size_t{3} << 20) + 12345;
-    bytes.PrepareToReleasePages();
-    bytes.ReleasePages(0, read);
     std::size_t sum = 0;
-    for (std::size_t at = read; at < text.size(); at += 512) sum += bytes.data()[at] == 'w';
-    EXPECT_EQ(sum, (text.size() - read + 511) / 512);
+    for (std::size_t at = 0; at < text.size(); at += 512) {
+        if (at == (read + 511) / 512 * 512) bytes.ReleasePages(0, read);
+        sum += bytes.data()[at] == 'w';
+    }
+    EXPECT_EQ(sum, (text.size() + 511) / 512);
     // The system may map a few pages around each one read.
     constexpr std::size_t kAround = 64 << 10;
     EXPECT_EQ(PagesMapped(bytes.data(), read - kAround), 0u);

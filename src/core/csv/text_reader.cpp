@@ -999,7 +999,6 @@ std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems
                                 ? InPlace(waypoints::HeldText(), waypoints::WritableHeldText())
                                 : InPlace();
     const InputBytes* passed = converted == Converted::CopiesPagesGivenBack ? &held : nullptr;
-    if (passed) passed->PrepareToReleasePages();
     PieceReading pieces;
     const std::size_t done =
         inPieces ? pieces.Store(bytes, encoding, problems, inPlace, passed, PieceBytes(bytes),

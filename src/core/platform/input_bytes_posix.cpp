@@ -122,18 +122,21 @@ char* InputBytes::MakeWritable() {
     return writable_;
 }
 
-// The pages are mapped at once rather than fault by fault, where the system
-// can, and read-only, which costs no copy of them.
+// The pages are mapped read-only, which costs no copy of them, as they are
+// first read: the readers of a large input read it side by side, and its
+// pages are mapped on all their threads at once, faster than all on one
+// beforehand. They are mapped without huge pages, which cost no more where
+// the system keeps the file in them: a huge page that some pages were given
+// back from (ReleasePages) would be mapped whole again by a touch of the
+// others.
 bool InputFile::Map(InputBytes& bytes) {
-#ifdef MAP_POPULATE
-    constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;
-#else
-    constexpr int kMapping = MAP_PRIVATE;
-#endif
     const auto size = static_cast<std::size_t>(size_);
     if (size < kSmallestMappedInput) return false;
-    void* mapping = ::mmap(nullptr, size, PROT_READ, kMapping, fd_, 0);
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd_, 0);
     if (mapping == MAP_FAILED) return false;
+#ifdef MADV_NOHUGEPAGE
+    ::madvise(mapping, size, MADV_NOHUGEPAGE);
+#endif
     const int guard = Guard(mapping, size);
     if (guard < 0 || system_file::SeekTo(fd_, size)) {
         if (guard >= 0) Unguard(guard);

@@ -26,17 +26,4 @@ void InputBytes::ReleasePages(std::size_t begin, std::size_t end) const {
 #endif
 }
 
-void InputBytes::PrepareToReleasePages() const {
-#if !defined(_WIN32) && defined(MADV_NOHUGEPAGE)
-    if (!mapping_ || writable_) return;
-    ::madvise(mapping_, size_, MADV_DONTNEED);
-    ::madvise(mapping_, size_, MADV_NOHUGEPAGE);
-#ifdef MADV_POPULATE_READ
-    // Mapped at once, so that no huge page is mapped at the first touch of
-    // a part of it not yet read either.
-    ::madvise(mapping_, size_, MADV_POPULATE_READ);
-#endif
-#endif
-}
-
 }  // namespace zentrip
