@@ -108,6 +108,31 @@ TEST(FileReplacement, LeavesTheOldFileAndNoTemporaryWhenNotCommitted) {
     }
 }
 
+// A large old file has its cached pages dropped while its replacement is
+// made: it stays whole when the replacement is abandoned, and its content
+// gives way to the new one only at the commit.
+TEST(FileReplacement, KeepsALargeOldFileWholeUntilTheCommitReplacesIt) {
+    TempFolder folder;
+    std::string old(std::size_t{3} << 20, 'o');
+    for (std::size_t at = 0; at < old.size(); at += 4096) old[at] = static_cast<char>(at >> 12);
+    const std::string file = folder.Write("out.pdb", old);
+    const std::string fresh(std::size_t{2} << 20, 'n');
+    {
+        FileReplacement replacement(PathFromUtf8(file));
+        ASSERT_FALSE(replacement.error());
+        EXPECT_FALSE(replacement.Write(fresh));
+    }
+    EXPECT_TRUE(ReadBytes(file) == old);
+    {
+        FileReplacement replacement(PathFromUtf8(file));
+        EXPECT_FALSE(replacement.Write(fresh));
+        EXPECT_TRUE(ReadBytes(file) == old);
+        EXPECT_FALSE(replacement.Commit());
+    }
+    EXPECT_TRUE(ReadBytes(file) == fresh);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.pdb"});
+}
+
 TEST(FileReplacement, KeepsTheFirstErrorThroughWritesAndCommit) {
     TempFolder folder;
     std::filesystem::create_directory(folder.path() / "sub");

@@ -103,6 +103,7 @@ std::error_code FileReplacement::Create(const std::filesystem::path& destination
         error_ = FileError::destination_appeared;
     if (error_) return error_;
     replacesOld_ = old.exists;
+    if (old.exists) StartDroppingOldPages(static_cast<std::uintmax_t>(old.status.st_size));
     IgnoreFileSizeSignal();
     error_ = kind_ == Temporary::Unnamed ? CreateUnnamed() : CreateNamed();
     if (!error_ && old.exists) error_ = TakeOver(fd_, old.status);
@@ -133,7 +134,27 @@ std::error_code FileReplacement::Commit() {
     return error_;
 }
 
+// Letting go of the cached pages of a large file takes the system a few
+// milliseconds, which a rename over it would spend; they are dropped on
+// another thread while the new file is made instead. Only pages that hold
+// what the disk holds are dropped: the old file itself stays as it is.
+void FileReplacement::StartDroppingOldPages(std::uintmax_t oldSize) {
+    constexpr std::uintmax_t kDroppedFrom = std::uintmax_t{1} << 20;  // else not worth a thread
+    if (oldSize < kDroppedFrom) return;
+    try {
+        dropping_ = std::jthread([old = destination_] { DropCachedPages(old); });
+    } catch (const std::system_error&) {
+        // a hint only: the rename lets go of the pages instead
+    }
+}
+
+// Before the rename, so that the pages dropped are the old file's.
+void FileReplacement::StopDroppingOldPages() {
+    if (dropping_.joinable()) dropping_.join();
+}
+
 std::error_code FileReplacement::Place() {
+    StopDroppingOldPages();
     if (!error_ && !synced_) Sync();
     if (!error_) error_ = temporary_.empty() ? LinkIntoPlace() : RenameIntoPlace();
     return error_;
@@ -142,6 +163,7 @@ std::error_code FileReplacement::Place() {
 // A temporary name that the system will not remove (an append-only folder)
 // is kept in LeftBehind, for the message to name it.
 void FileReplacement::Abandon() {
+    StopDroppingOldPages();
     CloseDescriptor(fd_);
     if (!temporary_.empty() && RemoveFile(temporary_)) leftBehind_ = temporary_;
     ForgetTemporary();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -65,6 +66,8 @@ class FileReplacement final : public FileOutput {
     std::error_code RenameIntoPlace();
     std::error_code RenameIntoNewPlace();
     void ForgetTemporary();
+    void StartDroppingOldPages(std::uintmax_t oldSize);
+    void StopDroppingOldPages();
 
     Temporary kind_ = Temporary::Unnamed;
     std::filesystem::path destination_;  // links followed
@@ -77,6 +80,7 @@ class FileReplacement final : public FileOutput {
     bool synced_ = false;
     std::uintmax_t written_ = 0;  // bytes in the new file
     std::error_code error_;
+    std::jthread dropping_;  // drops the old file's cached pages meanwhile
 };
 
 // New contents of several destinations made durable together, as a batch

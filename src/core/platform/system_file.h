@@ -53,6 +53,10 @@ std::error_code SeekTo(int fd, std::uintmax_t offset);
 // Starts writing the `size` bytes at `offset` out to the disk without
 // waiting, so that the flush at the end has less left to wait for. A hint only.
 void StartWritingOut(int fd, std::uintmax_t offset, std::size_t size);
+// Lets the system drop the pages of the file at `path` that it keeps in
+// memory and holds unchanged from the disk, which the file keeps: a hint
+// only, so that replacing the file later has fewer pages to let go of.
+void DropCachedPages(const std::filesystem::path& path);
 // Waits until the file's bytes are on the disk; the error, if any.
 std::error_code FlushToDisk(int fd);
 // Makes a rename in `folder` durable, as far as the file system can.

@@ -79,6 +79,15 @@ void StartWritingOut([[maybe_unused]] int fd, [[maybe_unused]] std::uintmax_t of
 #endif
 }
 
+void DropCachedPages([[maybe_unused]] const std::filesystem::path& path) {
+#ifdef POSIX_FADV_DONTNEED
+    int fd = OpenForReading(path);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    CloseDescriptor(fd);
+#endif
+}
+
 std::error_code FlushToDisk(int fd) {
     return ::fsync(fd) == 0 ? std::error_code() : LastError();
 }

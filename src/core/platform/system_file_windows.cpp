@@ -81,6 +81,8 @@ std::error_code SeekTo(int fd, std::uintmax_t offset) {
 
 void StartWritingOut(int, std::uintmax_t, std::size_t) {}
 
+void DropCachedPages(const std::filesystem::path&) {}
+
 std::error_code FlushToDisk(int fd) {
     return ::_commit(fd) == 0 ? std::error_code() : LastError();
 }
