@@ -12,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gpx/gpx_files.h"
@@ -416,6 +417,24 @@ std::string LinesLikeWaypoints(int count, const std::string& end) {
         text += "  <wpt lat=\"1\" lon=\"2\"><name>not a waypoint " + std::to_string(i) +
                 "</name></wpt>" + end;
     return text;
+}
+
+// A file read in pieces by a conversion with a list of its own, as one of a
+// parallel batch has, fills that list, though other threads put the records.
+TEST(GpxReader, ReadsInPiecesIntoTheListOfTheThreadThatReads) {
+    std::mt19937 random(1226);
+    const std::string file = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+                             RandomWaypoints(random, 400, "\n") + "</gpx>\n";
+    const ReadResult inOne = ReadOnThreads(file, false, 1);
+    ASSERT_EQ(inOne.records.size(), 400u);
+    waypoints::Clear();
+    ReadResult inPieces;
+    std::thread([&] {
+        const waypoints::ThreadList own;
+        inPieces = ReadInPieces(file, false, 4096);
+    }).join();
+    EXPECT_TRUE(inPieces == inOne);
+    EXPECT_EQ(waypoints::RecordCount(), 0u);
 }
 
 // Large files, read in pieces on many threads and in one on a single

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,51 @@ TEST(WaypointList, ViewsTextsHandedOverWhereTheyStand) {
     EXPECT_EQ(waypoints::Notes(1), PadField(std::string(300, 'n'), G_NotesLength));
     EXPECT_EQ(waypoints::RecordLine(1), 4u);
     waypoints::Clear();
+}
+
+// Records put into room made for them, by threads that use the list of the
+// thread that made it, side by side and in any order, are the records that
+// adding them in turn makes: their texts cut to their fields, their lines kept.
+TEST(WaypointList, RecordsPutInTheirRoomFromOtherThreadsAreAsIfAddedInTurn) {
+    constexpr std::size_t kPut = 500;
+    // Texts that stay while the records view them, as kept texts do.
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k <= kPut + 1; ++k)
+        names.push_back(k % 7 == 0 ? std::string(40, 'N') : "W" + std::to_string(k));
+    const auto name = [&](std::size_t k) -> std::string_view { return names[k]; };
+    std::vector<std::string> expected;
+    {
+        const waypoints::ThreadList own;
+        for (std::size_t k = 1; k <= kPut + 1; ++k)
+            waypoints::AddPaddedRecordOfKeptTexts(name(k), 1.0 * k, -1.0 * k, "notes", 10 + k);
+        for (std::size_t k = 1; k <= kPut + 1; ++k)
+            expected.push_back(waypoints::Name(k) + waypoints::Notes(k) +
+                               std::to_string(waypoints::Latitude(k)) +
+                               std::to_string(waypoints::Longitude(k)) + "@" +
+                               std::to_string(waypoints::RecordLine(k)));
+    }
+    const waypoints::ThreadList own;
+    waypoints::AddPaddedRecordOfKeptTexts(name(1), 1.0, -1.0, "notes", 11);
+    const std::size_t first = waypoints::AddRoomForRecords(kPut);
+    ASSERT_EQ(first, 2u);
+    waypoints::WaypointLists* const list = waypoints::ListsInUse();
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            const waypoints::ListsUsed used(list);
+            for (std::size_t k = kPut + 1 - t; k >= 2; k -= std::min<std::size_t>(k, 4))
+                waypoints::PutPaddedRecordOfKeptTexts(k, name(k), 1.0 * k, -1.0 * k, "notes",
+                                                      10 + k);
+        });
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_EQ(waypoints::RecordCount(), kPut + 1);
+    for (std::size_t k = 1; k <= kPut + 1; ++k)
+        ASSERT_EQ(waypoints::Name(k) + waypoints::Notes(k) +
+                      std::to_string(waypoints::Latitude(k)) +
+                      std::to_string(waypoints::Longitude(k)) + "@" +
+                      std::to_string(waypoints::RecordLine(k)),
+                  expected[k - 1])
+            << k;
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ constexpr char kNamespaceSeparator = '\n';
 // The least text a waypoint takes.
 constexpr std::string_view kSmallestWaypoint = "<wpt lat=\"0\" lon=\"0\"/>";
 // A file is parsed in pieces of about this size, at most this many, when
-// it holds two at least; each piece's chunks are small, as many pieces are
-// parsed at once.
+// it holds two at least (smaller ones where that gives each thread as many);
+// each piece's chunks are small, as many pieces are parsed at once.
 constexpr std::size_t kPieceBytes = 1024 * 1024;
 constexpr std::size_t kMostPieces = 64;
 constexpr std::size_t kPieceChunk = 64 * 1024;
@@ -136,13 +136,23 @@ class PieceRecords {
         records_.push_back({texts_.Keep(name), texts_.Keep(notes), latitude, longitude, line});
     }
 
-    // Adds the records to the waypoint list, each line moved by `lines`; the
-    // list takes their texts as they are, without copying them.
-    void AddToList(std::size_t lines) {
-        waypoints::KeepTexts(std::move(texts_));
-        for (const Record& record : records_)
-            waypoints::AddPaddedRecordOfKeptTexts(record.name, record.latitude, record.longitude,
-                                                  record.notes, record.line + lines);
+    std::size_t Count() const { return records_.size(); }
+
+    // Hands the texts of the records to the waypoint list, which keeps them
+    // as they are, without copying them.
+    void KeepTextsInList() { waypoints::KeepTexts(std::move(texts_)); }
+
+    // Puts the records into the room of the waypoint list from record
+    // `first` on (see waypoints::AddRoomForRecords), each line moved by
+    // `lines`, and lets go of them.
+    void MoveIntoList(std::size_t first, std::size_t lines) {
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record& record = records_[i];
+            waypoints::PutPaddedRecordOfKeptTexts(first + i, record.name, record.latitude,
+                                                  record.longitude, record.notes,
+                                                  record.line + lines);
+        }
+        records_ = {};
     }
 
   private:
@@ -285,8 +295,11 @@ class GpxParser {
     // cannot be cut, or a piece was not read without an error.
     bool ReadInPieces(const InputBytes& bytes) {
         const std::size_t threads = ConversionThreads();
-        const std::size_t count = std::min(kMostPieces, bytes.size() / pieceBytes_);
-        if (threads < 2 || count < 2) return false;
+        const std::size_t most = std::min(kMostPieces, bytes.size() / pieceBytes_);
+        if (threads < 2 || most < 2) return false;
+        // As many pieces for each thread, so that none waits for another's
+        // last one.
+        const std::size_t count = std::min(kMostPieces, (most + threads - 1) / threads * threads);
         const std::optional<std::size_t> prologue = PrologueSize(bytes.view());
         if (!prologue) return false;
         const Pieces cut = CutIntoPieces(bytes.view(), *prologue, count);
@@ -298,14 +311,34 @@ class GpxParser {
             results[i] = piece.ReadPiece(bytes, cut, i, shared);
         });
         if (shared.failed) return false;
-        const std::size_t prologueLines = LineBreaks(cut.prologue);
-        std::size_t linesBefore = 0;  // in the pieces before the one added
+        AddPieces(results, LineBreaks(cut.prologue), threads);
+        return true;
+    }
+
+    // Takes what the pieces read, as if this parser had read them one after
+    // the other: their records are put into the waypoint list side by side,
+    // each piece's at the place that the records before it leave.
+    void AddPieces(std::vector<PieceResult>& results, std::size_t prologueLines,
+                   std::size_t threads) {
+        std::vector<std::size_t> lines(results.size());    // each piece's lines moved by
+        std::vector<std::size_t> records(results.size());  // records before each piece
+        std::size_t linesBefore = 0, recordsBefore = 0;
         for (std::size_t i = 0; i < results.size(); ++i) {
-            AddPiece(results[i], i == 0 ? 0 : linesBefore - prologueLines);
+            lines[i] = i == 0 ? 0 : linesBefore - prologueLines;
             linesBefore += results[i].lines;
+            records[i] = recordsBefore;
+            recordsBefore += results[i].records.Count();
+        }
+        const std::size_t first = waypoints::AddRoomForRecords(recordsBefore);
+        waypoints::WaypointLists* const list = waypoints::ListsInUse();
+        RunInParallel(results.size(), threads, [&](std::size_t i) {
+            const waypoints::ListsUsed used(list);
+            results[i].records.MoveIntoList(first + records[i], lines[i]);
+        });
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            AddPiece(results[i], lines[i]);
             results[i] = {};
         }
-        return true;
     }
 
     // The bytes of the file up to the end of the root's start tag, when
@@ -401,10 +434,10 @@ class GpxParser {
         return true;
     }
 
-    // Takes what a piece read, its lines moved by `lines`, as if this
-    // parser had read it.
+    // Takes what a piece read besides the records put in place, its lines
+    // moved by `lines`, as if this parser had read it.
     void AddPiece(PieceResult& piece, std::size_t lines) {
-        piece.records.AddToList(lines);
+        piece.records.KeepTextsInList();
         for (SourceMessage& warning : piece.warnings) {
             warning.line += lines;
             report_.warnings.push_back(std::move(warning));

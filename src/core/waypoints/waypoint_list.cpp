@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,28 @@ struct TextsEntry {
 };
 static_assert(G_NameLength <= UINT16_MAX && G_NotesLength <= UINT16_MAX);
 
+// Entries made by resize() stay as the memory was, not filled with zero
+// bytes first: room made for records that threads then put side by side
+// (AddRoomForRecords) is written once, by those threads.
+template <typename T>
+struct Unfilled : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = Unfilled<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+template <typename T>
+using List = std::vector<T, Unfilled<T>>;
+
 constexpr auto kNameWidth = static_cast<std::size_t>(G_NameLength);
 constexpr auto kNotesWidth = static_cast<std::size_t>(G_NotesLength);
 
@@ -51,11 +74,11 @@ struct WaypointLists {
     InputBytes G_HeldText;
     TextBlocks G_Copies;  // the texts that are not views into the held text
     // Entry n of each list is element n - 1.
-    std::vector<LineEntry> G_TextLines;
-    std::vector<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
-    std::vector<double> G_Latitudes;
-    std::vector<double> G_Longitudes;
-    std::vector<std::uint32_t> G_RecordLines;  // the physical line of each record
+    List<LineEntry> G_TextLines;
+    List<TextsEntry> G_WaypointTexts;  // G_WaypointNames and G_WaypointNotes
+    List<double> G_Latitudes;
+    List<double> G_Longitudes;
+    List<std::uint32_t> G_RecordLines;  // the physical line of each record
 };
 
 namespace {
@@ -90,17 +113,22 @@ std::string_view Kept(std::string_view text) {
 // Texts that stay until Clear already, which are not copied.
 enum class Copy : bool { UnlessHeld, Never };
 
-void AddTexts(std::string_view name, std::string_view notes, Fill fill,
-              Copy copy = Copy::UnlessHeld) {
+// A record's entry of its name and notes, each cut to what its field keeps.
+TextsEntry TextsOf(std::string_view name, std::string_view notes, Fill fill,
+                   Copy copy = Copy::UnlessHeld) {
     // A padded field keeps room for its NUL.
     const std::size_t room = fill == Fill::Padded ? 1 : 0;
     name = name.substr(0, kNameWidth - room);
     notes = notes.substr(0, kNotesWidth - room);
     const std::string_view keptName = copy == Copy::Never ? name : Kept(name);
     const std::string_view keptNotes = copy == Copy::Never ? notes : Kept(notes);
-    ThisThread().G_WaypointTexts.push_back({keptName.data(), keptNotes.data(),
-                                            static_cast<std::uint16_t>(keptName.size()),
-                                            static_cast<std::uint16_t>(keptNotes.size()), fill});
+    return {keptName.data(), keptNotes.data(), static_cast<std::uint16_t>(keptName.size()),
+            static_cast<std::uint16_t>(keptNotes.size()), fill};
+}
+
+void AddTexts(std::string_view name, std::string_view notes, Fill fill,
+              Copy copy = Copy::UnlessHeld) {
+    ThisThread().G_WaypointTexts.push_back(TextsOf(name, notes, fill, copy));
 }
 
 void PutField(char* field, const char* text, std::size_t size, std::size_t width, Fill fill) {
@@ -198,6 +226,27 @@ void KeepTexts(TextBlocks texts) {
 void AddPaddedRecordOfKeptTexts(std::string_view name, double latitude, double longitude,
                                 std::string_view notes, std::size_t physical) {
     AddPaddedRecordCopying(name, latitude, longitude, notes, physical, Copy::Never);
+}
+
+std::size_t AddRoomForRecords(std::size_t count) {
+    WaypointLists& lists = ThisThread();
+    const std::size_t first = lists.G_Latitudes.size() + 1;
+    const std::size_t size = first - 1 + count;
+    lists.G_WaypointTexts.resize(size);
+    lists.G_Latitudes.resize(size);
+    lists.G_Longitudes.resize(size);
+    lists.G_RecordLines.resize(size);
+    return first;
+}
+
+void PutPaddedRecordOfKeptTexts(std::size_t n, std::string_view name, double latitude,
+                                double longitude, std::string_view notes, std::size_t physical) {
+    WaypointLists& lists = ThisThread();
+    assert(n >= 1 && n <= lists.G_Latitudes.size());
+    lists.G_WaypointTexts[n - 1] = TextsOf(name, notes, Fill::Padded, Copy::Never);
+    lists.G_Latitudes[n - 1] = latitude;
+    lists.G_Longitudes[n - 1] = longitude;
+    lists.G_RecordLines[n - 1] = static_cast<std::uint32_t>(physical);
 }
 
 std::size_t RecordCount() {

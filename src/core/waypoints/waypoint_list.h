@@ -97,6 +97,15 @@ void KeepTexts(TextBlocks texts);
 // kept by KeepTexts: the record views them where they are, without a copy.
 void AddPaddedRecordOfKeptTexts(std::string_view name, double latitude, double longitude,
                                 std::string_view notes, std::size_t physical);
+// Makes room for `count` records after those added, to be put in place by
+// PutPaddedRecordOfKeptTexts, each once, by any threads that use this list
+// (ListsUsed), side by side; returns the number of the first. Until each
+// is put, no record of the list may be read.
+std::size_t AddRoomForRecords(std::size_t count);
+// AddPaddedRecordOfKeptTexts as record `n` of the room made by
+// AddRoomForRecords.
+void PutPaddedRecordOfKeptTexts(std::size_t n, std::string_view name, double latitude,
+                                double longitude, std::string_view notes, std::size_t physical);
 // The number of entries of G_Latitudes.
 std::size_t RecordCount();
 // Fields of record n, 1 <= n <= RecordCount(), fixed-width: the name is
