@@ -271,6 +271,20 @@ double DoubleAt(const std::string& file, std::size_t offset) {
     return std::bit_cast<double>(bits);
 }
 
+// Checks that `file` is the database of FillNumbered(count): each record
+// whole where the layout puts it, and nothing after the last.
+void ExpectNumberedRecords(const std::string& file, std::size_t count) {
+    ASSERT_EQ(file.size(), 80 + 304 * count);
+    const std::string noNotes = PadField("", 250);
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::size_t start = 80 + 8 * count + 296 * (k - 1);
+        ASSERT_EQ(file.substr(start, 30), PadField("W" + std::to_string(k), 30)) << k;
+        ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k) << k;
+        ASSERT_EQ(DoubleAt(file, start + 38), -2.0) << k;
+        ASSERT_EQ(file.substr(start + 46, 250), noNotes) << k;
+    }
+}
+
 struct Entry {
     std::size_t k;
     const char* bytes;  // the record-list entry in hex
@@ -360,33 +374,21 @@ TEST(WritePdbFile, WritesTheListOfTheThreadThatConverts) {
         EXPECT_EQ(WritePdbFile(temp.File("own.pdb"), "zTrp", boxes), kPdbWritten);
     }).join();
     EXPECT_EQ(waypoints::RecordCount(), 1u);
-    const std::string file = ReadBytes(temp.File("own.pdb"));
-    ASSERT_EQ(file.size(), 80 + 304 * count);
-    for (std::size_t k = 1; k <= count; ++k) {
-        const std::size_t start = 80 + 8 * count + 296 * (k - 1);
-        ASSERT_EQ(file.substr(start, 30), PadField("W" + std::to_string(k), 30)) << k;
-        ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k) << k;
-    }
+    ExpectNumberedRecords(ReadBytes(temp.File("own.pdb")), count);
 }
 
-// Lists just short of, at and just past whole batches of records: each
-// record lies whole at its place, the last one included, and nothing follows.
+// Lists whose records, or record list, end just short of, at and just past
+// the edges of the pieces the file is made and written in: each record lies
+// whole at its place, the last one included, and nothing follows.
 TEST(WritePdbFile, PutsEveryRecordInPlaceWhateverTheCount) {
     TempFolder temp;
     ScriptedMessageBoxes boxes;
-    for (const std::size_t count : {1u, 2u, 63u, 64u, 65u, 127u, 128u, 129u, 3543u, 3544u}) {
+    for (const std::size_t count :
+         {1u, 2u, 862u, 863u, 1724u, 1725u, 3543u, 3544u, 32758u, 32759u}) {
         SCOPED_TRACE(count);
         FillNumbered(count);
         ASSERT_EQ(WritePdbFile(temp.File("batch.pdb"), "zTrp", boxes), kPdbWritten);
-        const std::string file = ReadBytes(temp.File("batch.pdb"));
-        ASSERT_EQ(file.size(), 80 + 304 * count);
-        for (std::size_t k = 1; k <= count; ++k) {
-            const std::size_t start = 80 + 8 * count + 296 * (k - 1);
-            ASSERT_EQ(file.substr(start, 30), PadField("W" + std::to_string(k), 30)) << k;
-            ASSERT_EQ(DoubleAt(file, start + 30), 1.0 * k) << k;
-            ASSERT_EQ(DoubleAt(file, start + 38), -2.0) << k;
-            ASSERT_EQ(file.substr(start + 46, 250), PadField("", 250)) << k;
-        }
+        ExpectNumberedRecords(ReadBytes(temp.File("batch.pdb")), count);
     }
 }
 
