@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -60,20 +61,22 @@ class PiecesInOrder {
     PiecesInOrder(std::size_t count, std::size_t ahead)
         : made_(count, false), ahead_(std::max<std::size_t>(ahead, 1)) {}
 
-    // Waits until piece i may be made; false when it never will be.
+    // Waits until piece i may be made; false when it never will be (it lies
+    // at or after a piece that failed, or the taking stopped).
     bool WaitToMake(std::size_t i) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || i < taken_ + ahead_; });
-        return !stopped_;
+        changed_.wait(lock, [&] { return stopped_ || i >= failedAt_ || i < taken_ + ahead_; });
+        return !stopped_ && i < failedAt_;
     }
     void Made(std::size_t i) {
         Change([&] { made_[i] = true; });
     }
-    // Waits until piece i is made; false when it never will be.
+    // Waits until piece i is made; false when it never will be. The pieces
+    // before one that failed are still made, and may be taken.
     bool WaitForMade(std::size_t i) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return made_[i] || failure_ || makersEnded_; });
-        return made_[i] && !failure_;
+        changed_.wait(lock, [&] { return made_[i] || i >= failedAt_ || makersEnded_; });
+        return made_[i] && i < failedAt_;
     }
     void Taken(std::size_t count) {
         Change([&] { taken_ = count; });
@@ -85,10 +88,13 @@ class PiecesInOrder {
     void MakersEnded() {
         Change([&] { makersEnded_ = true; });
     }
-    void Fail(std::exception_ptr failure) {
+    // Piece i failed to be made or taken with `failure`: no piece from it
+    // on is made or taken. The failure of the first such piece is kept.
+    void Fail(std::size_t i, std::exception_ptr failure) {
         Change([&] {
-            if (!failure_) failure_ = std::move(failure);
-            stopped_ = true;
+            if (i >= failedAt_) return;
+            failedAt_ = i;
+            failure_ = std::move(failure);
         });
     }
     void RethrowFailure() {
@@ -110,6 +116,7 @@ class PiecesInOrder {
     std::vector<bool> made_;
     const std::size_t ahead_;
     std::size_t taken_ = 0;
+    std::size_t failedAt_ = SIZE_MAX;  // the first piece that failed
     bool stopped_ = false;
     bool makersEnded_ = false;
     std::exception_ptr failure_;
@@ -165,14 +172,20 @@ void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
     if (threads <= 1 || count <= 1) return MakeThenTake(count, make, take);
     PiecesInOrder pieces(count, ahead);
     const auto makeAll = [&] {
+        // A failure stops the making beyond it at once: the other makers may
+        // wait for pieces to be taken that the taking thread will not take.
         try {
             RunInParallel(count, threads - 1, [&](std::size_t i) {
                 if (!pieces.WaitToMake(i)) return;
-                make(i);
+                try {
+                    make(i);
+                } catch (...) {
+                    return pieces.Fail(i, std::current_exception());
+                }
                 pieces.Made(i);
             });
         } catch (...) {
-            pieces.Fail(std::current_exception());
+            pieces.Fail(0, std::current_exception());  // no piece of its own
         }
         pieces.MakersEnded();  // none is waited for in vain
     };
@@ -182,11 +195,11 @@ void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
     } catch (const std::system_error&) {
         return MakeThenTake(count, make, take);
     }
+    std::size_t i = 0;
     try {
-        for (std::size_t i = 0; i < count && pieces.WaitForMade(i) && take(i); ++i)
-            pieces.Taken(i + 1);
+        for (; i < count && pieces.WaitForMade(i) && take(i); ++i) pieces.Taken(i + 1);
     } catch (...) {
-        pieces.Fail(std::current_exception());
+        pieces.Fail(i, std::current_exception());
     }
     pieces.Stop();
     makers.join();

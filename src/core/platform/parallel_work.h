@@ -43,8 +43,9 @@ void RunInParallel(std::size_t count, std::size_t threads,
 // take(i) on the caller's thread in order of i, each once make(i) is done;
 // a piece is made only while it is fewer than `ahead` (at least 1) pieces
 // beyond the last taken, so that few are held at a time. Stops making and
-// taking after a take that returns false. When either throws, the first
-// exception is rethrown here once every thread has ended. With no other
+// taking after a take that returns false. When a make or a take throws, the
+// pieces before it are still taken, none from it on, and the exception of
+// the first piece that failed is rethrown here once every thread has ended. With no other
 // thread (threads <= 1, one piece, or none can be started), each piece is made on the
 // caller's thread before it is taken.
 void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
