@@ -45,9 +45,9 @@ void RunInParallel(std::size_t count, std::size_t threads,
 // beyond the last taken, so that few are held at a time. Stops making and
 // taking after a take that returns false. When a make or a take throws, the
 // pieces before it are still taken, none from it on, and the exception of
-// the first piece that failed is rethrown here once every thread has ended. With no other
-// thread (threads <= 1, one piece, or none can be started), each piece is made on the
-// caller's thread before it is taken.
+// the first piece that failed is rethrown here once every thread has ended.
+// With no other thread (threads <= 1, one piece, or none can be started),
+// each piece is made on the caller's thread before it is taken.
 void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
                  const std::function<void(std::size_t)>& make,
                  const std::function<bool(std::size_t)>& take);
