@@ -781,13 +781,15 @@ class PieceReading {
   private:
     // Stores the lines of `piece`, whose first physical line is `physical`,
     // and the records of its lines while every line before made one quietly.
-    // The list keeps the texts the piece kept, which its records view.
+    // The list keeps the texts the piece kept, which its lines and records
+    // view.
     void StorePiece(TextPiece& piece, bool first, std::size_t physical,
                     LongitudeReadings& longitudes) {
         waypoints::KeepTexts(std::move(piece.kept));
         std::size_t records = 0;
         for (const PieceLine& line : piece.lines) {
-            waypoints::AddLine(line.Text(), physical + line.Physical());
+            // A line lies in the held text or in the texts the piece kept.
+            waypoints::AddKeptLine(line.Text(), physical + line.Physical());
             const std::size_t n = waypoints::LineCount();
             const QuietRecord* record =
                 line.Kind() == QuietLine::Record ? &piece.records[records++] : nullptr;

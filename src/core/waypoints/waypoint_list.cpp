@@ -175,8 +175,11 @@ char* WritableHeldText() {
 }
 
 void AddLine(std::string_view line, std::size_t physical) {
-    const std::string_view kept = Kept(line);
-    ThisThread().G_TextLines.push_back({kept.data(), static_cast<std::uint32_t>(kept.size()),
+    AddKeptLine(Kept(line), physical);
+}
+
+void AddKeptLine(std::string_view line, std::size_t physical) {
+    ThisThread().G_TextLines.push_back({line.data(), static_cast<std::uint32_t>(line.size()),
                                         static_cast<std::uint32_t>(physical)});
 }
 

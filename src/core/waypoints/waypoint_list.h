@@ -76,6 +76,9 @@ char* WritableHeldText();
 // Appends a line to G_TextLines under the next number; `physical` is the
 // number of the line in its file, for messages (0 when not known).
 void AddLine(std::string_view line, std::size_t physical = 0);
+// AddLine of a line that lies in the held text or in texts kept by
+// KeepTexts: the list views it where it is, without a copy.
+void AddKeptLine(std::string_view line, std::size_t physical);
 std::size_t LineCount();
 // Line n, 1 <= n <= LineCount(), and its physical line number.
 std::string_view Line(std::size_t n);
