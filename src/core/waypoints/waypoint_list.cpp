@@ -311,13 +311,9 @@ ListsUsed::~ListsUsed() {
     t_lists = previous_;
 }
 
-ThreadList::ThreadList() : lists_(std::make_unique<WaypointLists>()), previous_(t_lists) {
-    t_lists = lists_.get();
-}
+ThreadList::ThreadList() : lists_(std::make_unique<WaypointLists>()), used_(lists_.get()) {}
 
-ThreadList::~ThreadList() {
-    t_lists = previous_;
-}
+ThreadList::~ThreadList() = default;
 
 }  // namespace zentrip::waypoints
 

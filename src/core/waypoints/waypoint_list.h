@@ -25,21 +25,6 @@ namespace zentrip::waypoints {
 
 struct WaypointLists;
 
-// A waypoint list of its own for the thread that makes it, which uses it in
-// place of the program's while it lives: conversions run side by side each
-// have one. Threads without one share the program's list.
-class ThreadList {
-  public:
-    ThreadList();
-    ~ThreadList();
-    ThreadList(const ThreadList&) = delete;
-    ThreadList& operator=(const ThreadList&) = delete;
-
-  private:
-    std::unique_ptr<WaypointLists> lists_;
-    WaypointLists* previous_;
-};
-
 // The lists this thread uses, for threads that help with one conversion to
 // use as well (ListsUsed).
 WaypointLists* ListsInUse();
@@ -54,6 +39,21 @@ class ListsUsed {
 
   private:
     WaypointLists* previous_;
+};
+
+// A waypoint list of its own for the thread that makes it, which uses it in
+// place of the program's while it lives: conversions run side by side each
+// have one. Threads without one share the program's list.
+class ThreadList {
+  public:
+    ThreadList();
+    ~ThreadList();
+    ThreadList(const ThreadList&) = delete;
+    ThreadList& operator=(const ThreadList&) = delete;
+
+  private:
+    std::unique_ptr<WaypointLists> lists_;
+    ListsUsed used_;  // after lists_, so that it lets go of them first
 };
 
 // Empties all five lists and lets go of the text they viewed.
