@@ -47,6 +47,17 @@ TEST(Ascii, CountsEveryPlaceOfAByte) {
                  {"\n\na\n", 3},          {"a\r\nb\nc", 2}};
     for (const auto& c : cases) EXPECT_EQ(CountOf(c.text, '\n'), c.feeds) << c.text;
     EXPECT_EQ(CountOf(std::string(100000, 'x') + "\n" + std::string(5, 'x'), '\n'), 1u);
+    // Texts counted in blocks: every length around a block's edge, the byte
+    // at every third place or at each, and bytes of the high half.
+    for (const char byte : {'\n', '\xE9'}) {
+        for (std::size_t size = 0; size < 1000; size += size < 500 ? 1 : 37) {
+            std::string every(size, byte);
+            std::string third(size, 'x');
+            for (std::size_t i = 0; i < size; i += 3) third[i] = byte;
+            EXPECT_EQ(CountOf(every, byte), size) << size;
+            EXPECT_EQ(CountOf(third, byte), (size + 2) / 3) << size;
+        }
+    }
 }
 
 }  // namespace

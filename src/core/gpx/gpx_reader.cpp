@@ -168,7 +168,10 @@ class PieceRecords {
 // What the pieces of one file share while they are parsed side by side.
 struct SharedByPieces {
     // <wpt> and <rtept> elements met in all pieces so far: beyond what a
-    // database holds, the file is read in one, for its message.
+    // database holds, the file is read in one, for its message. Each piece
+    // adds its points a batch at a time: a count shared by every thread
+    // and added to at each point made them wait for each other.
+    static constexpr std::size_t kPointsAddedAtOnce = 512;
     std::atomic<std::size_t> points{0};
     // Set by a piece that was not read, so that the others stop.
     std::atomic<bool> failed{false};
@@ -402,7 +405,8 @@ class GpxParser {
                             FeedPiece(piece, bytes, true) &&
                             FeedPiece(last ? none : std::string_view(cut.rootEnd), bytes, false) &&
                             XML_Parse(parser_.get(), nullptr, 0, XML_TRUE) == XML_STATUS_OK;
-        result.read = parsed && report_.errors.empty() && !shared.failed;
+        result.read =
+            parsed && CountPoints() && report_.errors.empty() && !shared.failed;
         if (!result.read) {
             shared.failed = true;
             return result;
@@ -679,8 +683,8 @@ class GpxParser {
 
     void EndPoint() {
         inPoint_ = false;
-        if (shared_ && ++shared_->points > kMaxWaypoints) {
-            shared_->failed = true;
+        if (shared_ && ++uncountedPoints_ == SharedByPieces::kPointsAddedAtOnce &&
+            !CountPoints()) {
             XML_StopParser(parser_.get(), XML_FALSE);
             return;
         }
@@ -694,6 +698,17 @@ class GpxParser {
         }
         ++waypointCount_;
         if (point_.valid && report_.errors.empty() && waypointCount_ <= kMaxWaypoints) Add(point_);
+    }
+
+    // Adds the piece's points not yet counted to those of all pieces;
+    // false, with the pieces stopped, once they are more than a database
+    // holds.
+    bool CountPoints() {
+        const std::size_t points = shared_->points += uncountedPoints_;
+        uncountedPoints_ = 0;
+        if (points <= kMaxWaypoints) return true;
+        shared_->failed = true;
+        return false;
     }
 
     void Add(const Point& point) {
@@ -783,6 +798,7 @@ class GpxParser {
     // A piece of a file read side by side with others: its records are
     // kept there rather than in the waypoint list.
     SharedByPieces* shared_ = nullptr;
+    std::size_t uncountedPoints_ = 0;
     PieceRecords* records_ = nullptr;
 };
 

@@ -22,13 +22,22 @@ constexpr std::string_view Trim(std::string_view text, std::string_view characte
     return text.substr(first, text.find_last_not_of(characters) - first + 1);
 }
 
-// How many times `byte` stands in `text`, each found by string_view::find,
-// which is memchr: it leaps over the bytes between many at a time.
+// How many times `byte` stands in `text`. Counted a block at a time into
+// a one-byte sum, which compilers turn into compares of many bytes at once
+// at their usual optimisation: a block of 240 bytes is whole vectors of any
+// width, so it needs no scalar loop after them, and too few to overflow the
+// sum. Finding each byte with memchr cost a call each: for short lines (GPX
+// has a line for each field) that took five times as long.
 inline std::size_t CountOf(std::string_view text, char byte) {
+    constexpr std::size_t kBlock = 240;
     std::size_t count = 0;
-    for (std::size_t at = text.find(byte); at != std::string_view::npos;
-         at = text.find(byte, at + 1))
-        ++count;
+    std::size_t at = 0;
+    for (; text.size() - at >= kBlock; at += kBlock) {
+        unsigned char inBlock = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) inBlock += text[at + i] == byte ? 1 : 0;
+        count += inBlock;
+    }
+    for (; at < text.size(); ++at) count += text[at] == byte ? 1 : 0;
     return count;
 }
 
