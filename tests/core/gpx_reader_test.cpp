@@ -209,12 +209,17 @@ const std::vector<FieldPiece>& FieldPieces() {
     return pieces;
 }
 
-// A field of `count` random pieces, after `first` when it is not empty.
-FieldPiece RandomField(std::mt19937& random, std::size_t count, const FieldPiece& first = {}) {
+// A field of `count` random pieces, after `first` when it is not empty;
+// without CDATA sections unless `cdata`.
+FieldPiece RandomField(std::mt19937& random, std::size_t count, const FieldPiece& first = {},
+                       bool cdata = true) {
     FieldPiece field = first;
     const std::vector<FieldPiece>& pieces = FieldPieces();
     for (std::size_t i = 0; i < count; ++i) {
-        const FieldPiece& piece = pieces[random() % pieces.size()];
+        const FieldPiece* chosen = &pieces[random() % pieces.size()];
+        while (!cdata && chosen->xml.starts_with("<![CDATA["))
+            chosen = &pieces[random() % pieces.size()];
+        const FieldPiece& piece = *chosen;
         field.xml += piece.xml;
         field.text += piece.text;
     }
@@ -397,15 +402,17 @@ TEST(GpxReader, ReadsSmallFilesCutIntoTinyPiecesAsInOne) {
 }
 
 // `count` waypoints of random names and notes (often cut or with
-// characters replaced), one element a line, lines ended by `end`.
-std::string RandomWaypoints(std::mt19937& random, int count, const std::string& end) {
+// characters replaced), one element a line, lines ended by `end`; plain
+// GPX, which is read without expat where it can be, unless `cdata`.
+std::string RandomWaypoints(std::mt19937& random, int count, const std::string& end,
+                            bool cdata = true) {
     std::string text;
     for (int i = 0; i < count; ++i)
         text += "  <wpt lat=\"" + std::to_string(static_cast<int>(random() % 179) - 89) +
                 ".5\" lon=\"-" + std::to_string(random() % 180) + ".25\">" + end + "    <name>" +
-                RandomField(random, 1 + random() % 6).xml + "</name>" + end + "    <desc>" +
-                RandomField(random, random() % 50, {"Notes", "Notes"}).xml + "</desc>" + end +
-                "  </wpt>" + end;
+                RandomField(random, 1 + random() % 6, {}, cdata).xml + "</name>" + end +
+                "    <desc>" + RandomField(random, random() % 50, {"Notes", "Notes"}, cdata).xml +
+                "</desc>" + end + "  </wpt>" + end;
     return text;
 }
 
@@ -424,7 +431,7 @@ std::string LinesLikeWaypoints(int count, const std::string& end) {
 TEST(GpxReader, ReadsInPiecesIntoTheListOfTheThreadThatReads) {
     std::mt19937 random(1226);
     const std::string file = "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
-                             RandomWaypoints(random, 400, "\n") + "</gpx>\n";
+                             RandomWaypoints(random, 400, "\n", false) + "</gpx>\n";
     const ReadResult inOne = ReadOnThreads(file, false, 1);
     ASSERT_EQ(inOne.records.size(), 400u);
     waypoints::Clear();
@@ -448,15 +455,16 @@ TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
         "<gpx version=\"1.1\" creator=\"a > b\" "
         "xmlns=\"http://www.topografix.com/GPX/1/1\">";
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + root + "\n";
-    const std::string many = RandomWaypoints(random, 5000, "\n");
-    const std::string more = RandomWaypoints(random, 5000, "\n");
+    // Plain, but for where a construct is put between them.
+    const std::string many = RandomWaypoints(random, 5000, "\n", false);
+    const std::string more = RandomWaypoints(random, 5000, "\n", false);
     const std::string likeWaypoints = LinesLikeWaypoints(30000, "\n");
     std::string small;
     for (int i = 0; i < 66000; ++i)
         small += "<wpt lat=\"1\" lon=\"2\"><name>n" + std::to_string(i) + "</name></wpt>\n";
     std::string routesAndTracks;
     for (int i = 0; i < 40; ++i)
-        routesAndTracks += RandomWaypoints(random, 300, "\n") +
+        routesAndTracks += RandomWaypoints(random, 300, "\n", false) +
                            "  <rte><name>r</name>\n  <rtept lat=\"1\" lon=\"" + std::to_string(i) +
                            "\"><name>R" + std::to_string(i) + "</name></rtept>\n  </rte>\n" +
                            "  <trk><name>t</name></trk>\n";
@@ -479,9 +487,10 @@ TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
     } cases[] = {
         {"plain", head + many + more + "</gpx>\n", true},
         {"CR LF",
-         "\xEF\xBB\xBF" + root + "\r\n" + RandomWaypoints(random, 10000, "\r\n") + "</gpx>\r\n",
+         "\xEF\xBB\xBF" + root + "\r\n" + RandomWaypoints(random, 10000, "\r\n", false) +
+             "</gpx>\r\n",
          true},
-        {"CR", root + "\r" + RandomWaypoints(random, 10000, "\r") + "</gpx>\r", true},
+        {"CR", root + "\r" + RandomWaypoints(random, 10000, "\r", false) + "</gpx>\r", true},
         {"prefixed root",
          "<g:gpx xmlns:g=\"http://www.topografix.com/GPX/1/1\" "
          "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
@@ -528,6 +537,128 @@ TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
             EXPECT_TRUE(inPieces.records == inOne.records);
             // As many pieces as a file is ever cut into.
             EXPECT_TRUE(ReadInPieces(c.gpx, routes, 4096) == inOne);
+        }
+    }
+}
+
+// Pieces of plain GPX are scanned without expat. Files that hold, among
+// many plain waypoints, each construct that such a scan must take as expat
+// does or leave to it (references, code points at the edges of what XML
+// allows, line breaks, blanks in tags, quotes, namespaces, markup of other
+// kinds, errors of every sort, and what may follow the root) read in
+// pieces as they do in one.
+TEST(GpxReader, ReadsEveryConstructInPiecesAsInOne) {
+    std::mt19937 random(1227);
+    const std::string root = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    const std::string before = RandomWaypoints(random, 300, "\n", false);
+    const std::string after = RandomWaypoints(random, 300, "\r\n", false);
+    const auto named = [](const std::string& name) {
+        return "<wpt lat=\"1.5\" lon=\"2\"><name>" + name + "</name></wpt>\n";
+    };
+    const std::string constructs[] = {
+        named("A &amp; B &lt;&gt; &quot;&apos; &#65;&#x42;&#x20AC;&#X20AC;&#0065;"),
+        named("&#x1F600; &#xE000; &#xFFFD; &#x10FFFF; &#x9;&#xA;&#13;"),
+        named("&#0;"),
+        named("&#xD800;"),
+        named("&#xFFFE;"),
+        named("&#x110000;"),
+        named("&#;"),
+        named("&#x;"),
+        named("&#12a;"),
+        named("&#x0000000000041;"),
+        named("&nope;"),
+        named("& loose"),
+        named("&amp"),
+        named("a ]]> b"),
+        named("a ]] > b ]"),
+        named("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\x85 \xEF\xBF\xBD"),
+        named("cut \xC3"),
+        named("\xC3\x28"),
+        named("\xC0\xAF"),
+        named("\xE0\x80\xAF"),
+        named("\xEF\xBF\xBF"),
+        named("\xEF\xBF\xBE"),
+        named("\xED\xA0\x80"),
+        named("\xF4\x90\x80\x80"),
+        named("\xF5\x80\x80\x80"),
+        named("\xFF"),
+        named("a\rb\r\nc\n\rd"),
+        named("tab\there"),
+        named("\x01"),
+        named("a\x7F"),
+        named(std::string(20000, 'n') + "&amp;" + std::string(20, 'm')),
+        named(""),
+        named("n<b>bold</b>after"),
+        named("<![CDATA[x]]>"),
+        named("a<!-- c -->b"),
+        named("a<?pi x?>b"),
+        "<wpt lat=\"1\" lon=\"2\"><name>a</name><name>b</name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><name/><desc></desc><cmt>c</cmt></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><Name>case</Name><desc> </desc><cmt>c</cmt></wpt>\n",
+        "<wpt lat='1' lon='2'><name>single</name></wpt>\n",
+        "<wpt lat = \"1\"\r\n\tlon\n=\n'2' ><name >spaced</name\r\n></wpt >\n",
+        "<wpt lat=\"1\" lon=\"2\" creator=\"a > b ] \xC3\xA9\"/>\n",
+        "<wpt lat=\"1\" lat=\"2\" lon=\"3\"/>\n",
+        "<wpt lat=\"1\"lon=\"2\"/>\n",
+        "<wpt lat=\"1\" lon=\"2\" note=\"a<b\"/>\n",
+        "<wpt lat=\"1\" lon=\"2\"/ >\n",
+        "<wpt lat=\"1&#46;5\" lon=\"2\"/>\n",
+        "<wpt lat=\"\t1\" lon=\"2\"/>\n",
+        "<wpt lat=\"1\n\" lon=\"2\"/>\n",
+        "<wpt lat=\"1\" lon=\"2\" x=\"\xC3\"/>\n",
+        "<wpt lat=\"1\" lon=2/>\n",
+        "<wpt lat=\"1\" lon=\"2\" a=\"\"/>\n",
+        "<wpt lat=\"1\" lon=\"2\" xmlns=\"urn:other\"><name>other</name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\" xmlns:x=\"urn:x\"><x:name>x</x:name><name>n</name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><u:name>unbound</u:name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><n\xC3\xA4me>x</n\xC3\xA4me></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><name>n</name></wpt></extra>\n",
+        "<wpt lat=\"1\" lon=\"2\"><name>n</nam></wpt>\n",
+        "< wpt lat=\"1\" lon=\"2\"/>\n",
+        "<wpt lat=\"1\" lon=\"2\"><1name>x</1name></wpt>\n",
+        "<wpt lat=\"91\" lon=\"2\"/>\n",
+        "<wpt lat=\"1\" lon=\"181\"/>\n",
+        "<wpt lon=\"2\"/>\n",
+        "<wpt lat=\"1e2\" lon=\"2\"/>\n",
+        "<!-- a comment -->\n",
+        "<?pi x?>\n",
+        "stray text\n",
+        "stray & text\n",
+        "<rte><rtept lat=\"1\" lon=\"2\"><name>r</name></rtept></rte>\n<trk/>\n",
+        "<extensions><a><b c=\"d\">e</b></a></extensions>\n"};
+    const std::string ends[] = {"</gpx>\n",
+                                "</gpx>",
+                                "</gpx>\r\n \t\n",
+                                "</gpx >\n",
+                                "</gpx>\n<!-- after -->\n",
+                                "</gpx>\njunk\n",
+                                "</gpx>\n<a/>",
+                                "",
+                                "</gpx>\n</gpx>\n"};
+    // Only UTF-8 is scanned: a file in another code page whose bytes are
+    // also UTF-8 reads as that code page.
+    const std::string declared = "<?xml version=\"1.0\" encoding=";
+    std::vector<std::string> files;
+    for (const std::string& head :
+         {"\xEF\xBB\xBF" + root, declared + "\"utf-8\"?>\n" + root,
+          declared + "'UTF-8' standalone='yes'?>\n" + root, declared + "\"ISO-8859-1\"?>\n" + root,
+          declared + "\"windows-1252\"?>" + root, declared + "\"UTF-8?>\n" + root,
+          "<?xml version=\"1.0\"?>\n" + root})
+        files.push_back(head + before + named("Caf\xC3\xA9") + after + "</gpx>\n");
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.substr(0, 100));
+        EXPECT_TRUE(ReadInPieces(file, false, 4096) == ReadOnThreads(file, false, 1));
+    }
+    for (const std::string& construct : constructs) {
+        for (const std::string& end :
+             construct == constructs[0] ? std::vector<std::string>(std::begin(ends), std::end(ends))
+                                        : std::vector<std::string>{ends[0]}) {
+            const std::string file = root + before + construct + after + end;
+            for (const bool routes : {false, true}) {
+                SCOPED_TRACE(construct.substr(0, 100) + end + (routes ? " with routes" : ""));
+                const ReadResult inOne = ReadOnThreads(file, routes, 1);
+                EXPECT_TRUE(ReadInPieces(file, routes, 4096) == inOne);
+            }
         }
     }
 }

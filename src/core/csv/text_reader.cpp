@@ -36,8 +36,6 @@ namespace zentrip {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // One switch for every thread, as tests turn it for whole batches.
 std::atomic<bool> quietRecordsOn{true};
 
@@ -883,8 +881,8 @@ PieceKind KindInPieces(std::string_view text) {
 // A file saved as UTF-8 (with its byte-order mark, or valid UTF-8 with
 // characters beyond ASCII) is UTF-8; any other is Windows-1252.
 TextKind KindOfText(std::string_view bytes) {
-    const bool marked = bytes.starts_with(kByteOrderMark);
-    if (marked) bytes.remove_prefix(kByteOrderMark.size());
+    const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+    if (marked) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     const PieceKind kind = ReadInPieces(bytes) ? KindInPieces(bytes) : KindOfPiece(bytes);
     return {marked || kind.kind == Utf8Kind::BeyondAscii ? Encoding::Utf8 : Encoding::Windows1252,
             kind.kind != Utf8Kind::Ascii, kind.lineFeeds};
@@ -989,7 +987,7 @@ std::int16_t ReadByColumns(std::string_view bytes, const std::string& path,
 std::int16_t ReadBytes(std::string_view bytes, const std::string& path, Problems& problems) {
     const TextKind kind = KindOfText(bytes);
     const Encoding encoding = kind.encoding;
-    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     std::string scratch;
     if (const auto layout = MappedColumns(FirstNonBlankLine(bytes, scratch), encoding,
                                           problems.Dialect().FieldSeparator()))

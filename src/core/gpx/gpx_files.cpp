@@ -5,19 +5,19 @@
 
 #include "paths/paths.h"
 #include "platform/utf8_path.h"
+#include "text/windows1252.h"
 
 namespace zentrip {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Enough of the file to see its first tag behind a byte-order mark.
 constexpr std::size_t kSniffSize = 16;
 
 }  // namespace
 
 bool StartsLikeGpx(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     return bytes.starts_with("<?xml") || bytes.starts_with("<gpx");
 }
 

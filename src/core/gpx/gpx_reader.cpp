@@ -24,6 +24,7 @@
 
 #include "gpx/gpx_reader.h"
 #include "gpx/gpx_text.h"
+#include "gpx/plain_xml.h"
 #include "platform/parallel_work.h"
 #include "shared_values.h"
 #include "text/ascii.h"
@@ -309,9 +310,12 @@ class GpxParser {
         if (cut.pieces.size() < 2) return false;
         std::vector<PieceResult> results(cut.pieces.size());
         SharedByPieces shared;
+        const bool plain = IsPlain(cut);
         RunInParallel(cut.pieces.size(), threads, [&](std::size_t i) {
-            GpxParser piece(path_, routes_);
-            results[i] = piece.ReadPiece(bytes, cut, i, shared);
+            std::optional<PieceResult> scanned;
+            if (plain) scanned = GpxParser(path_, routes_).ScanPiece(bytes, cut, i, shared);
+            results[i] = scanned ? std::move(*scanned)
+                                 : GpxParser(path_, routes_).ReadPiece(bytes, cut, i, shared);
         });
         if (shared.failed) return false;
         AddPieces(results, LineBreaks(cut.prologue), threads);
@@ -383,32 +387,86 @@ class GpxParser {
         return prologue.size();
     }
 
+    // Whether the pieces of `cut` may be scanned by the fast path: the file
+    // is UTF-8 and its root has no prefix, so that every name without one
+    // is in the root's namespace unless declared otherwise, which the scan
+    // leaves to expat.
+    static bool IsPlain(const Pieces& cut) {
+        if (RootName(cut).find(':') != std::string_view::npos) return false;
+        std::string_view prologue = cut.prologue;
+        if (prologue.starts_with(kUtf8ByteOrderMark))
+            prologue.remove_prefix(kUtf8ByteOrderMark.size());
+        if (!prologue.starts_with("<?xml")) return true;
+        const std::string_view declaration = prologue.substr(0, prologue.find("?>"));
+        const std::size_t named = declaration.find("encoding");
+        if (named == std::string_view::npos) return true;
+        const std::string_view value = Trim(declaration.substr(named + 8), " \t\r\n=");
+        if (value.empty()) return false;
+        return AsciiLowered(value.substr(1, value.find_first_of("\"'", 1) - 1)) == "utf-8";
+    }
+
+    static std::string_view RootName(const Pieces& cut) {
+        return std::string_view(cut.rootEnd).substr(2, cut.rootEnd.size() - 3);
+    }
+
+    // Starts a parser for piece `i` of `cut`, its records kept apart.
+    bool BeginPiece(PieceResult& result, const Pieces& cut, std::size_t i, SharedByPieces& shared) {
+        result.lines = LineBreaks(cut.pieces[i]);
+        result.records.Reserve(cut.pieces[i].size());
+        shared_ = &shared;
+        records_ = &result.records;
+        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+        if (!parser_) return false;
+        Configure();
+        return true;
+    }
+
     // Parses piece `i` of `cut` as a document of its own, its records kept
     // apart; gives its pages back as it goes.
     PieceResult ReadPiece(const InputBytes& bytes, const Pieces& cut, std::size_t i,
                           SharedByPieces& shared) {
         PieceResult result;
-        const std::string_view piece = cut.pieces[i];
-        result.lines = LineBreaks(piece);
-        result.records.Reserve(piece.size());
-        shared_ = &shared;
-        records_ = &result.records;
-        parser_.reset(XML_ParserCreateNS(nullptr, kNamespaceSeparator));
-        if (!parser_) {
+        if (!BeginPiece(result, cut, i, shared)) {
             shared.failed = true;
             return result;
         }
-        Configure();
+        const std::string_view piece = cut.pieces[i];
         const bool first = i == 0, last = i + 1 == cut.pieces.size();
         const std::string_view none;
         const bool parsed = FeedPiece(first ? none : cut.prologue, bytes, false) &&
                             FeedPiece(piece, bytes, true) &&
                             FeedPiece(last ? none : std::string_view(cut.rootEnd), bytes, false) &&
                             XML_Parse(parser_.get(), nullptr, 0, XML_TRUE) == XML_STATUS_OK;
-        result.read =
-            parsed && CountPoints() && report_.errors.empty() && !shared.failed;
+        return Finished(std::move(result), parsed);
+    }
+
+    // Piece `i` of `cut` read as ReadPiece would, but its content after the
+    // prologue, which expat parses, scanned by the fast path; nullopt, with
+    // nothing counted, where the piece is left to expat.
+    std::optional<PieceResult> ScanPiece(const InputBytes& bytes, const Pieces& cut, std::size_t i,
+                                         SharedByPieces& shared) {
+        PieceResult result;
+        if (!BeginPiece(result, cut, i, shared) || !FeedPiece(cut.prologue, bytes, false) ||
+            !report_.errors.empty())
+            return std::nullopt;
+        const bool first = i == 0, last = i + 1 == cut.pieces.size();
+        const std::string_view content =
+            first ? cut.pieces[i].substr(cut.prologue.size()) : cut.pieces[i];
+        ScannedPiece handler(*this);
+        if (!gpx::ScanPlainXml(content, 1 + LineBreaks(cut.prologue), RootName(cut), last, handler,
+                               &bytes)) {
+            shared.points -= countedPoints_;
+            return std::nullopt;
+        }
+        if (!last) End();  // the root, as its end tag would
+        return Finished(std::move(result), true);
+    }
+
+    // What a piece read, or that it was not read (the others stop then).
+    PieceResult Finished(PieceResult result, bool parsed) {
+        result.read = parsed && CountPoints() && report_.errors.empty() && !shared_->failed;
         if (!result.read) {
-            shared.failed = true;
+            shared_->failed = true;
             return result;
         }
         result.routePoints = std::move(routePoints_);
@@ -420,6 +478,23 @@ class GpxParser {
         result.firstRouteLine = firstRouteLine_;
         return result;
     }
+
+    // The fast path's calls, made to this parser's handlers.
+    class ScannedPiece final : public gpx::PlainXmlHandler {
+      public:
+        explicit ScannedPiece(GpxParser& parser) : parser_(parser) {}
+        void Start(std::string_view name, const char** attributes, std::size_t line) override {
+            parser_.scannedLine_ = line;
+            parser_.Start({parser_.space_, name}, attributes);
+        }
+        void End() override { parser_.End(); }
+        bool WantsText() const override { return parser_.field_ != nullptr; }
+        void Text(std::string_view text) override { parser_.Text(text); }
+        bool Stopped() const override { return parser_.shared_->failed; }
+
+      private:
+        GpxParser& parser_;
+    };
 
     // Feeds `text` to the piece's parser in small chunks, none final. When
     // they are the piece's own bytes (`ownBytes`), their pages are given
@@ -576,13 +651,13 @@ class GpxParser {
     void Warn(std::size_t line, std::string reason) {
         report_.warnings.push_back({path_, line, 0, std::move(reason)});
     }
+    // The line of what is being read; of its start tag in a handler of one.
     std::size_t Line() const {
-        return XML_GetCurrentLineNumber(parser_.get());
+        return scannedLine_ != 0 ? scannedLine_ : XML_GetCurrentLineNumber(parser_.get());
     }
 
-    void Start(const XML_Char* name, const XML_Char** attributes) {
+    void Start(QualifiedName element, const XML_Char** attributes) {
         ++depth_;
-        const QualifiedName element = Split(name);
         if (depth_ == 1) {
             if (element.local != "gpx") {
                 Error(Line(), 0,
@@ -683,8 +758,7 @@ class GpxParser {
 
     void EndPoint() {
         inPoint_ = false;
-        if (shared_ && ++uncountedPoints_ == SharedByPieces::kPointsAddedAtOnce &&
-            !CountPoints()) {
+        if (shared_ && ++uncountedPoints_ == SharedByPieces::kPointsAddedAtOnce && !CountPoints()) {
             XML_StopParser(parser_.get(), XML_FALSE);
             return;
         }
@@ -705,6 +779,7 @@ class GpxParser {
     // holds.
     bool CountPoints() {
         const std::size_t points = shared_->points += uncountedPoints_;
+        countedPoints_ += uncountedPoints_;
         uncountedPoints_ = 0;
         if (points <= kMaxWaypoints) return true;
         shared_->failed = true;
@@ -727,20 +802,20 @@ class GpxParser {
         waypoints::AddPaddedRecord(name, point.latitude, point.longitude, notes, point.line);
     }
 
-    void Text(const XML_Char* text, int length) {
+    void Text(std::string_view text) {
         if (!field_ || depth_ != fieldDepth_) return;
         const std::size_t room = kMaxFieldText - std::min(kMaxFieldText, field_->size());
-        field_->append(text, std::min(static_cast<std::size_t>(length), room));
+        field_->append(text.substr(0, room));
     }
 
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<GpxParser*>(self)->Start(name, attributes);
+        static_cast<GpxParser*>(self)->Start(Split(name), attributes);
     }
     static void XMLCALL OnEnd(void* self, const XML_Char*) {
         static_cast<GpxParser*>(self)->End();
     }
     static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
-        static_cast<GpxParser*>(self)->Text(text, length);
+        static_cast<GpxParser*>(self)->Text({text, static_cast<std::size_t>(length)});
     }
 
 #ifndef ZENTRIP_EXPAT_AMPLIFICATION_LIMIT
@@ -798,7 +873,8 @@ class GpxParser {
     // A piece of a file read side by side with others: its records are
     // kept there rather than in the waypoint list.
     SharedByPieces* shared_ = nullptr;
-    std::size_t uncountedPoints_ = 0;
+    std::size_t uncountedPoints_ = 0, countedPoints_ = 0;
+    std::size_t scannedLine_ = 0;  // of the tag being handled, in a scanned piece
     PieceRecords* records_ = nullptr;
 };
 

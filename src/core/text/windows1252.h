@@ -6,6 +6,9 @@
 
 namespace zentrip {
 
+// What a UTF-8 file may begin with to say that it is UTF-8.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // File contents are Windows-1252 bytes, one byte a character; messages and
 // paths are UTF-8. These convert between the two. Each copies runs of ASCII
 // whole and takes the other characters through tables, in one pass.
