@@ -65,6 +65,77 @@ TEST(RunInParallel, RethrowsAPiecesExceptionAfterEveryThreadEnded) {
     EXPECT_EQ(done, 3);
 }
 
+// Every piece of the first round is done before the step between, which
+// runs once, and every piece of the second round after it, on no more
+// threads than given; with no pieces, the step still runs.
+TEST(RunInParallelTwice, RunsTheStepBetweenOnceTheFirstRoundIsDone) {
+    for (const std::size_t threads : {1u, 3u, 64u}) {
+        for (const std::size_t count : {0u, 1u, 500u}) {
+            std::vector<std::atomic<int>> first(count), second(count);
+            std::atomic<int> between = 0;
+            std::atomic<bool> inOrder = true;
+            std::mutex mutex;
+            std::set<std::thread::id> ids;
+            const auto noteThread = [&] {
+                const std::lock_guard lock(mutex);
+                ids.insert(std::this_thread::get_id());
+            };
+            RunInParallelTwice(
+                count, threads,
+                [&](std::size_t i) {
+                    if (between != 0) inOrder = false;
+                    ++first[i];
+                    noteThread();
+                },
+                [&] {
+                    for (const auto& done : first)
+                        if (done != 1) inOrder = false;
+                    ++between;
+                },
+                [&](std::size_t i) {
+                    if (between != 1) inOrder = false;
+                    ++second[i];
+                    noteThread();
+                });
+            SCOPED_TRACE(std::to_string(count) + " pieces on " + std::to_string(threads));
+            EXPECT_TRUE(inOrder);
+            EXPECT_EQ(between, 1);
+            for (const auto& done : second) EXPECT_EQ(done, 1);
+            EXPECT_LE(ids.size(), threads);
+        }
+    }
+}
+
+// An exception in the first round, in the step between or in the second
+// round leaves out what follows it, and is rethrown once every thread
+// ended.
+TEST(RunInParallelTwice, LeavesOutWhatFollowsAnException) {
+    for (const int failing : {0, 1, 2}) {
+        SCOPED_TRACE(failing);
+        std::atomic<int> running = 0, between = 0, second = 0;
+        const auto piece = [&](std::size_t i, int round) {
+            ++running;
+            const bool fails = failing == round && i == 3;
+            if (!fails && round == 2) ++second;
+            --running;
+            if (fails) throw std::runtime_error("piece 3");
+        };
+        EXPECT_THROW(RunInParallelTwice(
+                         200, 4, [&](std::size_t i) { piece(i, 0); },
+                         [&] {
+                             ++between;
+                             if (failing == 1) throw std::runtime_error("between");
+                         },
+                         [&](std::size_t i) { piece(i, 2); }),
+                     std::runtime_error);
+        EXPECT_EQ(running, 0);
+        EXPECT_EQ(between, failing == 0 ? 0 : 1);
+        if (failing < 2) {
+            EXPECT_EQ(second, 0);
+        }
+    }
+}
+
 // Each piece is taken once, in order, on the caller's thread, after it was
 // made, and none is made before the one `ahead` pieces back is taken.
 TEST(MakeInOrder, TakesEveryPieceInOrderOnceMadeAndMakesFewAhead) {

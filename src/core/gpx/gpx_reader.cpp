@@ -311,41 +311,61 @@ class GpxParser {
         std::vector<PieceResult> results(cut.pieces.size());
         SharedByPieces shared;
         const bool plain = IsPlain(cut);
-        RunInParallel(cut.pieces.size(), threads, [&](std::size_t i) {
-            std::optional<PieceResult> scanned;
-            if (plain) scanned = GpxParser(path_, routes_).ScanPiece(bytes, cut, i, shared);
-            results[i] = scanned ? std::move(*scanned)
-                                 : GpxParser(path_, routes_).ReadPiece(bytes, cut, i, shared);
-        });
+        // The records go into the waypoint list of this thread, side by
+        // side, once every piece is read and their places are known.
+        waypoints::WaypointLists* const list = waypoints::ListsInUse();
+        PiecePlaces places;
+        RunInParallelTwice(
+            cut.pieces.size(), threads,
+            [&](std::size_t i) {
+                std::optional<PieceResult> scanned;
+                if (plain) scanned = GpxParser(path_, routes_).ScanPiece(bytes, cut, i, shared);
+                results[i] = scanned ? std::move(*scanned)
+                                     : GpxParser(path_, routes_).ReadPiece(bytes, cut, i, shared);
+            },
+            [&] {
+                if (shared.failed) return;
+                const waypoints::ListsUsed used(list);
+                places = PlacesOf(results, LineBreaks(cut.prologue));
+            },
+            [&](std::size_t i) {
+                if (shared.failed) return;
+                const waypoints::ListsUsed used(list);
+                results[i].records.MoveIntoList(places.firstRecord + places.records[i],
+                                                places.lines[i]);
+            });
         if (shared.failed) return false;
-        AddPieces(results, LineBreaks(cut.prologue), threads);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            AddPiece(results[i], places.lines[i]);
+            results[i] = {};
+        }
         return true;
     }
 
-    // Takes what the pieces read, as if this parser had read them one after
-    // the other: their records are put into the waypoint list side by side,
-    // each piece's at the place that the records before it leave.
-    void AddPieces(std::vector<PieceResult>& results, std::size_t prologueLines,
-                   std::size_t threads) {
-        std::vector<std::size_t> lines(results.size());    // each piece's lines moved by
-        std::vector<std::size_t> records(results.size());  // records before each piece
+    // Where the pieces' records go, as if this parser had read the pieces
+    // one after the other.
+    struct PiecePlaces {
+        std::vector<std::size_t> lines;    // each piece's lines moved by
+        std::vector<std::size_t> records;  // records before each piece
+        std::size_t firstRecord = 0;       // where the room for them begins
+    };
+
+    // The places of the records that the pieces read, and room for them in
+    // the waypoint list.
+    static PiecePlaces PlacesOf(const std::vector<PieceResult>& results,
+                                std::size_t prologueLines) {
+        PiecePlaces places;
+        places.lines.resize(results.size());
+        places.records.resize(results.size());
         std::size_t linesBefore = 0, recordsBefore = 0;
         for (std::size_t i = 0; i < results.size(); ++i) {
-            lines[i] = i == 0 ? 0 : linesBefore - prologueLines;
+            places.lines[i] = i == 0 ? 0 : linesBefore - prologueLines;
             linesBefore += results[i].lines;
-            records[i] = recordsBefore;
+            places.records[i] = recordsBefore;
             recordsBefore += results[i].records.Count();
         }
-        const std::size_t first = waypoints::AddRoomForRecords(recordsBefore);
-        waypoints::WaypointLists* const list = waypoints::ListsInUse();
-        RunInParallel(results.size(), threads, [&](std::size_t i) {
-            const waypoints::ListsUsed used(list);
-            results[i].records.MoveIntoList(first + records[i], lines[i]);
-        });
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            AddPiece(results[i], lines[i]);
-            results[i] = {};
-        }
+        places.firstRecord = waypoints::AddRoomForRecords(recordsBefore);
+        return places;
     }
 
     // The bytes of the file up to the end of the root's start tag, when

@@ -33,6 +33,8 @@ class Pieces {
         }
     }
 
+    bool Failed() const { return failed_; }
+
     void RethrowFailure() {
         if (failure_) std::rethrow_exception(failure_);
     }
@@ -49,6 +51,50 @@ class Pieces {
     std::atomic<std::size_t> next_{0};
     std::atomic<bool> failed_{false};
     std::mutex mutex_;
+    std::exception_ptr failure_;
+};
+
+// Where the threads of RunInParallelTwice wait for each other between the
+// rounds: the last to arrive runs the step between them before any goes
+// on. (A mutex and a condition variable, as for PiecesInOrder below.)
+class BetweenRounds {
+  public:
+    BetweenRounds(std::size_t threads, const std::function<void()>& between)
+        : waiting_(threads), between_(between) {}
+
+    // For a thread that could not be started.
+    void Leave() {
+        const std::lock_guard lock(mutex_);
+        --waiting_;
+    }
+
+    // Whether the second round may run: the step between did not throw.
+    bool ArriveAndWait() {
+        std::unique_lock lock(mutex_);
+        if (--waiting_ == 0) {
+            try {
+                between_();
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            done_ = true;
+            doneChanged_.notify_all();
+        } else {
+            doneChanged_.wait(lock, [this] { return done_; });
+        }
+        return !failure_;
+    }
+
+    void RethrowFailure() {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+  private:
+    std::size_t waiting_;
+    const std::function<void()>& between_;
+    std::mutex mutex_;
+    std::condition_variable doneChanged_;
+    bool done_ = false;
     std::exception_ptr failure_;
 };
 
@@ -164,6 +210,38 @@ void RunInParallel(std::size_t count, std::size_t threads,
     pieces.Run();
     helpers.clear();  // joins
     pieces.RethrowFailure();
+}
+
+void RunInParallelTwice(std::size_t count, std::size_t threads,
+                        const std::function<void(std::size_t)>& first,
+                        const std::function<void()>& between,
+                        const std::function<void(std::size_t)>& second) {
+    Pieces firstRound(count, first);
+    Pieces secondRound(count, second);
+    const std::function<void()> step = [&] {
+        if (!firstRound.Failed()) between();
+    };
+    const std::size_t wanted = std::max<std::size_t>(1, std::min(threads, count));
+    BetweenRounds rounds(wanted, step);
+    const auto run = [&] {
+        firstRound.Run();
+        if (rounds.ArriveAndWait() && !firstRound.Failed()) secondRound.Run();
+    };
+    std::vector<std::jthread> helpers;
+    std::size_t started = 1;
+    for (; started < wanted; ++started) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;  // the threads started, and this one, do the rest
+        }
+    }
+    for (std::size_t missing = started; missing < wanted; ++missing) rounds.Leave();
+    run();
+    helpers.clear();  // joins
+    firstRound.RethrowFailure();
+    rounds.RethrowFailure();
+    secondRound.RethrowFailure();
 }
 
 void MakeInOrder(std::size_t count, std::size_t threads, std::size_t ahead,

@@ -39,6 +39,16 @@ class ThreadLimit {
 void RunInParallel(std::size_t count, std::size_t threads,
                    const std::function<void(std::size_t)>& work);
 
+// As RunInParallel with first(i), then between() once on one of the
+// threads, then second(i) for every i as well, on the threads of the first
+// round: a second round that depends on the whole first one starts no
+// threads again. After an exception in a round or in between(), what
+// follows it is left out.
+void RunInParallelTwice(std::size_t count, std::size_t threads,
+                        const std::function<void(std::size_t)>& first,
+                        const std::function<void()>& between,
+                        const std::function<void(std::size_t)>& second);
+
 // Calls make(i) for every i in [0, count) on `threads` - 1 other threads, and
 // take(i) on the caller's thread in order of i, each once make(i) is done;
 // a piece is made only while it is fewer than `ahead` (at least 1) pieces
