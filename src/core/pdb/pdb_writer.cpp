@@ -164,9 +164,9 @@ static_assert(pdb::kHeaderSize <= pdb::kRecordSize && pdb::kEntrySize <= pdb::kR
 // a write, the less memory a large conversion takes beside its input.
 constexpr std::size_t kDatabasePiece = std::size_t{256} << 10;
 constexpr std::size_t kPiecesAhead = 4;
-// Making a piece takes far less time than writing it: one thread beside the
-// writing one keeps up.
-constexpr std::size_t kMakingThreads = 2;
+// Making a piece takes far less time than writing it to a file; two threads
+// beside the writing one keep up with an output in memory too.
+constexpr std::size_t kMakingThreads = 3;
 
 // Makes the database from the waypoint list into `out`, each piece written
 // once it is made. Returns the output's error, if any.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -111,7 +112,7 @@ class PiecesInOrder {
     // at or after a piece that failed, or the taking stopped).
     bool WaitToMake(std::size_t i) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || i >= failedAt_ || i < taken_ + ahead_; });
+        WaitUntil(lock, [&] { return stopped_ || i >= failedAt_ || i < taken_ + ahead_; });
         return !stopped_ && i < failedAt_;
     }
     void Made(std::size_t i) {
@@ -121,7 +122,7 @@ class PiecesInOrder {
     // before one that failed are still made, and may be taken.
     bool WaitForMade(std::size_t i) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return made_[i] || i >= failedAt_ || makersEnded_; });
+        WaitUntil(lock, [&] { return made_[i] || i >= failedAt_ || makersEnded_; });
         return made_[i] && i < failedAt_;
     }
     void Taken(std::size_t count) {
@@ -153,12 +154,32 @@ class PiecesInOrder {
         {
             const std::lock_guard lock(mutex_);
             step();
+            ++changes_;
         }
         changed_.notify_all();
     }
 
+    // Waits, under `lock`, until `ready` holds. A piece is made or taken in
+    // tens of microseconds, and a thread that sleeps takes about as long to
+    // wake on a virtual machine (the wake-ups were half of the time of a
+    // database made in memory): a waiting thread watches for a change for
+    // a little while before it sleeps.
+    template <typename Ready>
+    void WaitUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+        constexpr auto kWatched = std::chrono::microseconds(50);
+        if (ready()) return;
+        const std::uint64_t seen = changes_;
+        lock.unlock();
+        const auto until = std::chrono::steady_clock::now() + kWatched;
+        while (changes_ == seen && std::chrono::steady_clock::now() < until) {
+        }
+        lock.lock();
+        changed_.wait(lock, ready);
+    }
+
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::atomic<std::uint64_t> changes_{0};  // read without the lock while watched
     std::vector<bool> made_;
     const std::size_t ahead_;
     std::size_t taken_ = 0;
