@@ -12,7 +12,8 @@
 // every piece is read without an error, the pieces together are the file
 // read in one. Any error, and any file with a DOCTYPE (whose entities are
 // counted over the whole file), reads the file again in one, which gives
-// the messages of the file.
+// the messages of the file. The pieces of a plain file are scanned without
+// expat where they can be (gpx/plain_xml.h).
 #include <expat.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
 // A fast path beside expat for the pieces of a large GPX file: XML of the
-// plain kind that GPX writers make is scanned here about four times as fast
-// as expat parses it, calling the same handlers. Anything beyond that kind,
+// plain kind that GPX writers make is scanned here, calling the same
+// handlers, in about half the time that expat takes over a whole piece. Anything beyond that kind,
 // and anything that is not well-formed, is not scanned but left to expat,
 // which reads the piece again from its start and words any error. The tests
 // hold the two equal on every such file they read.
