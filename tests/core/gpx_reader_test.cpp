@@ -544,12 +544,14 @@ TEST(GpxReader, ReadsALargeFileInPiecesAsInOne) {
 // Pieces of plain GPX are scanned without expat. Files that hold, among
 // many plain waypoints, each construct that such a scan must take as expat
 // does or leave to it (references, code points at the edges of what XML
-// allows, line breaks, blanks in tags, quotes, namespaces, markup of other
-// kinds, errors of every sort, and what may follow the root) read in
-// pieces as they do in one.
+// allows, line breaks, blanks in tags, quotes, the root's namespaces and
+// others, markup of other kinds, errors of every sort, and what may follow
+// the root) read in pieces as they do in one.
 TEST(GpxReader, ReadsEveryConstructInPiecesAsInOne) {
     std::mt19937 random(1227);
-    const std::string root = "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    const std::string root =
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:gpxx=\"urn:gpxx\" xmlns:g=\"http://www.topografix.com/GPX/1/1\">\n";
     const std::string before = RandomWaypoints(random, 300, "\n", false);
     const std::string after = RandomWaypoints(random, 300, "\r\n", false);
     const auto named = [](const std::string& name) {
@@ -625,7 +627,14 @@ TEST(GpxReader, ReadsEveryConstructInPiecesAsInOne) {
         "stray text\n",
         "stray & text\n",
         "<rte><rtept lat=\"1\" lon=\"2\"><name>r</name></rtept></rte>\n<trk/>\n",
-        "<extensions><a><b c=\"d\">e</b></a></extensions>\n"};
+        "<extensions><a><b c=\"d\">e</b></a></extensions>\n",
+        "<wpt lat=\"1\" lon=\"2\"><name>n</name><extensions><gpxx:WaypointExtension>"
+        "<gpxx:Proximity>5</gpxx:Proximity></gpxx:WaypointExtension></extensions></wpt>\n",
+        "<g:wpt lat=\"1\" lon=\"2\"><g:name>same namespace</g:name><name>n</name></g:wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><gpxx:name>other namespace</gpxx:name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><g:name>n</name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\" gpxx:a=\"b\"><name>n</name></wpt>\n",
+        "<wpt lat=\"1\" lon=\"2\"><gpxx:e xmlns:gpxx=\"urn:again\"/></wpt>\n"};
     const std::string ends[] = {"</gpx>\n",
                                 "</gpx>",
                                 "</gpx>\r\n \t\n",

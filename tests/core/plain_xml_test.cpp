@@ -11,8 +11,9 @@ namespace {
 // Writes down every call, text as one piece between calls of other kinds.
 class Recorder final : public PlainXmlHandler {
   public:
-    void Start(std::string_view name, const char** attributes, std::size_t line) override {
-        calls += "<" + std::string(name);
+    void Start(std::string_view space, std::string_view local, const char** attributes,
+               std::size_t line) override {
+        calls += "<" + (space.empty() ? "" : "{" + std::string(space) + "}") + std::string(local);
         for (const char** a = attributes; *a; a += 2)
             calls += " " + std::string(a[0]) + "=" + std::string(a[1]);
         calls += " @" + std::to_string(line) + ">";
@@ -26,19 +27,23 @@ class Recorder final : public PlainXmlHandler {
 };
 
 std::string Scanned(std::string_view content, bool closesRoot = true) {
+    const NamespaceBinding bindings[] = {{"", "urn:gpx"}, {"x", "urn:x"}};
     Recorder recorder;
-    if (!ScanPlainXml(content, 3, "gpx", closesRoot, recorder, nullptr)) return "not plain";
+    if (!ScanPlainXml(content, 3, "gpx", bindings, closesRoot, recorder, nullptr))
+        return "not plain";
     return recorder.calls;
 }
 
-// Plain content gives expat's calls: references replaced, CR LF and a lone
-// CR each one line feed, lines counted from the one given, blanks in tags.
+// Plain content gives expat's calls: names in the namespaces the root
+// declares, references replaced, CR LF and a lone CR each one line feed,
+// lines counted from the one given, blanks in tags.
 TEST(PlainXml, CallsTheHandlersAsExpatWould) {
     EXPECT_EQ(Scanned("\n<wpt lat=\"1\" lon='2'>\r\n<name>A &amp; B &#x20AC;&#65;\r\nC\rD</name >"
-                      "<e\n/></wpt>\n</gpx>\n"),
-              "[\n]<wpt lat=1 lon=2 @4>[\n]<name @5>[A ][&][ B ][\xE2\x82\xAC][A][\nC][\n]"
-              "[D]</><e @7></></>[\n]</>");
-    EXPECT_EQ(Scanned("<wpt lat=\"1\" lon=\"2\"/>\n", false), "<wpt lat=1 lon=2 @3></>[\n]");
+                      "<e\n/><x:e a='b'></x:e></wpt>\n</gpx>\n"),
+              "[\n]<{urn:gpx}wpt lat=1 lon=2 @4>[\n]<{urn:gpx}name @5>[A ][&][ B ][\xE2\x82\xAC][A]"
+              "[\nC][\n][D]</><{urn:gpx}e @7></><{urn:x}e a=b @8></></>[\n]</>");
+    EXPECT_EQ(Scanned("<wpt lat=\"1\" lon=\"2\"/>\n", false),
+              "<{urn:gpx}wpt lat=1 lon=2 @3></>[\n]");
 }
 
 // What the scan leaves to expat: markup of other kinds, namespaces, names
@@ -48,7 +53,12 @@ TEST(PlainXml, LeavesAllElseToExpat) {
     for (const std::string_view content : {"<!-- c --></gpx>",
                                            "<![CDATA[x]]></gpx>",
                                            "<?pi?></gpx>",
-                                           "<x:a/></gpx>",
+                                           "<y:a/></gpx>",
+                                           "<x:/></gpx>",
+                                           "<x:a:b/></gpx>",
+                                           "<x:a></a></gpx>",
+                                           "<xml:a/></gpx>",
+                                           "<a xmlns:y=\"u\"/></gpx>",
                                            "<a xmlns=\"u\"/></gpx>",
                                            "<a x:b=\"u\"/></gpx>",
                                            "<\xC3\xA4/></gpx>",

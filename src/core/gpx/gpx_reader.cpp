@@ -409,9 +409,8 @@ class GpxParser {
     }
 
     // Whether the pieces of `cut` may be scanned by the fast path: the file
-    // is UTF-8 and its root has no prefix, so that every name without one
-    // is in the root's namespace unless declared otherwise, which the scan
-    // leaves to expat.
+    // is UTF-8 and its root has no prefix. (The scan leaves every namespace
+    // declaration after the root's to expat, so the root's hold throughout.)
     static bool IsPlain(const Pieces& cut) {
         if (RootName(cut).find(':') != std::string_view::npos) return false;
         std::string_view prologue = cut.prologue;
@@ -467,15 +466,15 @@ class GpxParser {
     std::optional<PieceResult> ScanPiece(const InputBytes& bytes, const Pieces& cut, std::size_t i,
                                          SharedByPieces& shared) {
         PieceResult result;
-        if (!BeginPiece(result, cut, i, shared) || !FeedPiece(cut.prologue, bytes, false) ||
-            !report_.errors.empty())
-            return std::nullopt;
+        if (!BeginPiece(result, cut, i, shared)) return std::nullopt;
+        XML_SetStartNamespaceDeclHandler(parser_.get(), &GpxParser::OnNamespace);
+        if (!FeedPiece(cut.prologue, bytes, false) || !report_.errors.empty()) return std::nullopt;
         const bool first = i == 0, last = i + 1 == cut.pieces.size();
         const std::string_view content =
             first ? cut.pieces[i].substr(cut.prologue.size()) : cut.pieces[i];
         ScannedPiece handler(*this);
-        if (!gpx::ScanPlainXml(content, 1 + LineBreaks(cut.prologue), RootName(cut), last, handler,
-                               &bytes)) {
+        if (!gpx::ScanPlainXml(content, 1 + LineBreaks(cut.prologue), RootName(cut), rootBindings_,
+                               last, handler, &bytes)) {
             shared.points -= countedPoints_;
             return std::nullopt;
         }
@@ -504,9 +503,10 @@ class GpxParser {
     class ScannedPiece final : public gpx::PlainXmlHandler {
       public:
         explicit ScannedPiece(GpxParser& parser) : parser_(parser) {}
-        void Start(std::string_view name, const char** attributes, std::size_t line) override {
+        void Start(std::string_view space, std::string_view local, const char** attributes,
+                   std::size_t line) override {
             parser_.scannedLine_ = line;
-            parser_.Start({parser_.space_, name}, attributes);
+            parser_.Start({space, local}, attributes);
         }
         void End() override { parser_.End(); }
         bool WantsText() const override { return parser_.field_ != nullptr; }
@@ -832,6 +832,11 @@ class GpxParser {
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
         static_cast<GpxParser*>(self)->Start(Split(name), attributes);
     }
+    // The namespaces that the root declares, for a scanned piece.
+    static void XMLCALL OnNamespace(void* self, const XML_Char* prefix, const XML_Char* uri) {
+        static_cast<GpxParser*>(self)->rootBindings_.push_back(
+            {prefix ? prefix : "", uri ? uri : ""});
+    }
     static void XMLCALL OnEnd(void* self, const XML_Char*) {
         static_cast<GpxParser*>(self)->End();
     }
@@ -896,6 +901,7 @@ class GpxParser {
     SharedByPieces* shared_ = nullptr;
     std::size_t uncountedPoints_ = 0, countedPoints_ = 0;
     std::size_t scannedLine_ = 0;  // of the tag being handled, in a scanned piece
+    std::vector<gpx::NamespaceBinding> rootBindings_;
     PieceRecords* records_ = nullptr;
 };
 

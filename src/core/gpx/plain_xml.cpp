@@ -120,11 +120,12 @@ bool IsNameCharacter(char c) {
 
 class Scanner {
   public:
-    Scanner(std::string_view content, std::size_t line, PlainXmlHandler& handler,
-            const InputBytes* bytes)
+    Scanner(std::string_view content, std::size_t line, std::span<const NamespaceBinding> bindings,
+            PlainXmlHandler& handler, const InputBytes* bytes)
         : at_(content.data()),
           end_(content.data() + content.size()),
           line_(line),
+          bindings_(bindings),
           handler_(handler),
           pages_(bytes, content) {}
 
@@ -249,11 +250,37 @@ class Scanner {
         return {start, static_cast<std::size_t>(at_ - start)};
     }
 
+    // An element's name: a name, or a prefix, a colon and a name.
+    std::string_view ElementName() {
+        const char* start = at_;
+        if (Name().empty()) return {};
+        if (at_ != end_ && *at_ == ':') {
+            ++at_;
+            if (Name().empty()) return {};
+        }
+        return {start, static_cast<std::size_t>(at_ - start)};
+    }
+
+    // The namespace of the element named `name` and its local name; false
+    // where its prefix is not one the root declares.
+    bool Resolve(std::string_view name, std::string_view& space, std::string_view& local) const {
+        const std::size_t colon = name.find(':');
+        const std::string_view prefix =
+            colon == std::string_view::npos ? "" : name.substr(0, colon);
+        local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+        space = {};
+        for (const NamespaceBinding& binding : bindings_)
+            if (binding.prefix == prefix) space = binding.uri;
+        return prefix.empty() || !space.empty();
+    }
+
     bool StartTag() {
         const std::size_t line = line_;
         ++at_;
-        const std::string_view name = Name();
-        if (name.empty()) return false;  // a comment, CDATA, a PI, or a name of another kind
+        const std::string_view name = ElementName();
+        std::string_view space, local;
+        // Not a comment, CDATA, a PI, or a name of another kind.
+        if (name.empty() || !Resolve(name, space, local)) return false;
         attributeText_.clear();
         attributeStarts_.clear();
         attributeNames_.clear();
@@ -277,7 +304,7 @@ class Scanner {
         for (const std::size_t start : attributeStarts_)
             attributes_.push_back(attributeText_.data() + start);
         attributes_.push_back(nullptr);
-        handler_.Start(name, attributes_.data(), line);
+        handler_.Start(space, local, attributes_.data(), line);
         if (empty) {
             handler_.End();
         } else {
@@ -326,7 +353,7 @@ class Scanner {
 
     bool EndTag() {
         at_ += 2;
-        const std::string_view name = Name();
+        const std::string_view name = ElementName();
         if (name.empty()) return false;
         Blanks();
         if (at_ == end_ || *at_ != '>') return false;
@@ -340,6 +367,7 @@ class Scanner {
     const char* at_;
     const char* const end_;
     std::size_t line_;
+    const std::span<const NamespaceBinding> bindings_;
     PlainXmlHandler& handler_;
     PassedPages pages_;
     std::vector<std::string_view> open_;  // the elements open, the root first
@@ -354,8 +382,9 @@ class Scanner {
 }  // namespace
 
 bool ScanPlainXml(std::string_view content, std::size_t line, std::string_view root,
-                  bool closesRoot, PlainXmlHandler& handler, const InputBytes* bytes) {
-    Scanner scanner(content, line, handler, bytes);
+                  std::span<const NamespaceBinding> bindings, bool closesRoot,
+                  PlainXmlHandler& handler, const InputBytes* bytes) {
+    Scanner scanner(content, line, bindings, handler, bytes);
     return scanner.Run(root, closesRoot);
 }
 
