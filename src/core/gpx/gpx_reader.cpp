@@ -146,7 +146,9 @@ class PieceRecords {
 
     // Puts the records into the room of the waypoint list from record
     // `first` on (see waypoints::AddRoomForRecords), each line moved by
-    // `lines`, and lets go of them.
+    // `lines`. Their room is let go of with the piece, once the threads that
+    // put them have ended: a large block freed while they run makes each of
+    // them stop for the system to forget its pages (5 ms more for 40 MB).
     void MoveIntoList(std::size_t first, std::size_t lines) {
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const Record& record = records_[i];
@@ -154,7 +156,7 @@ class PieceRecords {
                                                   record.longitude, record.notes,
                                                   record.line + lines);
         }
-        records_ = {};
+        records_.clear();
     }
 
   private:
