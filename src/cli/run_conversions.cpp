@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -406,10 +407,11 @@ bool OutputsAreSafe(const std::vector<Job>& jobs, std::ostream& err) {
 // flush.
 constexpr std::size_t kFlushGroup = 64;
 
-// Puts the held outputs of a group's conversions in place together, each
-// commit's failure told in its job's messages.
-void CommitGroup(ReplacementGroup& group, std::span<const Job> jobs,
-                 std::vector<Gathered>& gathered, const ConsoleMessageBoxes& boxes) {
+// Puts the held outputs of a group's conversions in place together (one
+// sync, then each rename), each failure told in its job's messages; their
+// folders are flushed after (ReplacementGroup::FlushFolders).
+void PlaceGroup(ReplacementGroup& group, std::span<const Job> jobs, std::vector<Gathered>& gathered,
+                const ConsoleMessageBoxes& boxes) {
     std::vector<std::size_t> held;  // the jobs whose outputs wait
     std::vector<FileReplacement*> files;
     for (std::size_t i = 0; i < gathered.size(); ++i) {
@@ -417,7 +419,7 @@ void CommitGroup(ReplacementGroup& group, std::span<const Job> jobs,
         held.push_back(i);
         files.push_back(&gathered[i].result->heldOutput->file);
     }
-    const std::vector<std::error_code> errors = group.Commit(files);
+    const std::vector<std::error_code> errors = group.Place(files);
     for (std::size_t k = 0; k < held.size(); ++k) {
         if (!errors[k]) continue;
         Gathered& job = gathered[held[k]];
@@ -447,11 +449,11 @@ ConvertedGroup ConvertGroup(const CommandLine& line, const std::string& folder,
     return ConvertedGroup{jobs, std::move(flush), std::move(gathered)};
 }
 
-// Puts a converted group's outputs in place with one flush and prints each
-// job's messages whole, in order.
+// Flushes the folders of a group whose outputs were put in place, which
+// commits them, and prints each job's messages whole, in order.
 bool FinishGroup(const CommandLine& line, ConvertedGroup& group, const ConsoleMessageBoxes& boxes,
                  std::ostream& err) {
-    CommitGroup(*group.flush, group.jobs, group.gathered, boxes);
+    group.flush->FlushFolders();
     bool allConverted = true;
     for (std::size_t i = 0; i < group.jobs.size(); ++i) {
         Gathered& job = group.gathered[i];
@@ -465,9 +467,35 @@ bool FinishGroup(const CommandLine& line, ConvertedGroup& group, const ConsoleMe
     return allConverted;
 }
 
-// A batch run `threads` conversions at a time, group by group: while one
-// group's outputs are flushed and its messages printed, the next group is
-// converted.
+// Runs `work` on a thread of its own while the caller goes on; Join waits
+// for it and rethrows what it threw.
+class Beside {
+  public:
+    explicit Beside(std::function<void()> work)
+        : thread_([this, work = std::move(work)] {
+              try {
+                  work();
+              } catch (...) {
+                  failure_ = std::current_exception();
+              }
+          }) {}
+
+    void Join() {
+        thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+  private:
+    std::exception_ptr failure_;
+    std::jthread thread_;  // last, so that it starts after failure_ is made
+};
+
+// A batch run `threads` conversions at a time, group by group, three groups
+// at once: while one group is synced and put in place, the group before has
+// its folders flushed and its messages printed, and the group after is
+// converted. The folder flush of one group and the sync of the next then
+// wait for the same commit of the file system's journal, where they waited
+// for one each.
 bool RunBatchAtOnce(const CommandLine& line, const std::string& folder,
                     const std::vector<Job>& jobs, std::size_t threads,
                     const ConsoleMessageBoxes& boxes, std::ostream& err) {
@@ -475,27 +503,25 @@ bool RunBatchAtOnce(const CommandLine& line, const std::string& folder,
         return std::span(jobs).subspan(first, std::min(kFlushGroup, jobs.size() - first));
     };
     ConvertedGroup current = ConvertGroup(line, folder, groupAt(0), threads, boxes);
+    std::optional<ConvertedGroup> placed;  // put in place, its folders not flushed yet
     bool allConverted = true;
     for (std::size_t next = kFlushGroup;; next += kFlushGroup) {
         std::optional<ConvertedGroup> converted;
-        std::exception_ptr failure;
-        {
-            std::jthread converting;
-            if (next < jobs.size()) {
-                converting = std::jthread([&] {
-                    try {
-                        converted = ConvertGroup(line, folder, groupAt(next), threads, boxes);
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                });
-            }
-            allConverted = FinishGroup(line, current, boxes, err) && allConverted;
-        }
-        if (failure) std::rethrow_exception(failure);
-        if (!converted) return allConverted;
+        std::optional<Beside> converting, finishing;
+        if (next < jobs.size())
+            converting.emplace(
+                [&] { converted = ConvertGroup(line, folder, groupAt(next), threads, boxes); });
+        if (placed)
+            finishing.emplace(
+                [&] { allConverted = FinishGroup(line, *placed, boxes, err) && allConverted; });
+        PlaceGroup(*current.flush, current.jobs, current.gathered, boxes);
+        if (finishing) finishing->Join();
+        if (converting) converting->Join();
+        placed = std::move(current);
+        if (!converted) break;
         current = std::move(*converted);
     }
+    return FinishGroup(line, *placed, boxes, err) && allConverted;
 }
 
 int RunBatch(const CommandLine& line, ConsoleMessageBoxes& boxes, std::ostream& err) {

@@ -249,18 +249,28 @@ ReplacementGroup::~ReplacementGroup() {
 }
 
 std::vector<std::error_code> ReplacementGroup::Commit(const std::vector<FileReplacement*>& files) {
+    std::vector<std::error_code> errors = Place(files);
+    FlushFolders();
+    return errors;
+}
+
+std::vector<std::error_code> ReplacementGroup::Place(const std::vector<FileReplacement*>& files) {
     SyncTogether(files);
     std::vector<std::error_code> errors;
-    std::vector<std::filesystem::path> folders;
     for (FileReplacement* file : files) {
         errors.push_back(file->Place());
         const std::filesystem::path folder = FolderOf(file->destination_);
-        if (!errors.back() && std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
+        if (!errors.back() &&
+            std::find(placedIn_.begin(), placedIn_.end(), folder) == placedIn_.end())
+            placedIn_.push_back(folder);
         file->Abandon();
     }
-    for (const std::filesystem::path& folder : folders) FlushFolder(folder);
     return errors;
+}
+
+void ReplacementGroup::FlushFolders() {
+    for (const std::filesystem::path& folder : placedIn_) FlushFolder(folder);
+    placedIn_.clear();
 }
 
 // The files on the folder's file system count as synced once it is; Place

@@ -106,10 +106,19 @@ class ReplacementGroup {
     // destination, as after a failed FileReplacement::Commit.
     std::vector<std::error_code> Commit(const std::vector<FileReplacement*>& files);
 
+    // Commit in its two steps, so that a batch may flush one group's
+    // folders while the next group is synced and put in place: Place syncs
+    // and puts each file in place (the errors as Commit's), FlushFolders
+    // then flushes each folder that a file was put in. A file counts as
+    // committed only after both.
+    std::vector<std::error_code> Place(const std::vector<FileReplacement*>& files);
+    void FlushFolders();
+
   private:
     void SyncTogether(const std::vector<FileReplacement*>& files);
 
     int folderFd_ = -1;
+    std::vector<std::filesystem::path> placedIn_;  // the folders Place put files in
 };
 
 // Writes `bytes` as the new content of `destination`, whole or not at all,
