@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/utf8.h"
+
 namespace zentrip::gpx {
 
 namespace {
@@ -42,53 +44,18 @@ Byte KindOf(char c) {
     return kBytes[static_cast<unsigned char>(c)];
 }
 
-bool IsContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+bool IsXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 // The length of the UTF-8 sequence of an XML character at `at` (its first
 // byte beyond ASCII); 0 for bytes that are not one: malformed, overlong, a
 // surrogate, beyond U+10FFFF, or U+FFFE or U+FFFF.
 std::size_t XmlCharacterLength(const char* at, const char* end) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(at[i]); };
-    const unsigned char first = byte(0);
-    std::size_t length = 0;
-    if (first >= 0xC2 && first < 0xE0) length = 2;
-    if (first >= 0xE0 && first < 0xF0) length = 3;
-    if (first >= 0xF0 && first < 0xF5) length = 4;
-    if (length == 0 || static_cast<std::size_t>(end - at) < length) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if (!IsContinuation(at[i])) return 0;
-    if (first == 0xE0 && byte(1) < 0xA0) return 0;
-    if (first == 0xED && byte(1) > 0x9F) return 0;
-    if (first == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
-    if (first == 0xF0 && byte(1) < 0x90) return 0;
-    if (first == 0xF4 && byte(1) > 0x8F) return 0;
-    return length;
-}
-
-bool IsXmlCharacter(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
-    if (c < 0x80) {
-        put(c);
-    } else if (c < 0x800) {
-        put(0xC0 | (c >> 6));
-        put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        put(0xE0 | (c >> 12));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
-    } else {
-        put(0xF0 | (c >> 18));
-        put(0x80 | ((c >> 12) & 0x3F));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
-    }
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8({at, static_cast<std::size_t>(end - at)}, c);
+    return length != 0 && IsXmlCharacter(c) ? length : 0;
 }
 
 // The character of a character reference's digits ("65", "x41"); 0 when

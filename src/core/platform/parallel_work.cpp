@@ -189,6 +189,21 @@ class PiecesInOrder {
     std::exception_ptr failure_;
 };
 
+// Threads running `run` beside the caller's, so that `threads` run it in all
+// (fewer where the system starts no more: those started, and the caller's,
+// do the rest); joined when the result is let go of.
+std::vector<std::jthread> StartHelpers(std::size_t threads, const std::function<void()>& run) {
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    return helpers;
+}
+
 // MakeInOrder without another thread.
 void MakeThenTake(std::size_t count, const std::function<void(std::size_t)>& make,
                   const std::function<bool(std::size_t)>& take) {
@@ -219,15 +234,8 @@ ThreadLimit::~ThreadLimit() {
 void RunInParallel(std::size_t count, std::size_t threads,
                    const std::function<void(std::size_t)>& work) {
     Pieces pieces(count, work);
-    std::vector<std::jthread> helpers;
     const std::size_t wanted = std::min(std::max<std::size_t>(threads, 1), count);
-    for (std::size_t i = 1; i < wanted; ++i) {
-        try {
-            helpers.emplace_back([&pieces] { pieces.Run(); });
-        } catch (const std::system_error&) {
-            break;  // the threads started, and this one, do the rest
-        }
-    }
+    std::vector<std::jthread> helpers = StartHelpers(wanted, [&pieces] { pieces.Run(); });
     pieces.Run();
     helpers.clear();  // joins
     pieces.RethrowFailure();
@@ -248,16 +256,8 @@ void RunInParallelTwice(std::size_t count, std::size_t threads,
         firstRound.Run();
         if (rounds.ArriveAndWait() && !firstRound.Failed()) secondRound.Run();
     };
-    std::vector<std::jthread> helpers;
-    std::size_t started = 1;
-    for (; started < wanted; ++started) {
-        try {
-            helpers.emplace_back(run);
-        } catch (const std::system_error&) {
-            break;  // the threads started, and this one, do the rest
-        }
-    }
-    for (std::size_t missing = started; missing < wanted; ++missing) rounds.Leave();
+    std::vector<std::jthread> helpers = StartHelpers(wanted, run);
+    for (std::size_t missing = 1 + helpers.size(); missing < wanted; ++missing) rounds.Leave();
     run();
     helpers.clear();  // joins
     firstRound.RethrowFailure();
